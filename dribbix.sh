@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, testing and playing Dribbix on Debian.
+#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libenet-dev libzxing-dev libpng-dev
+  libsdl2-dev libgl-dev libimgui-dev
+  xvfb xauth sqlite3
+)
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "deps: everything is installed"
+    return
+  fi
+  echo "deps: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure() { # dir, extra cmake args...
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+build_release() {
+  configure build/release -DCMAKE_BUILD_TYPE=Release -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=ON
+  ninja -C build/release -j "$(jobs)" dribbix dribbix_bench
+}
+
+build_test() {
+  configure build/test -DCMAKE_BUILD_TYPE=Debug -DDRIBBIX_SANITIZE=ON -DDRIBBIX_TESTS=ON -DDRIBBIX_BENCH=OFF
+  ninja -C build/test -j "$(jobs)"
+}
+
+build_fuzz() {
+  configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DDRIBBIX_FUZZ=ON -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=OFF -DDRIBBIX_PLAY=OFF
+  ninja -C build/fuzz -j "$(jobs)" $(ninja -C build/fuzz -t targets all | grep -o '^fuzz_[a-z_]*' | sort -u)
+}
+
+run_fuzz() { # seconds per target
+  local secs=${1:-20}
+  build_fuzz
+  for f in build/fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    echo "fuzz: $(basename "$f") for ${secs}s"
+    "$f" -max_total_time="$secs" -print_final_stats=0 >/dev/null 2>"build/fuzz/$(basename "$f").log" ||
+      { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
+  done
+}
+
+cmd=${1:-play}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  deps) deps ;;
+  build) build_release ;;
+  test)
+    deps
+    build_test
+    (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
+    run_fuzz "${DRIBBIX_FUZZ_SECONDS:-15}"
+    ;;
+  play)
+    deps
+    build_release
+    exec "$ROOT/build/release/apps/dribbix" play "$@"
+    ;;
+  bench)
+    deps
+    build_release
+    "$ROOT/build/release/bench/dribbix_bench" "$@"
+    ;;
+  fuzz) deps; run_fuzz "${1:-60}" ;;
+  *)
+    echo "usage: $0 deps|build|test|play|bench|fuzz" >&2
+    exit 2
+    ;;
+esac

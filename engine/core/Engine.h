@@ -1,0 +1,183 @@
+#pragma once
+// The engine of one game instance: scene objects, scenes, the frame loop, tasks, engine systems and
+// the platform services the application provides. Everything runs on the thread that calls Step.
+//
+// Frame order (Step):
+//   systems' BeginFrame -> pending Start -> fixed steps (FixedUpdate, then systems' FixedStep, which
+//   deliver contacts and triggers) -> Update -> task wake-ups and delayed calls -> LateUpdate ->
+//   end-of-frame tasks -> destroys -> scene load -> systems' EndFrame
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Signal.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 1);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- objects ---------------------------------------------------------------------------------
+    /// A new active object at the world origin, under parent when given.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Builds the template under a new root at the pose (world space, or local to parent when given).
+    GameObject& Instantiate(const Template& tpl, const glm::vec3& position = glm::vec3(0.0f),
+                            const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
+    /// Destroys at the end of the frame (children too). Safe to call twice.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    /// Destroys at once: OnDisable and OnDestroy run before this returns.
+    void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
+    /// Destroys after delay seconds of game time.
+    void Destroy(GameObject* object, double delaySeconds);
+    /// The object's root survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsAlive(ObjectId id) const { return live_.contains(id); }
+
+    /// Runs fn with Awake/OnEnable held back until it returns, as a scene or template build does.
+    void Build(const std::function<void()>& fn);
+
+    // --- look-ups (creation order; active objects only unless includeInactive) ---------------------
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Every live object, in creation order.
+    std::vector<GameObject*> AllObjects() const;
+
+    // --- scenes ----------------------------------------------------------------------------------
+    using SceneBuilder = std::function<void(Engine&)>;
+    /// Registers a scene; build indices follow registration order from 0.
+    int RegisterScene(std::string name, SceneBuilder builder);
+    /// Loads at the end of this frame. False (logged) for an unknown name.
+    bool LoadScene(std::string_view name);
+    /// Loads at once (the platform's load of the first scene at launch).
+    bool LoadSceneNow(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    int SceneIndex(std::string_view name) const;
+    /// Emitted after a scene was built: build index, scene name.
+    Signal<int, const std::string&> sceneLoaded;
+
+    // --- frame loop -------------------------------------------------------------------------------
+    /// Runs one frame of dt seconds (clamped to time.maximumDeltaTime).
+    void Step(float dt);
+    /// Runs frames of fixedFrameTime until seconds of game time have passed.
+    void Run(double seconds);
+    /// Runs frames until the condition holds or maxFrames ran; true when it held.
+    bool RunUntil(const std::function<bool()>& condition, int64_t maxFrames);
+    /// Frame time used by Run and RunUntil; a fixed frame time makes a run repeat exactly for a seed.
+    float fixedFrameTime = 1.0f / 60.0f;
+    const Time& time() const { return time_; }
+    Time& mutableTime() { return time_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Random& random() { return random_; }
+    TaskScheduler& tasks() { return tasks_; }
+    /// Ends the application's main loop after this frame (the front end reads it).
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- systems and services ---------------------------------------------------------------------
+    /// The engine system of type T, created on first use.
+    template <class T> T& System();
+    template <class T> T* FindSystem() const;
+    /// Platform services are provided by the application; game code asks for their interfaces.
+    template <class T> void ProvideService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T> T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    ObjectId NextId() { return nextId_++; }
+    void Register(Component& c);
+    void ActivateTree(GameObject& root);
+    void DeactivateTree(GameObject& root);
+    void ActivateComponent(Component& c);
+    void DisableComponent(Component& c, bool stopTasks);
+    void DestroyTree(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void RunPendingStarts();
+    void ForEachLive(void (Component::*hook)());
+    void FlushDestroys();
+    void DoLoadScene(const std::string& name);
+    void Compact();
+
+    Time time_;
+    Screen screen_;
+    Random random_;
+    TaskScheduler tasks_;
+    ObjectId nextId_ = 1;
+    std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> order_;      // creation order; null once destroyed
+    std::vector<Component*> components_;  // creation order; null once destroyed
+    std::unordered_map<ObjectId, void*> live_;
+    std::vector<ObjectId> destroyQueue_;
+    int buildDepth_ = 0;
+    std::vector<ObjectId> builtComponents_;
+    std::vector<ObjectId> pendingStarts_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> scenes_;
+    std::string activeScene_;
+    int activeSceneIndex_ = -1;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+inline bool IsAlive(const Engine& engine, ObjectId id) { return engine.IsAlive(id); }
+
+template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_)
+        if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class T> T& Engine::System() {
+    if (T* s = FindSystem<T>()) return *s;
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systems_.push_back(std::move(sys));
+    return ref;
+}
+
+template <class T> T* Engine::FindSystem() const {
+    for (auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
+
+} // namespace engine

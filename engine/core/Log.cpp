@@ -1,0 +1,125 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool toStderr = true;
+    std::FILE* file = nullptr;
+    std::map<int, std::function<void(const LogLine&)>> sinks;
+    int nextSink = 1;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+} // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogLine line{level, std::string(text)};
+    for (char& c : line.text)
+        if (c == '\n' || c == '\r') c = ' ';
+    auto& s = State();
+    std::map<int, std::function<void(const LogLine&)>> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), line.text.c_str());
+        if (s.file) {
+            std::fprintf(s.file, "[%s] %s\n", LogLevelName(level).data(), line.text.c_str());
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    // Sinks run outside the lock so that a sink may log or add sinks itself.
+    for (auto& [id, sink] : sinks) sink(line);
+}
+
+void Log::SetStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().toStderr = on;
+}
+
+bool Log::OpenFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) return false;
+    std::lock_guard lock(State().mutex);
+    if (State().file) std::fclose(State().file);
+    State().file = f;
+    return true;
+}
+
+void Log::CloseFile() {
+    std::lock_guard lock(State().mutex);
+    if (State().file) std::fclose(State().file);
+    State().file = nullptr;
+}
+
+Log::SinkId Log::AddSink(std::function<void(const LogLine&)> sink) {
+    std::lock_guard lock(State().mutex);
+    int id = State().nextSink++;
+    State().sinks[id] = std::move(sink);
+    return id;
+}
+
+void Log::RemoveSink(SinkId id) {
+    std::lock_guard lock(State().mutex);
+    State().sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::AddSink([this](const LogLine& line) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& l : lines_) out.push_back(l.text);
+    return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (auto& l : lines_)
+        if (l.text == text) return true;
+    return false;
+}
+
+int LogCapture::Count(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+} // namespace engine

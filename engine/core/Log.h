@@ -1,0 +1,63 @@
+#pragma once
+// Process-wide log: one-line messages with a level, sent to every registered sink.
+// Sinks: stderr (on by default), a file in the data folder, and capture buffers for tests.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error".
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    /// Thread-safe; newlines in text are folded to spaces so every message stays one line.
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Turns the stderr sink on or off (on at start).
+    static void SetStderr(bool on);
+    /// Appends every later line to the file (created when missing). False when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    using SinkId = int;
+    static SinkId AddSink(std::function<void(const LogLine&)> sink);
+    static void RemoveSink(SinkId id);
+};
+
+/// Collects the lines written while it lives; tests read them.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    /// True when a line equals text exactly.
+    bool Contains(std::string_view text) const;
+    /// Number of lines that contain the fragment.
+    int Count(std::string_view fragment) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    Log::SinkId id_;
+};
+
+} // namespace engine
