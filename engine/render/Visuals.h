@@ -1,0 +1,46 @@
+#pragma once
+// What the front end draws for an object: a simple lit shape with a colour. Game templates use these
+// so the desktop can draw hoops, balls and bonuses without meshes.
+#include "engine/core/Component.h"
+#include "engine/ui/Widgets.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+
+enum class ShapeKind { Box, Sphere, Cylinder, Capsule, Torus, Quad };
+
+class ShapeRenderer : public Component {
+public:
+    ShapeKind kind = ShapeKind::Box;
+    glm::vec3 size{1.0f}; ///< local extents (sphere: diameter in x; torus: x = ring diameter, y = tube diameter)
+    Color color = Color::White();
+    bool visible = true;
+};
+
+/// Particle effect model: the game plays and stops it and sets its colour and rates; the front end
+/// draws bursts while it plays.
+class ParticleSystem : public Component {
+public:
+    Color startColor = Color::White();
+    float rateOverDistance = 0.0f; ///< particles per metre moved
+    float rateOverTime = 10.0f;
+    float duration = 1.0f;         ///< seconds of one play
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    int playCount() const { return playCount_; }
+    double lastPlayTime() const { return lastPlay_; }
+    void Awake() override;
+
+private:
+    bool playing_ = false;
+    int playCount_ = 0;
+    double lastPlay_ = -1;
+};
+
+} // namespace engine

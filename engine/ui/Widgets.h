@@ -1,0 +1,157 @@
+#pragma once
+// Retained user-interface model, headless: the game sets texts, images, values and activation; the
+// front end draws it, tests read it. Layout: a RectTransform-like box on every widget object, in
+// anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+    static Color White() { return {1, 1, 1, 1}; }
+    static Color Black() { return {0, 0, 0, 1}; }
+    static Color Clear() { return {0, 0, 0, 0}; }
+};
+
+/// Layout box of a UI object. A missing RectRect means: fill the parent.
+class RectBox : public Component {
+public:
+    glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}; ///< of the parent box
+    glm::vec2 offsetMin{0.0f}, offsetMax{0.0f}; ///< pixels added to the anchored corners
+    /// The box in screen pixels (origin bottom left), computed from the parents up to the canvas.
+    struct Rect {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    Rect ScreenRect() const;
+};
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+class Canvas : public Component {
+public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera; ///< for ScreenSpaceCamera
+    int sortingOrder = 0;
+};
+
+/// An RGBA8 picture, row-major from the top row.
+struct Texture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string name;
+};
+
+struct Sprite {
+    std::shared_ptr<const Texture> texture;
+    bool pointFilter = false; ///< draw without smoothing (a QR code stays sharp)
+};
+
+class Image : public Component {
+public:
+    Sprite sprite;
+    Color color = Color::White();
+    /// 0..1 for filled images (bars).
+    float fillAmount = 1.0f;
+    bool raycastTarget = true;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 36; ///< pixels at the reference screen
+};
+
+/// A clickable widget. Click() runs the listeners only while interactable and active.
+class Button : public Component {
+public:
+    bool interactable = true;
+    Signal<> onClick;
+    /// What the front end, a script or a bot calls on a press. False when nothing was clicked.
+    bool Click();
+};
+
+/// A slider from minValue to maxValue; the fill is drawn by the value.
+class Slider : public Component {
+public:
+    float minValue = 0, maxValue = 1;
+    bool interactable = true;
+    float value() const { return value_; }
+    /// Clamps into [minValue, maxValue] and notifies onValueChanged when it changed.
+    void SetValue(float v);
+    /// 0..1 of the range.
+    float normalizedValue() const;
+    Signal<float> onValueChanged;
+    /// The player let go of the handle (a throw slider acts on this).
+    Signal<> onRelease;
+
+private:
+    float value_ = 0;
+};
+
+enum class EventTriggerType { PointerClick, PointerDown, PointerUp, BeginDrag, Drag, EndDrag };
+
+/// Pointer-event entries with listeners, on any UI object.
+class EventTrigger : public Component {
+public:
+    struct Entry {
+        EventTriggerType eventID;
+        std::shared_ptr<Signal<>> callback = std::make_shared<Signal<>>();
+    };
+    std::vector<Entry> triggers;
+    Entry& Add(EventTriggerType type);
+    /// Runs the listeners of every entry of that type.
+    void Fire(EventTriggerType type);
+};
+
+/// Records the animation triggers and states fired on an object, so tests can assert them and the front
+/// end can draw a short animation for each.
+class Animator : public Component {
+public:
+    struct Fired {
+        std::string name;
+        double time;
+    };
+    void SetTrigger(const std::string& name);
+    void Play(const std::string& state);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    const std::vector<Fired>& fired() const { return fired_; }
+    /// Name and game time of the last trigger or state, empty when none.
+    const Fired* last() const { return fired_.empty() ? nullptr : &fired_.back(); }
+    int Count(const std::string& name) const;
+
+private:
+    std::vector<Fired> fired_;
+    std::vector<std::pair<std::string, bool>> bools_;
+};
+
+/// A horizontally snapping list of items (the ball carousel): the item nearest the centre is the
+/// selected one, reported on change.
+class SnapList : public Component {
+public:
+    int itemCount = 0;
+    int selected() const { return selected_; }
+    /// Scrolls to item i (clamped); reports the new index.
+    void SnapTo(int index);
+    /// Drag by a number of items' widths (fractional); the list snaps to the nearest on release.
+    void Drag(float items);
+    void Release();
+    Signal<int> onSelected;
+
+private:
+    int selected_ = 0;
+    float offset_ = 0;
+};
+
+} // namespace engine
