@@ -1,10 +1,24 @@
-#include "engine/core/Log.h"
+#include "apps/AppContext.h"
+#include "apps/Commands.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Dribbix: augmented-reality basketball"};
-    app.set_version_flag("--version", DRIBBIX_VERSION);
+    CLI::App app{"Dribbix: augmented-reality basketball.\n"
+                 "  play   the desktop game in a window\n"
+                 "  sim    headless scripted games with a bot, JSON summary\n"
+                 "  relay  the multiplayer relay and session server"};
+    app.set_version_flag("--version", DRIBBIX_VERSION, "Print the application version and exit");
+    dribbix::AppContext context;
+    app.add_option("--data-dir", context.dataDir, "Folder of saved progress and service state")
+        ->envname("DRIBBIX_DATA_DIR");
+    app.add_option("--remote-settings", context.remoteSettingsFile,
+                   "Remote settings JSON file (default: remote_settings.json in the data folder)");
+    app.require_subcommand(0, 1);
+
+    int exitCode = 0;
+    (void)exitCode;
+
     CLI11_PARSE(app, argc, argv);
-    return 0;
+    return exitCode;
 }

@@ -1,0 +1,48 @@
+#include "apps/AppContext.h"
+
+#include "engine/core/Application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace dribbix {
+namespace {
+
+std::string EnvOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+} // namespace
+
+bool AppContext::Prepare() {
+    if (dataDir.empty()) dataDir = EnvOr("DRIBBIX_DATA_DIR");
+    if (dataDir.empty()) {
+        std::string xdg = EnvOr("XDG_DATA_HOME");
+        if (!xdg.empty()) dataDir = xdg + "/dribbix";
+    }
+    if (dataDir.empty()) {
+        std::string home = EnvOr("HOME");
+        if (home.empty()) {
+            std::fprintf(stderr, "error: no data folder: set --data-dir, DRIBBIX_DATA_DIR or HOME\n");
+            return false;
+        }
+        dataDir = home + "/.local/share/dribbix";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "error: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return false;
+    }
+    if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
+    engine::Application::dataPath = dataDir;
+    engine::Application::version = DRIBBIX_VERSION;
+    return true;
+}
+
+std::string AppContext::PathInData(const std::string& name) const { return dataDir + "/" + name; }
+
+} // namespace dribbix

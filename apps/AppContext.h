@@ -1,0 +1,19 @@
+#pragma once
+// What every front door of the binary shares: the data folder and the options that locate things.
+#include <string>
+
+namespace dribbix {
+
+struct AppContext {
+    /// --data-dir, else $DRIBBIX_DATA_DIR, else $XDG_DATA_HOME/dribbix, else ~/.local/share/dribbix.
+    std::string dataDir;
+    /// --remote-settings FILE, else <data folder>/remote_settings.json.
+    std::string remoteSettingsFile;
+
+    /// Resolves the data folder from the option, the environment and the defaults, and creates it.
+    /// False (with a message on stderr) when it cannot be created.
+    bool Prepare();
+    std::string PathInData(const std::string& name) const;
+};
+
+} // namespace dribbix

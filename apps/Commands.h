@@ -1,0 +1,14 @@
+#pragma once
+// Each front door of the binary adds its subcommand here; main() wires them up.
+namespace CLI {
+class App;
+}
+
+namespace dribbix {
+
+struct AppContext;
+
+/// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
+void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
+
+} // namespace dribbix
