@@ -10,8 +10,9 @@ Engine::Engine(uint64_t seed) : random_(seed) {}
 
 Engine::~Engine() {
     // Tear down like a final scene unload so OnDestroy runs and tasks end while their owners live.
-    for (GameObject* o : std::vector<GameObject*>(order_))
-        if (o && !o->parent_ && IsAlive(o->id_)) DestroyTree(*o);
+    // By index: destroying a root frees its children and nulls their slots, so no copy may be read.
+    for (size_t i = 0, n = order_.size(); i < n; ++i)
+        if (GameObject* o = order_[i]; o && !o->parent_) DestroyTree(*o);
     systems_.clear();
 }
 
@@ -245,8 +246,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
-    for (GameObject* o : std::vector<GameObject*>(order_))
-        if (o && !o->parent_ && !o->persistent_ && IsAlive(o->id_)) DestroyTree(*o);
+    for (size_t i = 0, n = order_.size(); i < n; ++i)
+        if (GameObject* o = order_[i]; o && !o->parent_ && !o->persistent_) DestroyTree(*o);
     int index = SceneIndex(name);
     activeScene_ = name;
     activeSceneIndex_ = index;
