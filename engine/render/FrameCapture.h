@@ -14,13 +14,17 @@ class Engine;
 
 struct RgbImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb; ///< row-major from the top row
-    bool empty() const { return width == 0 || height == 0; }
+    std::vector<uint8_t> rgb; ///< row-major from the top row, 3 bytes a pixel
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// Not empty, and rgb holds exactly width × height pixels.
+    bool wellFormed() const;
 };
 
 /// Crops a rectangle (pixels, origin bottom left as the screen's) out of the image; clamped to it.
+/// Empty when nothing of the rectangle lies inside or the image is not well formed.
 RgbImage CropBottomLeft(const RgbImage& image, int x, int y, int width, int height);
-/// Writes a PNG file. False (logged) when it cannot be written.
+/// Writes a PNG file, replacing the file only once the whole picture is written. False (logged) for
+/// an empty or malformed image or when the file cannot be written.
 bool WritePng(const RgbImage& image, const std::string& path);
 
 class FrameCapture : public EngineSystem {
@@ -28,7 +32,8 @@ public:
     explicit FrameCapture(Engine&) {}
     /// The front end provides the current framebuffer.
     std::function<RgbImage()> source;
-    RgbImage ReadPixels() const { return source ? source() : RgbImage{}; }
+    /// The current frame; empty without a source or when the source gives a malformed image (logged).
+    RgbImage ReadPixels() const;
 };
 
 } // namespace engine

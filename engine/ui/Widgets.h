@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ struct Color {
     static Color Clear() { return {0, 0, 0, 0}; }
 };
 
-/// Layout box of a UI object. A missing RectRect means: fill the parent.
+/// Layout box of a UI object. An object without one fills its parent's box.
 class RectBox : public Component {
 public:
     glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}; ///< of the parent box
@@ -87,13 +88,15 @@ public:
     float minValue = 0, maxValue = 1;
     bool interactable = true;
     float value() const { return value_; }
-    /// Clamps into [minValue, maxValue] and notifies onValueChanged when it changed.
+    /// Clamps into [minValue, maxValue] and notifies onValueChanged when it changed; NaN is refused (logged).
     void SetValue(float v);
-    /// 0..1 of the range.
+    /// 0..1 of the range; 0 for an empty range.
     float normalizedValue() const;
     Signal<float> onValueChanged;
     /// The player let go of the handle (a throw slider acts on this).
     Signal<> onRelease;
+    /// What the front end calls when the handle is let go. False while not interactable or inactive.
+    bool Release();
 
 private:
     float value_ = 0;
@@ -110,8 +113,8 @@ public:
     };
     std::vector<Entry> triggers;
     Entry& Add(EventTriggerType type);
-    /// Runs the listeners of every entry of that type.
-    void Fire(EventTriggerType type);
+    /// Runs the listeners of every entry of that type. False while inactive or when no entry has it.
+    bool Fire(EventTriggerType type);
 };
 
 /// Records the animation triggers and states fired on an object, so tests can assert them and the front
@@ -122,36 +125,45 @@ public:
         std::string name;
         double time;
     };
+    /// Records a trigger at the current game time.
     void SetTrigger(const std::string& name);
+    /// Records a state jumped to at the current game time.
     void Play(const std::string& state);
     void SetBool(const std::string& name, bool value);
+    /// False for a name never set.
     bool GetBool(const std::string& name) const;
     const std::vector<Fired>& fired() const { return fired_; }
     /// Name and game time of the last trigger or state, empty when none.
     const Fired* last() const { return fired_.empty() ? nullptr : &fired_.back(); }
+    /// How often the trigger or state was recorded.
     int Count(const std::string& name) const;
 
 private:
+    void Record(const std::string& name);
     std::vector<Fired> fired_;
     std::vector<std::pair<std::string, bool>> bools_;
 };
 
 /// A horizontally snapping list of items (the ball carousel): the item nearest the centre is the
-/// selected one, reported on change.
+/// selected one, reported whenever it changes (also while dragging).
 class SnapList : public Component {
 public:
     int itemCount = 0;
     int selected() const { return selected_; }
-    /// Scrolls to item i (clamped); reports the new index.
+    /// Scroll position in items (0 = first item centred); fractional while dragged.
+    float position() const { return position_; }
+    /// Scrolls to item index (clamped into the list); does nothing on an empty list.
     void SnapTo(int index);
-    /// Drag by a number of items' widths (fractional); the list snaps to the nearest on release.
+    /// Drags by a number of items' widths (fractional; positive towards later items), kept within the list.
     void Drag(float items);
+    /// Lets go: the list settles on the selected item.
     void Release();
     Signal<int> onSelected;
 
 private:
+    void Select(int index);
     int selected_ = 0;
-    float offset_ = 0;
+    float position_ = 0;
 };
 
 } // namespace engine
