@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+/// State of the hoop placer.
+enum class ModelPlacementState : int32_t {
+    SearchingPlane = 0,
+    UserPlacingModel = 1,
+    ModelIsPlaced = 2,
+};

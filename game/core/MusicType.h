@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+/// Theme music of the play scene.
+enum class MusicType : int32_t {
+    Classic = 0,
+    Forest = 1,
+    Winter = 2,
+    Halloween = 3,
+    Beach = 4,
+    None = 5,
+};
