@@ -288,7 +288,8 @@ void Engine::Step(float dt) {
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
-    for (auto& s : systems_) s->BeginFrame();
+    // By index: an input callback in BeginFrame may start another system.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
     RunPendingStarts();
 
     const float fixedDt = time_.fixedDeltaTime;
