@@ -34,7 +34,8 @@ bool AppContext::Prepare() {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "error: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "error: cannot create the data folder %s: %s\n", dataDir.c_str(),
+                     ec.message().c_str());
         return false;
     }
     if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
@@ -43,6 +44,8 @@ bool AppContext::Prepare() {
     return true;
 }
 
-std::string AppContext::PathInData(const std::string& name) const { return dataDir + "/" + name; }
+std::string AppContext::PathInData(const std::string& name) const {
+    return dataDir + "/" + name;
+}
 
 } // namespace dribbix

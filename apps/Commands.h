@@ -10,5 +10,6 @@ struct AppContext;
 
 /// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
 void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
+void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
 
 } // namespace dribbix

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     int exitCode = 0;
-    (void)exitCode;
+    dribbix::AddPlayCommand(app, context, exitCode);
+    dribbix::AddPrefsCommand(app, context, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;

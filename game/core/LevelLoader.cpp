@@ -10,10 +10,10 @@ namespace game {
 namespace {
 
 constexpr std::array<const char*, 15> LEVEL_ORDER = {
-    "LEVEL_CLASSIC",   "LEVEL_CLASSIC_SENIOR",   "LEVEL_CLASSIC_TORVEL",   "LEVEL_FOREST",
-    "LEVEL_FOREST_SENIOR", "LEVEL_FOREST_TORVEL", "LEVEL_WINTER",          "LEVEL_WINTER_SENIOR",
-    "LEVEL_WINTER_TORVEL", "LEVEL_HALLOWEEN",     "LEVEL_HALLOWEEN_SENIOR", "LEVEL_HALLOWEEN_TORVEL",
-    "LEVEL_BEACH",     "LEVEL_BEACH_SENIOR",     "LEVEL_BEACH_TORVEL"};
+    "LEVEL_CLASSIC",       "LEVEL_CLASSIC_SENIOR", "LEVEL_CLASSIC_TORVEL",   "LEVEL_FOREST",
+    "LEVEL_FOREST_SENIOR", "LEVEL_FOREST_TORVEL",  "LEVEL_WINTER",           "LEVEL_WINTER_SENIOR",
+    "LEVEL_WINTER_TORVEL", "LEVEL_HALLOWEEN",      "LEVEL_HALLOWEEN_SENIOR", "LEVEL_HALLOWEEN_TORVEL",
+    "LEVEL_BEACH",         "LEVEL_BEACH_SENIOR",   "LEVEL_BEACH_TORVEL"};
 
 } // namespace
 
@@ -26,8 +26,12 @@ void LevelLoader::LoadScene(const std::string& name) {
     engine_.LoadScene(name);
 }
 
-void LevelLoader::LoadMainMenu() { LoadScene(SceneNames::MENU); }
-void LevelLoader::LoadLeaderboard() { LoadScene(SceneNames::LEADERBOARD); }
+void LevelLoader::LoadMainMenu() {
+    LoadScene(SceneNames::MENU);
+}
+void LevelLoader::LoadLeaderboard() {
+    LoadScene(SceneNames::LEADERBOARD);
+}
 
 std::string LevelLoader::GetNextLevelName(std::string_view currentLevelName) {
     for (size_t i = 0; i + 1 < LEVEL_ORDER.size(); ++i)

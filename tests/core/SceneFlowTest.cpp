@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
+#include "game/core/GameStateTracker.h"
 #include "game/core/IntroSceneController.h"
 #include "game/core/LevelLoader.h"
+#include "game/core/SceneGameModeController.h"
 #include "platform/net/NetworkSession.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +36,14 @@ TEST(SceneFlow, NextLevelFollowsPlayOrder) {
         const char* next;
     };
     const Case cases[] = {
-        {"LEVEL_CLASSIC", "LEVEL_CLASSIC_SENIOR"},    {"LEVEL_CLASSIC_TORVEL", "LEVEL_FOREST"},
-        {"LEVEL_WINTER_TORVEL", "LEVEL_HALLOWEEN"},    {"LEVEL_BEACH_SENIOR", "LEVEL_BEACH_TORVEL"},
-        {"LEVEL_BEACH_TORVEL", "NO_LEVEL"},            {"level_classic", "NO_LEVEL"},
-        {"", "NO_LEVEL"},                              {"LEVEL_CLASSIC ", "NO_LEVEL"},
+        {"LEVEL_CLASSIC", "LEVEL_CLASSIC_SENIOR"},
+        {"LEVEL_CLASSIC_TORVEL", "LEVEL_FOREST"},
+        {"LEVEL_WINTER_TORVEL", "LEVEL_HALLOWEEN"},
+        {"LEVEL_BEACH_SENIOR", "LEVEL_BEACH_TORVEL"},
+        {"LEVEL_BEACH_TORVEL", "NO_LEVEL"},
+        {"level_classic", "NO_LEVEL"},
+        {"", "NO_LEVEL"},
+        {"LEVEL_CLASSIC ", "NO_LEVEL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
@@ -87,4 +93,39 @@ TEST(SceneFlow, IntroHandsOverToTheMenuAfterHalfASecond) {
     e.Run(0.2);
     EXPECT_EQ(e.activeSceneName(), "Menu");
     EXPECT_EQ(e.activeSceneIndex(), 1);
+}
+
+TEST(SceneFlow, PlaySceneSwitchesMultiplayerKitOnOrShutsALeftoverSessionDown) {
+    struct Case {
+        GameMode mode;
+        bool sessionRunning;
+        bool kitActive;
+        int shutdowns;
+    };
+    const Case cases[] = {
+        {GameMode::Server, true, true, 0},
+        {GameMode::Client, true, true, 0},
+        {GameMode::FreeStyle, true, false, 1},
+        {GameMode::Adventure, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        GameStateTracker::Reset();
+        GameStateTracker::gameMode = c.mode;
+        engine::Engine e;
+        FakeSession session;
+        session.running = c.sessionRunning;
+        e.ProvideService<platform::NetworkSession>(&session);
+        engine::GameObject* kit = nullptr;
+        e.Build([&] {
+            kit = &e.CreateObject("MultiPlayerKit");
+            kit->SetActive(false);
+            e.CreateObject("SceneGameModeController")
+                .AddComponent<game::SceneGameModeController>()
+                .multiPlayerKit = kit;
+        });
+        EXPECT_EQ(kit->activeSelf(), c.kitActive);
+        EXPECT_EQ(session.shutdowns, c.shutdowns);
+    }
+    GameStateTracker::Reset();
 }

@@ -1,0 +1,42 @@
+#pragma once
+// A fully wired game for the binary's front doors: the engine with every scene registered, the
+// preference store in the data folder, the log file, and the desktop platform services provided.
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+class Engine;
+class PrefStore;
+} // namespace engine
+
+namespace dribbix {
+
+struct AppContext;
+
+struct GameOptions {
+    uint64_t seed = 1;
+    /// Frame time of a deterministic run (sim); the window measures real time instead.
+    float fixedFrameTime = 1.0f / 60.0f;
+};
+
+class Game {
+public:
+    /// Null (with a message on stderr) when the data folder's store cannot be opened.
+    static std::unique_ptr<Game> Create(const AppContext& context, const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    /// Loads the start scene, as the platform does at launch.
+    void Launch();
+
+private:
+    Game() = default;
+    struct Services;
+    std::shared_ptr<engine::PrefStore> prefs_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<Services> services_;
+};
+
+} // namespace dribbix

@@ -1,0 +1,39 @@
+#pragma once
+// Options of the desktop window front end, parsed from the command line before any window opens.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dribbix::play {
+
+/// Window size in pixels; the default is half of a 1080 × 2340 phone.
+struct WindowSize {
+    int width = 540;
+    int height = 1170;
+    static constexpr int MIN_SIDE = 64;
+    static constexpr int MAX_SIDE = 8192;
+};
+
+/// A PNG of the window written after the frame has been drawn.
+struct ScreenshotRequest {
+    int64_t frame = 0; ///< 1 is the first frame
+    std::string path;
+};
+
+struct PlayOptions {
+    WindowSize window;
+    bool fullScreen = false;
+    std::string scriptFile; ///< empty: no script
+    std::vector<ScreenshotRequest> screenshots;
+    int64_t frames = 0; ///< quit after this many frames; 0 runs until the window closes
+};
+
+/// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.
+std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& error);
+/// "FRAME:PATH", e.g. "120:menu.png". Empty with a message in error when the frame is not a positive
+/// whole number or the path is missing.
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text, std::string& error);
+
+} // namespace dribbix::play
