@@ -14,7 +14,9 @@ constexpr float RATE = float(ClipSynth::SAMPLE_RATE);
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-float Hz(float midiNote) { return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f); }
+float Hz(float midiNote) {
+    return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f);
+}
 
 float Oscillate(Wave wave, float phase) {
     const float p = phase - std::floor(phase);
@@ -47,7 +49,8 @@ private:
 
 uint32_t Hash(std::string_view text) {
     uint32_t h = 2166136261u;
-    for (char c : text) h = (h ^ uint8_t(c)) * 16777619u;
+    for (char c : text)
+        h = (h ^ uint8_t(c)) * 16777619u;
     return h;
 }
 
@@ -59,7 +62,7 @@ struct Tone {
     Wave wave = Wave::Sine;
     float amplitude = 0.5f;
     float attack = 0.005f;
-    float decay = 0; ///< exponential decay rate per second; 0 holds until the release
+    float decay = 0;   ///< exponential decay rate per second; 0 holds until the release
     float vibrato = 0; ///< semitones of a 5.5 Hz wobble
 };
 
@@ -71,9 +74,11 @@ void AddTone(Samples& out, const Tone& t) {
     float phase = 0;
     for (size_t i = 0; i < count; ++i) {
         const float time = float(i) / RATE;
-        const float glide = t.endFrequency > 0 ? t.frequency * std::pow(t.endFrequency / t.frequency, time / t.seconds)
-                                               : t.frequency;
-        const float wobble = t.vibrato > 0 ? std::pow(2.0f, t.vibrato * std::sin(2 * PI * 5.5f * time) / 12) : 1.0f;
+        const float glide = t.endFrequency > 0
+                                ? t.frequency * std::pow(t.endFrequency / t.frequency, time / t.seconds)
+                                : t.frequency;
+        const float wobble =
+            t.vibrato > 0 ? std::pow(2.0f, t.vibrato * std::sin(2 * PI * 5.5f * time) / 12) : 1.0f;
         phase += glide * wobble / RATE;
         float envelope = std::min(1.0f, time / std::max(t.attack, 1e-4f));
         if (t.decay > 0) envelope *= std::exp(-t.decay * time);
@@ -107,19 +112,21 @@ void AddBurst(Samples& out, const Burst& b, Noise& noise) {
 
 void Normalize(Samples& s, float peak) {
     float max = 0;
-    for (float v : s) max = std::max(max, std::abs(v));
+    for (float v : s)
+        max = std::max(max, std::abs(v));
     if (max <= 0) return;
-    for (float& v : s) v *= peak / max;
+    for (float& v : s)
+        v *= peak / max;
 }
 
 // --- music ------------------------------------------------------------------------------------------
 
 struct Theme {
     float bpm;
-    int key;                     ///< midi note of the tonic
-    std::array<int, 7> scale;    ///< semitones of the scale degrees
-    std::array<int, 4> chords;   ///< scale degree of each bar's chord
-    std::array<int, 8> melody;   ///< scale degrees over one bar of eighth notes; -1 rests
+    int key;                   ///< midi note of the tonic
+    std::array<int, 7> scale;  ///< semitones of the scale degrees
+    std::array<int, 4> chords; ///< scale degree of each bar's chord
+    std::array<int, 8> melody; ///< scale degrees over one bar of eighth notes; -1 rests
     Wave lead;
     float leadDecay;
     float vibrato;
@@ -127,18 +134,21 @@ struct Theme {
 };
 
 const Theme& ThemeFor(SoundRecipe recipe) {
-    static const Theme MENU{100, 60, {0, 2, 4, 5, 7, 9, 11}, {0, 4, 5, 3}, {0, -1, 2, 4, -1, 2, 1, -1},
-                            Wave::Triangle, 3, 0, false};
-    static const Theme CLASSIC{112, 55, {0, 2, 4, 5, 7, 9, 11}, {0, 3, 4, 0}, {4, 2, 0, 2, 4, 4, 4, -1},
-                               Wave::Square, 5, 0, true};
-    static const Theme FOREST{88, 62, {0, 2, 3, 5, 7, 9, 10}, {0, 6, 3, 0}, {0, 2, 4, -1, 3, 2, 0, -1},
-                              Wave::Sine, 1.5f, 0.25f, false};
-    static const Theme WINTER{78, 57, {0, 2, 3, 5, 7, 8, 10}, {0, 5, 2, 6}, {4, -1, 3, 2, -1, 0, 2, -1},
-                              Wave::Sine, 6, 0, false};
-    static const Theme HALLOWEEN{96, 52, {0, 1, 4, 5, 7, 8, 11}, {0, 5, 4, 0}, {0, 1, 0, 6, 5, -1, 4, -1},
-                                 Wave::Saw, 4, 0.1f, false};
-    static const Theme BEACH{124, 53, {0, 2, 4, 5, 7, 9, 11}, {0, 4, 5, 4}, {-1, 4, -1, 5, 4, 2, -1, 0},
-                             Wave::Triangle, 9, 0, true};
+    static const Theme MENU{
+        100, 60,   {0, 2, 4, 5, 7, 9, 11}, {0, 4, 5, 3}, {0, -1, 2, 4, -1, 2, 1, -1}, Wave::Triangle, 3,
+        0,   false};
+    static const Theme CLASSIC{
+        112, 55, {0, 2, 4, 5, 7, 9, 11}, {0, 3, 4, 0}, {4, 2, 0, 2, 4, 4, 4, -1}, Wave::Square, 5, 0, true};
+    static const Theme FOREST{
+        88,    62,   {0, 2, 3, 5, 7, 9, 10}, {0, 6, 3, 0}, {0, 2, 4, -1, 3, 2, 0, -1}, Wave::Sine, 1.5f,
+        0.25f, false};
+    static const Theme WINTER{
+        78, 57, {0, 2, 3, 5, 7, 8, 10}, {0, 5, 2, 6}, {4, -1, 3, 2, -1, 0, 2, -1}, Wave::Sine, 6, 0, false};
+    static const Theme HALLOWEEN{
+        96, 52, {0, 1, 4, 5, 7, 8, 11}, {0, 5, 4, 0}, {0, 1, 0, 6, 5, -1, 4, -1}, Wave::Saw, 4, 0.1f, false};
+    static const Theme BEACH{
+        124, 53,  {0, 2, 4, 5, 7, 9, 11}, {0, 4, 5, 4}, {-1, 4, -1, 5, 4, 2, -1, 0}, Wave::Triangle, 9,
+        0,   true};
     switch (recipe) {
     case SoundRecipe::ClassicTheme:
         return CLASSIC;
@@ -170,27 +180,46 @@ Samples MakeTheme(const Theme& t, uint32_t seed) {
         const float barStart = b * bar;
         const int root = t.chords[size_t(b)];
         for (int k = 0; k < 4; ++k)
-            AddTone(out, {.startSeconds = barStart + k * beat, .seconds = beat * 0.9f,
-                          .frequency = Hz(float(Degree(t, root, -2))), .wave = Wave::Triangle, .amplitude = 0.35f,
+            AddTone(out, {.startSeconds = barStart + k * beat,
+                          .seconds = beat * 0.9f,
+                          .frequency = Hz(float(Degree(t, root, -2))),
+                          .wave = Wave::Triangle,
+                          .amplitude = 0.35f,
                           .decay = 2.5f});
         for (int n : {0, 2, 4})
-            AddTone(out, {.startSeconds = barStart, .seconds = bar, .frequency = Hz(float(Degree(t, root + n, -1))),
-                          .wave = Wave::Sine, .amplitude = 0.08f, .attack = 0.2f});
+            AddTone(out, {.startSeconds = barStart,
+                          .seconds = bar,
+                          .frequency = Hz(float(Degree(t, root + n, -1))),
+                          .wave = Wave::Sine,
+                          .amplitude = 0.08f,
+                          .attack = 0.2f});
         for (int e = 0; e < 8; ++e) {
             const int step = t.melody[size_t(e)];
             if (step < 0) continue;
             // Each bar lifts the melody onto its chord so the four bars differ.
-            AddTone(out, {.startSeconds = barStart + e * beat / 2, .seconds = beat / 2 * 0.95f,
-                          .frequency = Hz(float(Degree(t, step + root))), .wave = t.lead, .amplitude = 0.16f,
-                          .decay = t.leadDecay, .vibrato = t.vibrato});
+            AddTone(out, {.startSeconds = barStart + e * beat / 2,
+                          .seconds = beat / 2 * 0.95f,
+                          .frequency = Hz(float(Degree(t, step + root))),
+                          .wave = t.lead,
+                          .amplitude = 0.16f,
+                          .decay = t.leadDecay,
+                          .vibrato = t.vibrato});
         }
         for (int k = 0; k < 4; k += 2)
-            AddTone(out, {.startSeconds = barStart + k * beat, .seconds = 0.18f, .frequency = 110,
-                          .endFrequency = 40, .amplitude = 0.4f, .decay = 14});
+            AddTone(out, {.startSeconds = barStart + k * beat,
+                          .seconds = 0.18f,
+                          .frequency = 110,
+                          .endFrequency = 40,
+                          .amplitude = 0.4f,
+                          .decay = 14});
         for (int e = 0; e < 8; ++e) {
             if (t.offbeatHats ? e % 2 == 0 : e % 2 == 1) continue;
-            AddBurst(out, {.startSeconds = barStart + e * beat / 2, .seconds = 0.05f, .amplitude = 0.12f,
-                           .decay = 70, .smoothing = 0.0f},
+            AddBurst(out,
+                     {.startSeconds = barStart + e * beat / 2,
+                      .seconds = 0.05f,
+                      .amplitude = 0.12f,
+                      .decay = 70,
+                      .smoothing = 0.0f},
                      noise);
         }
     }
@@ -201,11 +230,16 @@ Samples MakeTheme(const Theme& t, uint32_t seed) {
 
 // --- effects ----------------------------------------------------------------------------------------
 
-void Arpeggio(Samples& out, std::initializer_list<int> notes, float step, Wave wave, float amplitude, float decay) {
+void Arpeggio(Samples& out, std::initializer_list<int> notes, float step, Wave wave, float amplitude,
+              float decay) {
     float at = 0;
     for (int n : notes) {
-        AddTone(out, {.startSeconds = at, .seconds = step * 2.5f, .frequency = Hz(float(n)), .wave = wave,
-                      .amplitude = amplitude, .decay = decay});
+        AddTone(out, {.startSeconds = at,
+                      .seconds = step * 2.5f,
+                      .frequency = Hz(float(n)),
+                      .wave = wave,
+                      .amplitude = amplitude,
+                      .decay = decay});
         at += step;
     }
 }
@@ -222,23 +256,31 @@ Samples MakeEffect(SoundRecipe recipe, std::string_view name) {
     case SoundRecipe::Tick:
         // The round's ticking covers its last ten seconds: one tick a second, like a clock.
         for (int i = 0; i < 10; ++i)
-            AddBurst(s, {.startSeconds = float(i), .seconds = 0.03f, .amplitude = 0.6f, .decay = 150,
-                         .smoothing = 0.1f, .resonance = i % 2 ? 2400.0f : 3000.0f},
+            AddBurst(s,
+                     {.startSeconds = float(i),
+                      .seconds = 0.03f,
+                      .amplitude = 0.6f,
+                      .decay = 150,
+                      .smoothing = 0.1f,
+                      .resonance = i % 2 ? 2400.0f : 3000.0f},
                      noise);
         s.resize(size_t(10 * RATE), 0.0f);
         break;
     case SoundRecipe::Ding:
         for (float partial : {1.0f, 2.76f, 5.4f})
-            AddTone(s, {.seconds = 1.6f, .frequency = 1320 * partial, .amplitude = 0.4f / partial, .decay = 3});
+            AddTone(s,
+                    {.seconds = 1.6f, .frequency = 1320 * partial, .amplitude = 0.4f / partial, .decay = 3});
         break;
     case SoundRecipe::Beep:
         AddTone(s, {.seconds = 0.18f, .frequency = 880, .wave = Wave::Square, .amplitude = 0.35f});
         break;
     case SoundRecipe::FinalBeep:
-        AddTone(s, {.seconds = 0.6f, .frequency = 1760, .wave = Wave::Square, .amplitude = 0.35f, .decay = 2});
+        AddTone(s,
+                {.seconds = 0.6f, .frequency = 1760, .wave = Wave::Square, .amplitude = 0.35f, .decay = 2});
         break;
     case SoundRecipe::Click:
-        AddBurst(s, {.seconds = 0.025f, .amplitude = 0.5f, .decay = 200, .smoothing = 0.3f, .resonance = 1800},
+        AddBurst(s,
+                 {.seconds = 0.025f, .amplitude = 0.5f, .decay = 200, .smoothing = 0.3f, .resonance = 1800},
                  noise);
         break;
     case SoundRecipe::Catch:
@@ -250,17 +292,21 @@ Samples MakeEffect(SoundRecipe recipe, std::string_view name) {
         AddBurst(s, {.seconds = 0.1f, .amplitude = 0.4f, .decay = 50, .smoothing = 0.9f}, noise);
         break;
     case SoundRecipe::Backboard:
-        AddBurst(s, {.seconds = 0.2f, .amplitude = 0.7f, .decay = 25, .smoothing = 0.6f, .resonance = 320}, noise);
+        AddBurst(s, {.seconds = 0.2f, .amplitude = 0.7f, .decay = 25, .smoothing = 0.6f, .resonance = 320},
+                 noise);
         break;
     case SoundRecipe::Rim:
         for (float partial : {1.0f, 2.4f, 3.9f})
-            AddTone(s, {.seconds = 0.5f, .frequency = (600 + float(h % 200)) * partial,
-                        .amplitude = 0.3f / partial, .decay = 8});
+            AddTone(s, {.seconds = 0.5f,
+                        .frequency = (600 + float(h % 200)) * partial,
+                        .amplitude = 0.3f / partial,
+                        .decay = 8});
         AddBurst(s, {.seconds = 0.05f, .amplitude = 0.3f, .decay = 80, .smoothing = 0.2f}, noise);
         break;
     case SoundRecipe::Mast:
         for (float partial : {1.0f, 2.9f})
-            AddTone(s, {.seconds = 0.7f, .frequency = 210 * partial, .amplitude = 0.35f / partial, .decay = 6});
+            AddTone(s,
+                    {.seconds = 0.7f, .frequency = 210 * partial, .amplitude = 0.35f / partial, .decay = 6});
         break;
     case SoundRecipe::Combo: {
         // Each kind of ball gets its own key and timbre from its name.
@@ -283,8 +329,11 @@ Samples MakeEffect(SoundRecipe recipe, std::string_view name) {
         break;
     case SoundRecipe::Counter:
         for (int i = 0; i < 10; ++i)
-            AddTone(s, {.startSeconds = i * 0.05f, .seconds = 0.03f, .frequency = 1200 + 40.0f * i,
-                        .wave = Wave::Square, .amplitude = 0.15f});
+            AddTone(s, {.startSeconds = i * 0.05f,
+                        .seconds = 0.03f,
+                        .frequency = 1200 + 40.0f * i,
+                        .wave = Wave::Square,
+                        .amplitude = 0.15f});
         break;
     case SoundRecipe::TryAgain:
         Arpeggio(s, {67, 64, 60, 55}, 0.16f, Wave::Triangle, 0.3f, 4);
@@ -293,15 +342,23 @@ Samples MakeEffect(SoundRecipe recipe, std::string_view name) {
         AddBurst(s, {.seconds = 0.5f, .amplitude = 0.4f, .decay = 4, .smoothing = 0.85f}, noise);
         break;
     case SoundRecipe::Pumpkin:
-        AddTone(s, {.seconds = 0.9f, .frequency = 220, .endFrequency = 110, .wave = Wave::Saw, .amplitude = 0.25f,
-                    .decay = 2, .vibrato = 1.5f});
+        AddTone(s, {.seconds = 0.9f,
+                    .frequency = 220,
+                    .endFrequency = 110,
+                    .wave = Wave::Saw,
+                    .amplitude = 0.25f,
+                    .decay = 2,
+                    .vibrato = 1.5f});
         break;
     case SoundRecipe::Fanfare:
         Arpeggio(s, {72, 76, 79, 84, 79, 84}, 0.12f, Wave::Square, 0.25f, 3);
         break;
     default: {
         const float pitch = 500 + float(h % 700);
-        AddTone(s, {.seconds = 0.12f, .frequency = pitch, .endFrequency = pitch * 1.3f, .amplitude = 0.3f,
+        AddTone(s, {.seconds = 0.12f,
+                    .frequency = pitch,
+                    .endFrequency = pitch * 1.3f,
+                    .amplitude = 0.3f,
                     .decay = 20});
         break;
     }

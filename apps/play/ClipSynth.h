@@ -16,9 +16,33 @@ using Samples = std::vector<float>;
 
 /// What a clip name sounds like, chosen from the words in it.
 enum class SoundRecipe {
-    MenuMusic, ClassicTheme, ForestTheme, WinterTheme, HalloweenTheme, BeachTheme,
-    Whistle, Tick, Ding, Beep, FinalBeep, Click, Catch, Floor, Backboard, Rim, Mast,
-    Combo, Score, Bonus, Star, Counter, TryAgain, Whoosh, Pumpkin, Fanfare, Blip
+    MenuMusic,
+    ClassicTheme,
+    ForestTheme,
+    WinterTheme,
+    HalloweenTheme,
+    BeachTheme,
+    Whistle,
+    Tick,
+    Ding,
+    Beep,
+    FinalBeep,
+    Click,
+    Catch,
+    Floor,
+    Backboard,
+    Rim,
+    Mast,
+    Combo,
+    Score,
+    Bonus,
+    Star,
+    Counter,
+    TryAgain,
+    Whoosh,
+    Pumpkin,
+    Fanfare,
+    Blip
 };
 
 /// The recipe for a clip name (case-insensitive keywords; anything unknown is a soft blip).

@@ -38,7 +38,8 @@ constexpr std::array<KeyName, 16> KEY_NAMES{{{"escape", engine::Key::Back},
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -59,7 +60,8 @@ bool Tokenize(std::string_view line, std::vector<std::string>& tokens) {
             continue;
         }
         size_t end = i;
-        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+            ++end;
         tokens.emplace_back(line.substr(i, end - i));
         i = end;
     }
@@ -89,7 +91,8 @@ std::string ParseStep(const std::vector<std::string>& t, ScriptStep& step) {
         out = *v;
         return true;
     };
-    const std::string badPoint = "a point is two fractions of the window from 0 to 1 (x from the left, y from the top)";
+    const std::string badPoint =
+        "a point is two fractions of the window from 0 to 1 (x from the left, y from the top)";
     const std::string badSeconds = "seconds must be a number from 0 to 3600";
 
     if (op == "wait") {
@@ -103,7 +106,10 @@ std::string ParseStep(const std::vector<std::string>& t, ScriptStep& step) {
         if (!v || *v < 0 || *v > 1e7 || std::floor(*v) != *v) return "frames must be a whole number from 0";
         step.frames = int64_t(*v);
     } else if (op == "down" || op == "move" || op == "up" || op == "tap") {
-        step.op = op == "down" ? ScriptOp::Down : op == "move" ? ScriptOp::Move : op == "up" ? ScriptOp::Up : ScriptOp::Tap;
+        step.op = op == "down"   ? ScriptOp::Down
+                  : op == "move" ? ScriptOp::Move
+                  : op == "up"   ? ScriptOp::Up
+                                 : ScriptOp::Tap;
         if (args != 2) return "usage: " + op + " X Y";
         if (!fraction(1, step.from.x) || !fraction(2, step.from.y)) return badPoint;
     } else if (op == "drag") {
@@ -157,7 +163,8 @@ std::optional<engine::Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<InputScript> ParseInputScript(std::string_view text, const std::string& file, std::string& error) {
+std::optional<InputScript> ParseInputScript(std::string_view text, const std::string& file,
+                                            std::string& error) {
     InputScript script{file, {}};
     int lineNumber = 0;
     size_t start = 0;
@@ -288,8 +295,9 @@ bool ScriptPlayer::RunStep(const ScriptStep& step, double now, ScriptActions& ac
         return true;
     case ScriptOp::WaitFor:
         if (actions.ObjectActive(step.name)) return true;
-        if (elapsed >= step.seconds) Fail(step, "'" + step.name + "' did not appear within " +
-                                                    std::to_string(int(step.seconds)) + " s");
+        if (elapsed >= step.seconds)
+            Fail(step,
+                 "'" + step.name + "' did not appear within " + std::to_string(int(step.seconds)) + " s");
         return false;
     case ScriptOp::Quit:
         actions.QuitGame();

@@ -16,13 +16,13 @@ enum class ScriptOp { Wait, WaitFrames, Down, Move, Up, Drag, Tap, Press, Key, H
 
 struct ScriptStep {
     ScriptOp op = ScriptOp::Wait;
-    int line = 0;          ///< 1-based line in the file
-    glm::vec2 from{0.0f};  ///< window fractions from the top left (pointer steps)
-    glm::vec2 to{0.0f};    ///< drag end; look: yaw and pitch in degrees
-    double seconds = 0;    ///< wait, drag, hold, waitfor time-out
-    int64_t frames = 0;    ///< frames
+    int line = 0;         ///< 1-based line in the file
+    glm::vec2 from{0.0f}; ///< window fractions from the top left (pointer steps)
+    glm::vec2 to{0.0f};   ///< drag end; look: yaw and pitch in degrees
+    double seconds = 0;   ///< wait, drag, hold, waitfor time-out
+    int64_t frames = 0;   ///< frames
     engine::Key key = engine::Key::Back;
-    std::string name;      ///< press, waitfor: an object name
+    std::string name; ///< press, waitfor: an object name
 };
 
 struct InputScript {
@@ -34,7 +34,8 @@ struct InputScript {
 constexpr size_t MAX_SCRIPT_BYTES = 1 << 20;
 
 /// Parses a whole script. Empty with "FILE:LINE: message" in error at the first bad line.
-std::optional<InputScript> ParseInputScript(std::string_view text, const std::string& file, std::string& error);
+std::optional<InputScript> ParseInputScript(std::string_view text, const std::string& file,
+                                            std::string& error);
 /// Reads and parses a script file. Empty with a message in error when it cannot be read or parsed.
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
 /// The key named as in a script ("Escape", "W", "F3", ...), case-insensitive.

@@ -10,11 +10,11 @@ namespace dribbix::play {
 
 class PhoneMover {
 public:
-    static constexpr float WALK_SPEED = 1.4f;       ///< m/s
-    static constexpr float LIFT_SPEED = 0.7f;       ///< m/s
-    static constexpr float MIN_HEIGHT = 0.15f;      ///< m above the floor
-    static constexpr float MAX_HEIGHT = 2.6f;       ///< m
-    static constexpr float MAX_PITCH = 85.0f;       ///< degrees up or down
+    static constexpr float WALK_SPEED = 1.4f;  ///< m/s
+    static constexpr float LIFT_SPEED = 0.7f;  ///< m/s
+    static constexpr float MIN_HEIGHT = 0.15f; ///< m above the floor
+    static constexpr float MAX_HEIGHT = 2.6f;  ///< m
+    static constexpr float MAX_PITCH = 85.0f;  ///< degrees up or down
     static constexpr float DEGREES_PER_PIXEL = 0.25f;
 
     glm::vec3 position{0.0f, 1.4f, -2.0f};

@@ -15,7 +15,8 @@ SoundMixer::Voice* SoundMixer::MainVoice(engine::ObjectId source) {
 }
 
 void SoundMixer::Sync(const engine::Engine& engine) {
-    for (auto& [id, seen] : seen_) seen.alive = false;
+    for (auto& [id, seen] : seen_)
+        seen.alive = false;
 
     for (engine::AudioSource* source : engine.FindObjectsOfType<engine::AudioSource>(true)) {
         const engine::ObjectId id = source->id();
@@ -26,7 +27,8 @@ void SoundMixer::Sync(const engine::Engine& engine) {
         // The clip: a new play (or a new clip) restarts it from the top; a stop ends it.
         Voice* voice = MainVoice(id);
         if (source->isPlaying() && source->clip) {
-            const bool restarted = source->playStartTime() != seen.playStart || source->clip.get() != seen.clip;
+            const bool restarted =
+                source->playStartTime() != seen.playStart || source->clip.get() != seen.clip;
             if (!voice || restarted) {
                 if (!voice) voice = &voices_.emplace_back();
                 *voice = Voice{.source = id, .main = true, .samples = synth_.SamplesFor(*source->clip)};
@@ -54,7 +56,8 @@ void SoundMixer::Sync(const engine::Engine& engine) {
         fresh = std::min<int64_t>(fresh, int64_t(recent.size()));
         for (auto it = recent.end() - fresh; it != recent.end(); ++it) {
             if (!it->clip) continue;
-            voices_.push_back(Voice{.source = id, .samples = synth_.SamplesFor(*it->clip), .volume = it->volume});
+            voices_.push_back(
+                Voice{.source = id, .samples = synth_.SamplesFor(*it->clip), .volume = it->volume});
         }
     }
 
@@ -90,8 +93,10 @@ void SoundMixer::Mix(float* out, size_t frames) {
         v.lastGain = target;
     }
     // A finished one-shot is done; a finished clip waits for the model to stop or replay it.
-    std::erase_if(voices_, [](const Voice& v) { return !v.main && !v.loop && v.cursor >= v.samples->size(); });
-    for (size_t i = 0; i < 2 * frames; ++i) out[i] = std::tanh(out[i]);
+    std::erase_if(voices_,
+                  [](const Voice& v) { return !v.main && !v.loop && v.cursor >= v.samples->size(); });
+    for (size_t i = 0; i < 2 * frames; ++i)
+        out[i] = std::tanh(out[i]);
 }
 
 } // namespace dribbix::play

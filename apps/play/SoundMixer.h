@@ -36,8 +36,8 @@ private:
         std::shared_ptr<const Samples> samples;
         size_t cursor = 0;
         bool loop = false;
-        float volume = 1;     ///< target gain
-        float lastGain = -1;  ///< gain at the end of the previous block; ramps towards volume
+        float volume = 1;    ///< target gain
+        float lastGain = -1; ///< gain at the end of the previous block; ramps towards volume
     };
     struct SourceSeen {
         double playStart = -1;

@@ -1,0 +1,86 @@
+#include "apps/play/GlProgram.h"
+
+#include "apps/play/Gl.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace dribbix::play {
+namespace {
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(size_t(std::max(length, 1)));
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+GlProgram::~GlProgram() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(size_t(std::max(length, 1)));
+        glGetProgramInfoLog(program_, length, nullptr, log.data());
+        error = std::string("shader link: ") + log.data();
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
+int GlProgram::Location(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+void GlProgram::Set(const char* name, const glm::mat4& v) const {
+    glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, const glm::mat3& v) const {
+    glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, const glm::vec4& v) const {
+    glUniform4fv(Location(name), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, const glm::vec3& v) const {
+    glUniform3fv(Location(name), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, float v) const {
+    glUniform1f(Location(name), v);
+}
+
+} // namespace dribbix::play

@@ -1,0 +1,94 @@
+#include "apps/play/UiLayout.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+namespace dribbix::play {
+namespace {
+
+bool HandlesPointer(const engine::GameObject& o) {
+    return o.GetComponent<engine::Button>() || o.GetComponent<engine::Slider>() ||
+           o.GetComponent<engine::SnapList>() || o.GetComponent<engine::EventTrigger>();
+}
+
+bool CatchesPointer(const engine::GameObject& o) {
+    if (HandlesPointer(o)) return true;
+    const auto* image = o.GetComponent<engine::Image>();
+    return image && image->isActiveAndEnabled() && image->raycastTarget;
+}
+
+void Walk(engine::GameObject& object, engine::RectBox::Rect parentRect, float shiftX,
+          const engine::Canvas* canvas, int depth, std::vector<UiElement>& out) {
+    // Layout boxes come unshifted from the engine; a snapping list's scroll moves whole subtrees.
+    engine::RectBox::Rect rect = parentRect;
+    if (const auto* box = object.GetComponent<engine::RectBox>(); box && depth > 0) rect = box->ScreenRect();
+    engine::RectBox::Rect drawn = rect;
+    drawn.x += shiftX;
+    out.push_back({&object, drawn, canvas, depth});
+
+    const auto* list = object.GetComponent<engine::SnapList>();
+    int index = 0;
+    for (engine::GameObject* child : object.children()) {
+        if (!child->activeSelf()) continue;
+        float childShift = shiftX;
+        // A snapping list lays its items side by side around the centre, scrolled by its position.
+        if (list) childShift += (float(index) - list->position()) * rect.width * SNAP_ITEM_WIDTH;
+        ++index;
+        Walk(*child, rect, childShift, canvas, depth + 1, out);
+    }
+}
+
+} // namespace
+
+bool Contains(const engine::RectBox::Rect& rect, glm::vec2 p) {
+    return p.x >= rect.x && p.x <= rect.x + rect.width && p.y >= rect.y && p.y <= rect.y + rect.height;
+}
+
+std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
+    std::vector<engine::Canvas*> canvases;
+    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>())
+        if (c->enabled()) canvases.push_back(c);
+    // A canvas inside another canvas is drawn with its parent.
+    std::erase_if(canvases, [](engine::Canvas* c) {
+        for (auto* p = c->gameObject().parent(); p; p = p->parent())
+            if (p->GetComponent<engine::Canvas>()) return true;
+        return false;
+    });
+    auto overlay = [](const engine::Canvas* c) {
+        return c->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay || !c->worldCamera.get();
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const engine::Canvas* a, const engine::Canvas* b) {
+        if (overlay(a) != overlay(b)) return !overlay(a);
+        return a->sortingOrder < b->sortingOrder;
+    });
+
+    const engine::Screen& screen = engine.screen();
+    const engine::RectBox::Rect full{0, 0, float(screen.width), float(screen.height)};
+    std::vector<UiElement> out;
+    for (const engine::Canvas* c : canvases)
+        Walk(c->gameObject(), full, 0, c, 0, out);
+    return out;
+}
+
+engine::GameObject* HitTest(const std::vector<UiElement>& elements, glm::vec2 point) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!Contains(it->rect, point) || !CatchesPointer(*it->object)) continue;
+        // The event goes to the nearest handler up to the canvas, as a press on a button's label does.
+        for (engine::GameObject* o = it->object; o; o = o->parent()) {
+            if (HandlesPointer(*o)) return o;
+            if (o == &it->canvas->gameObject()) break;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+const UiElement* FindElement(const std::vector<UiElement>& elements, const engine::GameObject* object) {
+    for (const UiElement& e : elements)
+        if (e.object == object) return &e;
+    return nullptr;
+}
+
+} // namespace dribbix::play

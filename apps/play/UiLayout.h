@@ -1,0 +1,41 @@
+#pragma once
+// The interface as the desktop draws and hit-tests it: every active widget object of every canvas in
+// drawing order (camera-mode canvases first, then overlays, each by sortingOrder, children after
+// their parent), with its box in screen pixels (origin bottom left).
+#include "engine/ui/Widgets.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace dribbix::play {
+
+struct UiElement {
+    engine::GameObject* object = nullptr;
+    engine::RectBox::Rect rect;
+    const engine::Canvas* canvas = nullptr;
+    int depth = 0; ///< 0 for the canvas object itself
+};
+
+/// Share of a snapping list's width that one item takes; the items are its direct children.
+constexpr float SNAP_ITEM_WIDTH = 0.55f;
+
+/// Every active object under an active canvas, in drawing order.
+std::vector<UiElement> CollectUiElements(const engine::Engine& engine);
+
+bool Contains(const engine::RectBox::Rect& rect, glm::vec2 point);
+
+/// The object that takes a pointer event at the screen point: the topmost element there that
+/// catches pointers (an image marked as a raycast target, a button, slider, snapping list or event
+/// trigger), resolved to itself or its nearest ancestor that handles pointers. Null when nothing is
+/// hit or the topmost catcher (a plain panel) handles nothing.
+engine::GameObject* HitTest(const std::vector<UiElement>& elements, glm::vec2 screenPoint);
+
+/// The element of an object in the list, null when it is not drawn.
+const UiElement* FindElement(const std::vector<UiElement>& elements, const engine::GameObject* object);
+
+} // namespace dribbix::play
