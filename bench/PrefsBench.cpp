@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 // The store in a fresh temp folder, removed with the fixture.

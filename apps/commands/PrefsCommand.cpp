@@ -24,10 +24,10 @@ struct DumpRow {
 
 std::vector<DumpRow> ReadRows(const engine::PrefStore& store) {
     std::vector<DumpRow> rows;
-    for (const PrefKeyInfo& info : PlayerPrefsHandler::KeyTable()) {
+    for (const game::PrefKeyInfo& info : game::PlayerPrefsHandler::KeyTable()) {
         DumpRow row{std::string(info.constant), engine::Utf8FromUtf16Lossy(info.key), std::nullopt, false};
         if (auto stored = store.Find(info.key)) {
-            auto plain = Encryption::resolveEncrypt(*stored);
+            auto plain = game::Encryption::resolveEncrypt(*stored);
             row.damaged = !plain.has_value();
             row.value = plain ? engine::Utf8FromUtf16Lossy(*plain) : std::string();
         }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 /// The kind of a ball.
 enum class BallType : int32_t {
     Classic = 0,
@@ -10,3 +12,5 @@ enum class BallType : int32_t {
     Mighty = 4,
     Fury = 5,
 };
+
+} // namespace game

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace game {
+
 class EncryptedPrefBatch {
 public:
     void SetString_Encyrpted(std::u16string_view key, std::u16string_view value);
@@ -17,3 +19,5 @@ public:
 private:
     engine::PrefEntries entries_;
 };
+
+} // namespace game

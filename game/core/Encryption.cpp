@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace game {
+
 namespace {
 
 constexpr int MAX_SHIFT = 4;
@@ -79,3 +81,5 @@ std::optional<std::u16string> Encryption::resolveEncrypt(std::u16string_view enc
     }
     return result;
 }
+
+} // namespace game

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 class Encryption {
 public:
     static constexpr int START_CHAR = 37; ///< '%'
@@ -27,3 +29,5 @@ public:
     /// One filler character as a one-character text.
     static std::u16string getRandomChar();
 };
+
+} // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 /// The mode being played. Server and Client are the multiplayer modes, the others single player.
 enum class GameMode : int32_t {
     Adventure = 0, ///< timed levels with a target score
@@ -13,3 +15,5 @@ enum class GameMode : int32_t {
 constexpr bool IsMultiplayer(GameMode mode) {
     return mode == GameMode::Server || mode == GameMode::Client;
 }
+
+} // namespace game

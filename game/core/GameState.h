@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 /// Step of the intro, placement and multiplayer flow.
 enum class GameState : int32_t {
     Navigating = 0,
@@ -15,3 +17,5 @@ enum class GameState : int32_t {
     Server_WaitingClickToStartMulti = 9,
     PlayingMulti = 10,
 };
+
+} // namespace game

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace game {
+
 struct GameStateTracker {
     static inline GameState gameState = GameState::Navigating;
     static inline GameMode gameMode = GameMode::Adventure;
@@ -19,3 +21,5 @@ struct GameStateTracker {
     /// Puts every field back to its value at program start (for tests that play several games).
     static void Reset();
 };
+
+} // namespace game

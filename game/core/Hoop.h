@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 class Hoop : public engine::Component {
 public:
     static constexpr std::string_view PASS1 = "pass1";         ///< upper trigger volume inside the rim
@@ -29,3 +31,5 @@ public:
     /// Analytics event name sent when the level on this hoop is completed.
     std::string levelCompleteCustomEvent;
 };
+
+} // namespace game

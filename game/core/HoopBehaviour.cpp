@@ -1,6 +1,10 @@
 #include "game/core/HoopBehaviour.h"
 
+namespace game {
+
 void HoopBehaviour::ReportWindDirection(const glm::vec3& direction) {
     windDirection = direction;
     windDirectionReported.Emit(direction);
 }
+
+} // namespace game

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+namespace game {
+
 class HoopBehaviour : public engine::Component {
 public:
     /// Current wind, world axes; zero at start.
@@ -17,3 +19,5 @@ public:
     /// host to send it to the other phones.
     engine::Signal<glm::vec3> windDirectionReported;
 };
+
+} // namespace game

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 struct LevelData {
     std::string levelName;   ///< e.g. "LEVEL_CLASSIC", "LEVEL_FOREST_SENIOR"
     engine::Template hoop{}; ///< the hoop model this level plays on; its root carries a Hoop
@@ -14,3 +16,5 @@ struct LevelData {
     int32_t starTime2 = 0;   ///< seconds still left for two stars
     int32_t starTime3 = 0;   ///< seconds still left for three stars
 };
+
+} // namespace game

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace game {
+
 MusicType LevelMusicType(std::string_view levelName) {
     struct Theme {
         std::string_view name;
@@ -19,3 +21,5 @@ MusicType LevelMusicType(std::string_view levelName) {
                 return theme.music;
     return MusicType::Classic;
 }
+
+} // namespace game

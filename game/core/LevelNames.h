@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 /// The fifteen Adventure levels, keys of the level score table. Junior keys end in _JUNIOR while the
 /// junior level names carry no tier suffix.
 enum class LevelNames : int32_t {
@@ -20,3 +22,5 @@ enum class LevelNames : int32_t {
     LEVEL_BEACH_SENIOR = 13,
     LEVEL_BEACH_TORVEL = 14,
 };
+
+} // namespace game

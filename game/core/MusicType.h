@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 /// Theme music of the play scene.
 enum class MusicType : int32_t {
     Classic = 0,
@@ -10,3 +12,5 @@ enum class MusicType : int32_t {
     Beach = 4,
     None = 5,
 };
+
+} // namespace game

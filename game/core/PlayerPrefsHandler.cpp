@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace game {
+
 namespace {
 
 using H = PlayerPrefsHandler;
@@ -151,3 +153,5 @@ std::span<const PrefKeyInfo> PlayerPrefsHandler::KeyTable() {
 std::span<const LevelPrefKeys> PlayerPrefsHandler::LevelKeyTable() {
     return LEVEL_KEYS;
 }
+
+} // namespace game

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 enum class PrefValueType { Integer, Text };
 
 /// One key of the game: its constant's name, the stored key and what it holds.
@@ -96,3 +98,5 @@ public:
     /// The keys of the fifteen levels in play order.
     static std::span<const LevelPrefKeys> LevelKeyTable();
 };
+
+} // namespace game

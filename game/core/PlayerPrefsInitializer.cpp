@@ -6,6 +6,8 @@
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/VersionHandler.h"
 
+namespace game {
+
 void PlayerPrefsInitializer::Awake() {
     CheckFirstTimeUse();
     if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::WELCOME_MESSAGE_SHOWN) == 0) {
@@ -46,3 +48,5 @@ bool PlayerPrefsInitializer::InitializePlayerPrefs() {
         "The first-start preferences could not be written; they are written at the next start");
     return false;
 }
+
+} // namespace game

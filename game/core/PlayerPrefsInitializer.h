@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace game {
+
 class PlayerPrefsInitializer : public engine::Component {
 public:
     /// The welcome panel of the main menu, shown while WELCOME_MESSAGE_SHOWN is 0.
@@ -18,3 +20,5 @@ public:
     /// written; the next start then tries again.
     bool InitializePlayerPrefs();
 };
+
+} // namespace game

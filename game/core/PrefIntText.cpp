@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace game {
+
 std::u16string IntToPrefText(int32_t value) {
     std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
@@ -21,3 +23,5 @@ std::optional<int32_t> PrefTextToInt(std::u16string_view text) {
     if (ec != std::errc() || end != ascii + text.size()) return std::nullopt;
     return value;
 }
+
+} // namespace game

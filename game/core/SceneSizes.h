@@ -3,6 +3,8 @@
 // equality with these values; any other value matches none of them.
 #include <optional>
 
+namespace game {
+
 namespace SceneSizes {
 
 inline constexpr float Table = 0.12f;
@@ -24,3 +26,5 @@ constexpr std::optional<float> SceneSizeForState(int state) {
         return std::nullopt;
     }
 }
+
+} // namespace game

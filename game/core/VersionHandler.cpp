@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace game {
+
 namespace {
 
 // The version step 1.2.0 re-locks the levels after a theme's first one.
@@ -49,3 +51,5 @@ bool VersionHandler::Execute_1_2_0() {
     engine::Log::Error("The 1.2.0 version step could not be written; it runs again at the next start");
     return false;
 }
+
+} // namespace game

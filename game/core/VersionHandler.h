@@ -4,6 +4,8 @@
 // recorded. Versions are ordered as text, character by character ("1.10.0" before "1.2.0").
 #include <string>
 
+namespace game {
+
 class VersionHandler {
 public:
     /// Runs the version check.
@@ -21,3 +23,5 @@ public:
     /// transaction. False (logged) when nothing was written.
     bool Execute_1_2_0();
 };
+
+} // namespace game

@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 
+using namespace game;
+
 namespace {
 
 std::string Show(std::u16string_view text) {

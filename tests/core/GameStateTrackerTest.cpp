@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 namespace {
 
 // Taken during static initialisation, before any test can have changed the record.

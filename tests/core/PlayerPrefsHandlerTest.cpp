@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 
+using namespace game;
+
 using H = PlayerPrefsHandler;
 
 TEST(PlayerPrefsHandler, IntegersAndTextsRoundTripScrambled) {

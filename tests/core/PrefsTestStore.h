@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 class RecordingPrefStore : public engine::MemoryPrefStore {
 public:
     bool failBatches = false;

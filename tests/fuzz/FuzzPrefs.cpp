@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 std::shared_ptr<engine::SqlitePrefStore> OpenStore() {

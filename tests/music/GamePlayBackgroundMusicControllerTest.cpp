@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+using namespace game;
+
 using namespace engine;
 using game::GamePlayBackgroundMusicController;
 

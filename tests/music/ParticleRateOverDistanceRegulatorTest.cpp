@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 using namespace engine;
 using game::ParticleRateOverDistanceRegulator;
 
