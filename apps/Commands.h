@@ -11,5 +11,7 @@ struct AppContext;
 /// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
 void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
 void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
+/// `notifications [--json]`: the scheduled reminders with their local delivery times.
+void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode);
 
 } // namespace dribbix

@@ -1,6 +1,10 @@
 #include "engine/core/Engine.h"
 #include "game/core/IntroSceneController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/CrashAnalyticsInitializer.h"
+#include "game/services/LocalNotificationScheduler.h"
+#include "game/services/PlayTimeHandler.h"
+#include "game/services/SocialSdkInitializer.h"
 
 namespace game {
 
@@ -8,6 +12,11 @@ namespace game {
 // first ready check, event or score.
 void BuildIntroScene(engine::Engine& engine) {
     engine.CreateObject("IntroSceneController").AddComponent<IntroSceneController>();
+    engine.CreateObject("CrashAnalyticsInitializer").AddComponent<CrashAnalyticsInitializer>();
+    engine.CreateObject("SocialSdkInitializer").AddComponent<SocialSdkInitializer>();
+    // Once per launch: its start replaces the reminders, counted from today.
+    engine.CreateObject("LocalNotificationScheduler").AddComponent<LocalNotificationScheduler>();
+    engine.CreateObject("PlayTimeHandler").AddComponent<PlayTimeHandler>();
 }
 
 } // namespace game

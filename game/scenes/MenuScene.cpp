@@ -1,6 +1,9 @@
 #include "engine/core/Engine.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/LeaderboardServiceHandler.h"
+#include "game/services/RateUsController.h"
+#include "game/services/RateUsPanel.h"
 
 namespace game {
 
@@ -11,6 +14,10 @@ void BuildMenuScene(engine::Engine& engine) {
     // Created with the menu so its first-start table is written before anything reads progress.
     auto& initializer = engine.CreateObject("PlayerPrefsInitializer").AddComponent<PlayerPrefsInitializer>();
     initializer.welcomeMessage = &welcome;
+    // Here rather than in the intro: the first-start table would overwrite the signed-in player name.
+    engine.CreateObject("LeaderboardServiceHandler").AddComponent<LeaderboardServiceHandler>();
+    auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();
+    RateUsPanel::Build(engine, canvas, rateUs);
 }
 
 } // namespace game

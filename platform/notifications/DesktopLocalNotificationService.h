@@ -1,0 +1,65 @@
+#pragma once
+// Local notifications of this machine. The channels, the pending notifications and those already shown
+// are kept in notifications.json in the data folder (rewritten whole through a temporary file, so a
+// crash leaves the old or the new file, never half of one). While the game runs, Tick shows each
+// notification when its local delivery time comes: it is logged and emitted on `shown` (the front end
+// puts it on screen). Notifications that fell due while the game was not running count as delivered
+// then: the first Tick files them as shown without putting them on screen.
+#include "engine/core/Signal.h"
+#include "platform/notifications/LocalNotificationService.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DesktopLocalNotificationService final : public LocalNotificationService {
+public:
+    /// Reads dataFolder/notifications.json when it exists. A damaged file is logged, its readable entries
+    /// are kept, and the file is kept as notifications.json.damaged before it is next written.
+    /// clock must outlive the service.
+    DesktopLocalNotificationService(const std::string& dataFolder, const LocalClock& clock);
+
+    bool Initialize(const std::vector<NotificationChannel>& channels) override;
+    void CancelAllScheduled() override;
+    void DismissAllShown() override;
+    /// 0 (logged) for a delivery time that is no valid date and time, or when the file cannot be written.
+    int Schedule(const LocalNotification& notification) override;
+    std::vector<ScheduledNotification> Scheduled() const override;
+
+    /// Shows the notifications that have come due; looks at the clock once per second of game time (now).
+    void Tick(double now);
+
+    /// The notifications shown and not dismissed, in the order they were shown.
+    std::vector<ScheduledNotification> Shown() const;
+    const std::vector<NotificationChannel>& channels() const { return channels_; }
+    const std::string& path() const { return path_; }
+
+    /// Emitted on the main thread when a notification is shown while the game runs.
+    engine::Signal<const LocalNotification&> shown;
+
+    /// "2025-02-03 20:42:00".
+    static std::string FormatLocalDateTime(const LocalDateTime& time);
+    /// The time of a text in the form above; nullopt when it is malformed or no valid date and time.
+    static std::optional<LocalDateTime> ParseLocalDateTime(const std::string& text);
+    /// A real calendar date (31 February is not) with hour 0..23, minute and second 0..59.
+    static bool IsValid(const LocalDateTime& time);
+
+private:
+    void Load();
+    bool Save();
+    void SortScheduled();
+
+    std::string path_;
+    const LocalClock& clock_;
+    std::vector<NotificationChannel> channels_;
+    std::vector<ScheduledNotification> scheduled_;
+    std::vector<ScheduledNotification> shown_;
+    int nextId_ = 1;
+    bool damaged_ = false;
+    bool swept_ = false;
+    double lastCheck_ = 0;
+};
+
+} // namespace platform
