@@ -1,0 +1,42 @@
+#pragma once
+// Free Style: shooting without a clock on the first Classic hoop. Every basket adds points and as many
+// XP; a ball that lands without scoring wipes the run. The best run is stored and sent to the
+// high-score board; the celebration plays for the first high score beaten after the scene loaded.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
+
+#include <cstdint>
+
+namespace game {
+
+class Player;
+class HighScoreAnimator;
+
+class FreeStyleGamePlayController : public engine::Component {
+public:
+    int32_t score = 0;
+    engine::Ref<Player> player;
+    engine::Ref<engine::Text> scoreText, highScoreText;
+    /// The celebration has not played yet in this scene.
+    bool newHighScore = true;
+    engine::Ref<engine::GameObject> introPanel, windInfoPanel;
+    engine::Ref<HighScoreAnimator> highScoreAnimator;
+
+    /// Runs when the Free Style panel is first shown.
+    void Start() override;
+
+    /// A basket: the integer part of the thrower's distance to the rim × scoreMultiplier, as points and XP.
+    void IncrementScore(float scoreMultiplier);
+    /// A ball landed without scoring: the run starts again from 0; XP already gained stays.
+    void ZeroScore();
+    int32_t GetScore() const { return score; }
+
+private:
+    void UpdateHighScore();
+    void ShowScore();
+    void PlayScoreAnimation(const char* trigger);
+};
+
+} // namespace game

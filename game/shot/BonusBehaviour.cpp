@@ -1,0 +1,75 @@
+#include "game/shot/BonusBehaviour.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Visuals.h"
+#include "game/modes/AdventureGamePlayController.h"
+#include "game/shot/BasketBall.h"
+#include "game/shot/BonusAnimationsController.h"
+#include "game/shot/BonusSpawner.h"
+#include "game/shot/Player.h"
+#include "game/shot/Self.h"
+
+namespace game {
+
+void BonusBehaviour::Awake() {
+    engine().Destroy(&gameObject(), BONUS_SELF_DESTROY_TIME);
+}
+
+void BonusBehaviour::Start() {
+    // The kind is set after creation; its colour tells the player what they will get.
+    static const engine::Color COLORS[] = {
+        {1.0f, 0.8f, 0.1f, 1.0f}, // points: gold
+        {0.2f, 0.6f, 1.0f, 1.0f}, // time: blue
+        {1.0f, 0.3f, 0.1f, 1.0f}, // combo: fire
+        {0.6f, 0.6f, 0.6f, 1.0f}, // smoke: grey
+    };
+    if (bonusID < 0 || bonusID > BonusSpawner::SMOKE_ID) return;
+    for (auto* shape : gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true))
+        shape->color = COLORS[bonusID];
+}
+
+void BonusBehaviour::OnTriggerEnter(engine::Collider& other) {
+    if (collected_ || !other.gameObject().GetComponentInParent<Self>()) return;
+    collected_ = true;
+    ApplyEffect();
+    if (auto* animations = engine().FindObjectOfType<BonusAnimationsController>())
+        animations->PlayBonus(bonusID);
+    engine().Destroy(&gameObject());
+}
+
+void BonusBehaviour::ApplyEffect() {
+    auto* player = engine().FindObjectOfType<Player>();
+    BasketBall* ball = player ? player->currentBall.get() : nullptr;
+    switch (bonusID) {
+    case BonusSpawner::POINTS_ID:
+        engine::Log::Info("POINTS BONUS!");
+        if (ball) ball->MakeScore(EXTRA_POINTS_MULTIPLIER);
+        break;
+    case BonusSpawner::TIME_ID:
+        engine::Log::Info("TIME BONUS!");
+        if (auto* round = engine().FindObjectOfType<AdventureGamePlayController>()) round->AddTime(15);
+        break;
+    case BonusSpawner::COMBO_ID:
+        engine::Log::Info("COMBO BONUS!");
+        if (player && ball) {
+            player->serialBasketCount = ball->comboTreshold;
+            player->ActivateBallCombo();
+        }
+        break;
+    case BonusSpawner::SMOKE_ID:
+        engine::Log::Info("SMOKE BONUS!");
+        for (Self* self : engine().FindObjectsOfType<Self>()) {
+            engine::Log::Info("Protecting myself from smoke");
+            self->ProtectFromSmoke();
+        }
+        break;
+    default:
+        engine::Log::Warning("Bonus of unknown kind " + std::to_string(bonusID) + " collected");
+        break;
+    }
+}
+
+} // namespace game

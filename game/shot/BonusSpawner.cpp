@@ -1,0 +1,63 @@
+#include "game/shot/BonusSpawner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/GameStateTracker.h"
+#include "game/core/Hoop.h"
+#include "game/shot/BonusBehaviour.h"
+
+namespace game {
+
+void BonusSpawner::TryCreatingBonus(engine::Engine& engine, int32_t currentTimeInt, int32_t totalTime,
+                                    const engine::Template& bonus) {
+    const int32_t count = GameStateTracker::gameMode == GameMode::Adventure ? 2 : 3;
+    const int32_t interval = totalTime / (count + 1);
+    if (interval <= 0) return;
+    for (int32_t k = 1; k <= count; ++k)
+        if (currentTimeInt == k * interval) {
+            CreateBonus(engine, bonus);
+            return;
+        }
+}
+
+engine::GameObject* BonusSpawner::CreateBonus(engine::Engine& engine, const engine::Template& bonus) {
+    if (GameStateTracker::gameMode == GameMode::Client) return nullptr;
+    if (!bonus) {
+        engine::Log::Warning("No bonus template; no bonus created");
+        return nullptr;
+    }
+    auto* hoop = engine.FindObjectOfType<Hoop>();
+    if (!hoop) {
+        engine::Log::Warning("No hoop in the scene; no bonus created");
+        return nullptr;
+    }
+    const glm::vec3 point = GetRandomPoint(engine, -2.0f, 2.0f, 1.0f, 2.5f, 1.5f, 5.0f);
+    engine::GameObject& created = engine.Instantiate(bonus);
+    if (auto* behaviour = created.GetComponent<BonusBehaviour>())
+        behaviour->bonusID = GenerateBonusId(engine);
+
+    // In the hoop's axes and scale, so the spot and the size follow the scene size.
+    created.SetParent(&hoop->gameObject(), true);
+    created.transform().localPosition = point;
+    created.transform().localScale *= GameStateTracker::sceneSize;
+    created.SetName("Bonus");
+    engine::Log::Info("Bonus created");
+    return &created;
+}
+
+glm::vec3 BonusSpawner::GetRandomPoint(engine::Engine& engine, float minX, float maxX, float minY, float maxY,
+                                       float minZ, float maxZ) {
+    const float x = engine.random().Range(minX, maxX);
+    const float y = engine.random().Range(minY, maxY);
+    const float z = engine.random().Range(minZ, maxZ);
+    return {x, y, z};
+}
+
+int32_t BonusSpawner::GenerateBonusId(engine::Engine& engine) {
+    static constexpr int32_t SINGLE_PLAYER[] = {POINTS_ID, TIME_ID, COMBO_ID};
+    static constexpr int32_t MULTIPLAYER[] = {POINTS_ID, SMOKE_ID, COMBO_ID};
+    const int pick = engine.random().Range(0, 3);
+    return IsMultiplayer(GameStateTracker::gameMode) ? MULTIPLAYER[pick] : SINGLE_PLAYER[pick];
+}
+
+} // namespace game
