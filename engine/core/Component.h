@@ -52,11 +52,12 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
     /// Starts a task owned by this component; runs it at once up to its first wait.
-    /// Refused (logged, returns 0) while the object is inactive.
+    /// Refused (logged, returns 0) while the object is inactive or the component is being destroyed.
     TaskId StartTask(Task task);
     void StopTask(TaskId id);
     void StopAllTasks();
     /// Calls fn after delay seconds of game time, even while the object is inactive; ends with the component.
+    /// Refused (logged, returns 0) once the component is being destroyed.
     TaskId Invoke(std::function<void()> fn, double delaySeconds);
     void CancelInvoke(TaskId id);
     void CancelAllInvokes();
@@ -73,6 +74,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroying_ = false;
+    bool awaitingBuild_ = false; // created inside a build scope that has not finished yet
 };
 
 } // namespace engine

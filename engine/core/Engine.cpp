@@ -10,11 +10,21 @@ Engine::Engine(uint64_t seed) : random_(seed) {}
 
 Engine::~Engine() {
     // Tear down like a final scene unload so OnDestroy runs and tasks end while their owners live.
-    // By index: destroying a root frees its children and nulls their slots, so no copy may be read.
-    for (size_t i = 0, n = order_.size(); i < n; ++i)
-        if (GameObject* o = order_[i]; o && !o->parent_) DestroyTree(*o);
+    {
+        ReleaseScope scope(*this);
+        DestroyRoots(false);
+    }
     systems_.clear();
 }
+
+bool IsAlive(const Engine& engine, ObjectId id) { return engine.IsAlive(id); }
+
+namespace detail {
+Engine& EngineOf(const GameObject& object) { return object.engine(); }
+ObjectId IdOf(const GameObject& object) { return object.id(); }
+Engine& EngineOf(const Component& component) { return component.engine(); }
+ObjectId IdOf(const Component& component) { return component.id(); }
+} // namespace detail
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     ObjectId id = NextId();
@@ -26,11 +36,18 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
+        // A child of a destroyed object goes with it rather than point at a parent about to be freed.
+        if (parent->destroying_) {
+            Log::Warning("Object '" + ref.name_ + "' not kept: its parent '" + parent->name_ +
+                         "' is destroyed");
+            DestroyTree(ref);
+        }
     }
     return ref;
 }
 
 void Engine::Build(const std::function<void()>& fn) {
+    ReleaseScope scope(*this);
     ++buildDepth_;
     size_t first = builtComponents_.size();
     fn();
@@ -43,6 +60,7 @@ void Engine::Build(const std::function<void()>& fn) {
         auto it = live_.find(id);
         if (it == live_.end()) continue;
         auto* c = static_cast<Component*>(it->second);
+        c->awaitingBuild_ = false;
         if (c->owner_->activeInHierarchy()) ActivateComponent(*c);
     }
 }
@@ -60,9 +78,16 @@ GameObject& Engine::Instantiate(const Template& tpl, const glm::vec3& position, 
 }
 
 void Engine::Register(Component& c) {
+    if (c.owner_->destroying_) {
+        // Born destroyed: it gets no hooks and is released with its object.
+        Log::Warning("Component not added: object '" + c.owner_->name_ + "' is destroyed");
+        c.destroying_ = true;
+        return;
+    }
     live_[c.id_] = &c;
     components_.push_back(&c);
     if (buildDepth_ > 0) {
+        c.awaitingBuild_ = true;
         builtComponents_.push_back(c.id_);
         return;
     }
@@ -70,7 +95,9 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::ActivateComponent(Component& c) {
-    if (c.destroying_) return;
+    // Components of an unfinished build wake when the build ends, even if their object is switched
+    // on during the build.
+    if (c.destroying_ || c.awaitingBuild_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -120,29 +147,52 @@ void Engine::DeactivateTree(GameObject& root) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (c.destroying_) return;
+    // Marked before the hooks run, so a hook that destroys this component or its object again finds
+    // it already going and OnDestroy runs once.
+    c.destroying_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
     }
-    c.destroying_ = true;
     if (c.awoken_) c.OnDestroy();
     tasks_.StopAll(c.id_, true);
     live_.erase(c.id_);
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
 }
 
 void Engine::DestroyTree(GameObject& o) {
     if (o.destroying_) return;
     o.destroying_ = true;
-    for (GameObject* child : std::vector<GameObject*>(o.children_)) DestroyTree(*child);
-    for (auto& c : o.components_) DestroyComponentNow(*c);
+    // Children first, one at a time: their hooks may destroy or re-parent their siblings.
+    for (;;) {
+        auto next = std::find_if(o.children_.begin(), o.children_.end(),
+                                 [](const GameObject* child) { return !child->destroying_; });
+        if (next == o.children_.end()) break;
+        DestroyTree(**next);
+    }
+    // By index: a hook may add a component to this object (it is born destroyed).
+    for (size_t i = 0; i < o.components_.size(); ++i) DestroyComponentNow(*o.components_[i]);
+    // A child still listed is being destroyed further up the stack (its hook destroyed this object).
+    for (GameObject* child : o.children_) child->parent_ = nullptr;
+    o.children_.clear();
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
     live_.erase(o.id_);
-    auto it = std::find(order_.begin(), order_.end(), &o);
-    if (it != order_.end()) *it = nullptr;
-    objects_.erase(o.id_);
+    auto it = objects_.find(o.id_);
+    deadObjects_.push_back(std::move(it->second));
+    objects_.erase(it);
+}
+
+void Engine::DestroyRoots(bool keepPersistent) {
+    // Destroyed objects stay in memory until released, so the copy is safe to read; repeated because
+    // an OnDestroy may create new objects.
+    for (bool destroyed = true; destroyed;) {
+        destroyed = false;
+        for (GameObject* o : std::vector<GameObject*>(order_)) {
+            if (o->destroying_ || o->parent_ || (keepPersistent && o->persistent_)) continue;
+            DestroyTree(*o);
+            destroyed = true;
+        }
+    }
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -162,14 +212,22 @@ void Engine::Destroy(GameObject* object, double delaySeconds) {
 }
 
 void Engine::DestroyNow(GameObject* object) {
+    ReleaseScope scope(*this);
     if (object && IsAlive(object->id_)) DestroyTree(*object);
 }
 
 void Engine::DestroyNow(Component* component) {
+    ReleaseScope scope(*this);
     if (!component || !IsAlive(component->id_)) return;
     GameObject* owner = component->owner_;
     DestroyComponentNow(*component);
-    std::erase_if(owner->components_, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    // A component of an object that is itself being destroyed stays listed and goes with it.
+    if (owner->destroying_) return;
+    auto it = std::find_if(owner->components_.begin(), owner->components_.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    if (it == owner->components_.end()) return;
+    deadComponents_.push_back(std::move(*it));
+    owner->components_.erase(it);
 }
 
 void Engine::FlushDestroys() {
@@ -192,27 +250,27 @@ void Engine::DontDestroyOnLoad(GameObject& object) { object.root().persistent_ =
 
 GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
     for (GameObject* o : order_)
-        if (o && !o->destroying_ && o->name_ == name && (includeInactive || o->activeInHierarchy())) return o;
+        if (!o->destroying_ && o->name_ == name && (includeInactive || o->activeInHierarchy())) return o;
     return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (GameObject* o : order_)
-        if (o && !o->destroying_ && o->tag == tag && o->activeInHierarchy()) return o;
+        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* o : order_)
-        if (o && !o->destroying_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
     std::vector<GameObject*> out;
     for (GameObject* o : order_)
-        if (o && !o->destroying_) out.push_back(o);
+        if (!o->destroying_) out.push_back(o);
     return out;
 }
 
@@ -241,18 +299,23 @@ bool Engine::LoadSceneNow(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
         return false;
     }
+    ReleaseScope scope(*this);
+    pendingScene_.clear();
     DoLoadScene(std::string(name));
     return true;
 }
 
 void Engine::DoLoadScene(const std::string& name) {
-    for (size_t i = 0, n = order_.size(); i < n; ++i)
-        if (GameObject* o = order_[i]; o && !o->parent_ && !o->persistent_) DestroyTree(*o);
+    DestroyRoots(true);
+    // The old scene's components let go of their Connections before the new one hears sceneLoaded.
+    ReleaseIfOutermost();
     int index = SceneIndex(name);
     activeScene_ = name;
     activeSceneIndex_ = index;
     Build([&] { scenes_[size_t(index)].builder(*this); });
     sceneLoaded.Emit(index, name);
+    // Copies of persistent objects destroy themselves while the scene wakes; they go before they start.
+    FlushDestroys();
 }
 
 void Engine::RunPendingStarts() {
@@ -274,16 +337,30 @@ void Engine::ForEachLive(void (Component::*hook)()) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroying_) (c->*hook)();
+        if (c->started_ && c->enabledCalled_ && !c->destroying_) (c->*hook)();
     }
 }
 
-void Engine::Compact() {
-    std::erase(components_, nullptr);
-    std::erase(order_, nullptr);
+void Engine::ReleaseDestroyed() {
+    if (deadObjects_.empty() && deadComponents_.empty()) return;
+    std::erase_if(components_, [](const Component* c) { return c->destroying_; });
+    std::erase_if(order_, [](const GameObject* o) { return o->destroying_; });
+    // Moved out first: a component's destructor may call back into the engine.
+    auto components = std::move(deadComponents_);
+    auto objects = std::move(deadObjects_);
+    deadComponents_.clear();
+    deadObjects_.clear();
+    components.clear();
+    objects.clear();
+}
+
+void Engine::ReleaseIfOutermost() {
+    // Only the outermost engine call is running, so no hook or task can still use what was destroyed.
+    if (scopeDepth_ == 1) ReleaseDestroyed();
 }
 
 void Engine::Step(float dt) {
+    ReleaseScope scope(*this);
     dt = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
     time_.deltaTime = dt;
     time_.time += dt;
@@ -293,7 +370,7 @@ void Engine::Step(float dt) {
     RunPendingStarts();
 
     const float fixedDt = time_.fixedDeltaTime;
-    while (time_.fixedTime + fixedDt <= time_.time + 1e-9) {
+    while (fixedDt > 0 && time_.fixedTime + fixedDt <= time_.time + 1e-9) {
         time_.fixedTime += fixedDt;
         time_.deltaTime = fixedDt;
         ForEachLive(&Component::FixedUpdate);
@@ -307,16 +384,20 @@ void Engine::Step(float dt) {
     ForEachLive(&Component::LateUpdate);
     tasks_.RunEndOfFramePhase(time_.frameCount);
     FlushDestroys();
+    ReleaseIfOutermost();
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
         DoLoadScene(name);
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
-    Compact();
 }
 
 void Engine::Run(double seconds) {
+    if (!(fixedFrameTime > 0)) {
+        Log::Error("Run needs a frame time above 0 s");
+        return;
+    }
     double end = time_.time + seconds;
     while (time_.time + 1e-9 < end && !quitRequested_) Step(fixedFrameTime);
 }

@@ -6,6 +6,11 @@
 //   systems' BeginFrame -> pending Start -> fixed steps (FixedUpdate, then systems' FixedStep, which
 //   deliver contacts and triggers) -> Update -> task wake-ups and delayed calls -> LateUpdate ->
 //   end-of-frame tasks -> destroys -> scene load -> systems' EndFrame
+//
+// Destroying runs the hooks at once (children first; each component OnDisable then OnDestroy). The
+// memory is released when the outermost engine call returns (a Step, a DestroyNow from outside, ...),
+// so a hook or task that destroys its own object may go on to its end safely. Until then a destroyed
+// component's Connections stay connected: disconnect in OnDestroy to stop hearing a signal at once.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -67,7 +72,8 @@ public:
     int RegisterScene(std::string name, SceneBuilder builder);
     /// Loads at the end of this frame. False (logged) for an unknown name.
     bool LoadScene(std::string_view name);
-    /// Loads at once (the platform's load of the first scene at launch).
+    /// Loads at once (the platform's load of the first scene at launch); a load pending for the end of
+    /// the frame is dropped.
     bool LoadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
@@ -78,7 +84,8 @@ public:
     // --- frame loop -------------------------------------------------------------------------------
     /// Runs one frame of dt seconds (clamped to time.maximumDeltaTime).
     void Step(float dt);
-    /// Runs frames of fixedFrameTime until seconds of game time have passed.
+    /// Runs frames of fixedFrameTime until seconds of game time have passed. Logged and refused when
+    /// fixedFrameTime is not above 0.
     void Run(double seconds);
     /// Runs frames until the condition holds or maxFrames ran; true when it held.
     bool RunUntil(const std::function<bool()>& condition, int64_t maxFrames);
@@ -117,11 +124,24 @@ private:
     void DisableComponent(Component& c, bool stopTasks);
     void DestroyTree(GameObject& o);
     void DestroyComponentNow(Component& c);
+    void DestroyRoots(bool keepPersistent);
     void RunPendingStarts();
     void ForEachLive(void (Component::*hook)());
     void FlushDestroys();
     void DoLoadScene(const std::string& name);
-    void Compact();
+    void ReleaseDestroyed();
+    void ReleaseIfOutermost();
+
+    // Held by every entry point that may run game code; the outermost one releases what was destroyed.
+    struct ReleaseScope {
+        explicit ReleaseScope(Engine& e) : engine(e) { ++engine.scopeDepth_; }
+        ReleaseScope(const ReleaseScope&) = delete;
+        ReleaseScope& operator=(const ReleaseScope&) = delete;
+        ~ReleaseScope() {
+            if (--engine.scopeDepth_ == 0) engine.ReleaseDestroyed();
+        }
+        Engine& engine;
+    };
 
     Time time_;
     Screen screen_;
@@ -129,8 +149,12 @@ private:
     TaskScheduler tasks_;
     ObjectId nextId_ = 1;
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> order_;      // creation order; null once destroyed
-    std::vector<Component*> components_;  // creation order; null once destroyed
+    std::vector<GameObject*> order_;      // creation order; destroyed ones leave when released
+    std::vector<Component*> components_;  // creation order; destroyed ones leave when released
+    // Destroyed but not yet released (see ReleaseScope).
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    int scopeDepth_ = 0;
     std::unordered_map<ObjectId, void*> live_;
     std::vector<ObjectId> destroyQueue_;
     int buildDepth_ = 0;
@@ -149,11 +173,12 @@ private:
     std::unordered_map<std::type_index, void*> services_;
 };
 
-inline bool IsAlive(const Engine& engine, ObjectId id) { return engine.IsAlive(id); }
+/// Defined out of line so that Ref works in files that do not include this header.
+bool IsAlive(const Engine& engine, ObjectId id);
 
 template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Component* c : components_)
-        if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+        if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
@@ -161,7 +186,7 @@ template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : components_)
-        if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+        if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }

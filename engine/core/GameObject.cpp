@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    Engine::ReleaseScope scope(engine_);
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     bool isActive = activeInHierarchy();
@@ -27,10 +29,22 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this || destroying_) return;
+    if (parent && parent->destroying_) {
+        Log::Warning("Object '" + name_ + "' not moved under '" + parent->name_ + "': it is destroyed");
+        return;
+    }
+    // A loop in the hierarchy would never end a walk up to the root.
+    for (const GameObject* up = parent; up; up = up->parent_)
+        if (up == this) {
+            Log::Warning("Object '" + name_ + "' not moved under '" + parent->name_ +
+                         "': that is one of its descendants");
+            return;
+        }
     glm::vec3 pos = transform_.position();
     glm::quat rot = transform_.rotation();
     glm::vec3 scale = transform_.lossyScale();
+    Engine::ReleaseScope scope(engine_);
     bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
@@ -79,6 +93,7 @@ GameObject& GameObject::root() {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
+    Engine::ReleaseScope scope(engine_);
     c->owner_ = this;
     c->id_ = engine_.NextId();
     Component& ref = *c;

@@ -40,6 +40,7 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     /// Re-parents; keeps the world pose when worldPositionStays, else keeps the local values.
+    /// Refused (logged) when parent is destroyed or lies below this object.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     /// Direct child by exact name, or a path "a/b/c" of direct children; null when missing.
     GameObject* FindChild(std::string_view path) const;

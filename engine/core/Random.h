@@ -19,7 +19,8 @@ public:
     /// Integer drawn from [a, b): b is excluded. Returns a when the range is empty.
     int Range(int a, int b) {
         if (b <= a) return a;
-        return a + int(gen_() % uint64_t(b - a));
+        // In 64 bits: the width of a range such as [INT_MIN, INT_MAX) does not fit in an int.
+        return int(int64_t(a) + int64_t(gen_() % uint64_t(int64_t(b) - int64_t(a))));
     }
     /// Float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }

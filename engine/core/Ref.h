@@ -6,18 +6,28 @@
 namespace engine {
 
 class Engine;
+class GameObject;
+class Component;
 bool IsAlive(const Engine& engine, ObjectId id);
+
+namespace detail {
+// Through the base types, so a game class with a member of its own named id or engine still works.
+Engine& EngineOf(const GameObject& object);
+ObjectId IdOf(const GameObject& object);
+Engine& EngineOf(const Component& component);
+ObjectId IdOf(const Component& component);
+} // namespace detail
 
 template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    /// T must be GameObject or a Component type (both expose engine() and id()).
+    /// T must be GameObject or a Component type.
     Ref(T* target) {
         if (target) {
             ptr_ = target;
-            engine_ = &target->engine();
-            id_ = target->id();
+            engine_ = &detail::EngineOf(*target);
+            id_ = detail::IdOf(*target);
         }
     }
     Ref(T& target) : Ref(&target) {}

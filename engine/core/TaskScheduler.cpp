@@ -59,19 +59,24 @@ void TaskScheduler::Kill(Entry& e) {
     }
 }
 
+template <class Pred> void TaskScheduler::KillWhere(Pred pred) {
+    // By index: destroying a coroutine runs its locals' destructors, which may start new tasks.
+    ++busy_;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (pred(*entries_[i])) Kill(*entries_[i]);
+    --busy_;
+}
+
 void TaskScheduler::Stop(TaskId id) {
-    for (auto& e : entries_)
-        if (e->id == id) Kill(*e);
+    KillWhere([id](const Entry& e) { return e.id == id; });
 }
 
 void TaskScheduler::StopAll(ObjectId owner, bool withInvokes) {
-    for (auto& e : entries_)
-        if (e->owner == owner && (withInvokes || !e->invoke)) Kill(*e);
+    KillWhere([&](const Entry& e) { return e.owner == owner && (withInvokes || !e.invoke); });
 }
 
 void TaskScheduler::CancelInvokes(ObjectId owner) {
-    for (auto& e : entries_)
-        if (e->owner == owner && e->invoke) Kill(*e);
+    KillWhere([owner](const Entry& e) { return e.owner == owner && e.invoke; });
 }
 
 bool TaskScheduler::IsRunning(TaskId id) const {
@@ -87,6 +92,7 @@ int TaskScheduler::Count(ObjectId owner) const {
 }
 
 void TaskScheduler::Resume(Entry& e, std::coroutine_handle<> h) {
+    ++busy_;
     e.running = true;
     e.resumePoint = {};
     tRunning.push_back({this, &e});
@@ -98,18 +104,18 @@ void TaskScheduler::Resume(Entry& e, std::coroutine_handle<> h) {
         e.root.destroy();
         e.root = {};
     }
+    --busy_;
 }
 
 void TaskScheduler::Reap() {
-    bool anyRunning = false;
-    for (auto& e : entries_) anyRunning |= e->running;
-    if (anyRunning) return; // entries are referenced from the running stack
+    if (busy_ > 0) return; // entries are referenced from a running task or a pass over the list
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
 }
 
 void TaskScheduler::RunUpdatePhase(double now, int64_t frame) {
     now_ = now;
     frame_ = frame;
+    ++busy_;
     // Only entries that existed before this pass can wake in it.
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -131,17 +137,20 @@ void TaskScheduler::RunUpdatePhase(double now, int64_t frame) {
             Resume(*e, e->resumePoint);
         }
     }
+    --busy_;
     Reap();
 }
 
 void TaskScheduler::RunEndOfFramePhase(int64_t frame) {
     frame_ = frame;
+    ++busy_;
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i].get();
         if (e->dead || e->running || e->kind != detail::WaitKind::EndOfFrame || !e->resumePoint) continue;
         Resume(*e, e->resumePoint);
     }
+    --busy_;
     Reap();
 }
 

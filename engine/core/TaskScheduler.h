@@ -53,9 +53,12 @@ private:
 
     void Resume(Entry& e, std::coroutine_handle<> h);
     void Kill(Entry& e);
+    template <class Pred> void KillWhere(Pred pred);
     void Reap();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Above 0 while entries_ is walked or a task runs: dead entries are then only marked, never erased.
+    int busy_ = 0;
     TaskId nextId_ = 1;
     double now_ = 0;
     int64_t frame_ = 0;
