@@ -48,6 +48,11 @@ constexpr std::array ENGLISH = {
     LocalizedText{"high_score", "High Score"},
     LocalizedText{"new_high_score", "New High Score!"},
     LocalizedText{"reset_ar", "Reset AR"},
+    // Rating prompt.
+    LocalizedText{"rate_us_question", "Do you like Dribbix?"},
+    LocalizedText{"rate_us_rate", "Rate Dribbix"},
+    LocalizedText{"rate_us_feedback", "Not really"},
+    LocalizedText{"rate_us_later", "Later"},
 };
 
 constexpr std::array GERMAN = {
@@ -90,6 +95,10 @@ constexpr std::array GERMAN = {
     LocalizedText{"high_score", "Rekord"},
     LocalizedText{"new_high_score", "Neuer Rekord!"},
     LocalizedText{"reset_ar", "AR zurücksetzen"},
+    LocalizedText{"rate_us_question", "Gefällt dir Dribbix?"},
+    LocalizedText{"rate_us_rate", "Dribbix bewerten"},
+    LocalizedText{"rate_us_feedback", "Nicht wirklich"},
+    LocalizedText{"rate_us_later", "Später"},
 };
 
 } // namespace
