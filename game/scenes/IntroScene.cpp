@@ -2,8 +2,10 @@
 #include "game/core/IntroSceneController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/CrashAnalyticsInitializer.h"
+#include "game/services/FirstNetworkAdInitializer.h"
 #include "game/services/LocalNotificationScheduler.h"
 #include "game/services/PlayTimeHandler.h"
+#include "game/services/SecondNetworkAdsInitializer.h"
 #include "game/services/SocialSdkInitializer.h"
 
 namespace game {
@@ -12,6 +14,8 @@ namespace game {
 // first ready check, event or score.
 void BuildIntroScene(engine::Engine& engine) {
     engine.CreateObject("IntroSceneController").AddComponent<IntroSceneController>();
+    engine.CreateObject("FirstNetworkAdInitializer").AddComponent<FirstNetworkAdInitializer>();
+    engine.CreateObject("SecondNetworkAdsInitializer").AddComponent<SecondNetworkAdsInitializer>();
     engine.CreateObject("CrashAnalyticsInitializer").AddComponent<CrashAnalyticsInitializer>();
     engine.CreateObject("SocialSdkInitializer").AddComponent<SocialSdkInitializer>();
     // Once per launch: its start replaces the reminders, counted from today.

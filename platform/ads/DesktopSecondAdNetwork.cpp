@@ -18,7 +18,7 @@ void DesktopSecondAdNetwork::Initialize(const std::string& gameId) {
     }
     if (initialized_) return;
     initialized_ = true;
-    engine::Log::Info("Second ad network: initialised for game " + gameId);
+    engine::Log::Info("Second ad network: initialised for game id " + gameId);
     for (auto& [id, placement] : placements_)
         StartLoad(placement, settings_.loadSeconds);
 }

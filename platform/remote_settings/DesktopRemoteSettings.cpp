@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "platform/DesktopServiceHost.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -38,13 +37,13 @@ DesktopRemoteSettings::DesktopRemoteSettings(std::string path, double pollSecond
 int DesktopRemoteSettings::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    if (!it->second.integer) {
-        if (typeErrorsReported_.insert(key).second)
-            engine::Log::Error("Remote setting \"" + key + "\" holds " + NumberText(it->second.number) +
-                               ", not an integer; using " + std::to_string(defaultValue));
-        return defaultValue;
-    }
-    return int(it->second.number);
+    if (it->second.integer) return int(it->second.number);
+    auto lastGood = lastGoodIntegers_.find(key);
+    const int fallback = lastGood == lastGoodIntegers_.end() ? defaultValue : lastGood->second;
+    if (typeErrorsReported_.insert(key).second)
+        engine::Log::Error("Remote setting \"" + key + "\" holds " + NumberText(it->second.number) +
+                           ", not an integer; using " + std::to_string(fallback));
+    return fallback;
 }
 
 float DesktopRemoteSettings::GetFloat(const std::string& key, float defaultValue) const {
@@ -103,29 +102,19 @@ bool DesktopRemoteSettings::Load() {
         return fail("it holds a JSON " + std::string(document.type_name()) + ", not an object");
 
     std::map<std::string, Value> values;
-    constexpr int64_t INT_MIN_VALUE = std::numeric_limits<int32_t>::min();
-    constexpr int64_t INT_MAX_VALUE = std::numeric_limits<int32_t>::max();
+    // One bound for integers and fractions alike: every value the game reads fits in an int.
+    constexpr double LIMIT = double(std::numeric_limits<int32_t>::max());
     for (const auto& [key, value] : document.items()) {
-        const std::string quoted = "\"" + key + "\"";
-        if (value.is_number_unsigned()) {
-            const uint64_t number = value.get<uint64_t>();
-            if (number > uint64_t(INT_MAX_VALUE)) return fail(quoted + " is too large for an integer");
-            values[key] = {double(number), true};
-        } else if (value.is_number_integer()) {
-            const int64_t number = value.get<int64_t>();
-            if (number < INT_MIN_VALUE || number > INT_MAX_VALUE)
-                return fail(quoted + " is too large for an integer");
-            values[key] = {double(number), true};
-        } else if (value.is_number_float()) {
-            const double number = value.get<double>();
-            if (!std::isfinite(number) || std::fabs(number) > double(FLT_MAX))
-                return fail(quoted + " is too large for a number");
-            values[key] = {number, false};
-        } else {
-            return fail(quoted + " holds a " + std::string(value.type_name()) + ", not a number");
-        }
+        if (!value.is_number())
+            return fail("\"" + key + "\" holds a " + std::string(value.type_name()) + ", not a number");
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > LIMIT)
+            return fail("\"" + key + "\" lies beyond ±2147483647");
+        values[key] = {number, std::trunc(number) == number};
     }
     values_ = std::move(values);
+    for (const auto& [key, value] : values_)
+        if (value.integer) lastGoodIntegers_[key] = int(value.number);
     typeErrorsReported_.clear();
     engine::Log::Info("Remote settings: " + std::to_string(values_.size()) + " values read from " + path_);
     return true;

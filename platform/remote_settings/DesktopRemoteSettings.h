@@ -1,9 +1,10 @@
 #pragma once
 // Remote settings of this machine from a JSON file: one object of numbers by key, e.g.
 //   { "AdSwitch": 0, "VIDEO_AD_SCORE_RATIO": 0.75, "LEVEL_BEACH_TORVEL": 1200 }
-// Integers must fit in 32 bits and other numbers in a float. Tick polls the file's modification time and
-// reads it again when it changed; a file that cannot be used (unreadable, truncated, not an object, a value
-// that is no number or too large) is reported once and the last good values stay. A file that disappears
+// Every number must lie within ±2147483647. Tick polls the file's modification time and reads it again
+// when it changed; a file that cannot be used (unreadable, truncated, not an object, a value that is no
+// number or too large) is reported once and the last good values stay. An integer read of a fractional
+// value is reported once and gives the key's last good integer (else the default). A file that disappears
 // leaves the last values too, as a fetched cache would.
 #include "platform/remote_settings/RemoteSettings.h"
 
@@ -58,6 +59,7 @@ private:
     std::optional<Stamp> seen_; ///< of the file last read, good or not
     bool missingReported_ = false;
     std::map<std::string, Value> values_;
+    std::map<std::string, int> lastGoodIntegers_; ///< of every file read, for a key turned fractional
     mutable std::set<std::string> typeErrorsReported_;
 };
 

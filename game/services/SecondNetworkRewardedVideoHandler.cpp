@@ -1,0 +1,60 @@
+#include "game/services/SecondNetworkRewardedVideoHandler.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/services/MissingServiceLog.h"
+#include "platform/ads/SecondAdNetwork.h"
+
+#include <string>
+#include <utility>
+
+namespace game {
+namespace {
+
+platform::SecondAdNetwork* Network(engine::Engine& engine) {
+    auto* network = engine.Service<platform::SecondAdNetwork>();
+    if (!network) LogMissingServiceOnce("second ad network", "no rewarded videos from it");
+    return network;
+}
+
+void HandleShowResult(platform::ShowResult result) {
+    using H = SecondNetworkRewardedVideoHandler;
+    switch (result) {
+    case platform::ShowResult::Failed:
+        engine::Log::Error("The ad failed to be shown.");
+        return;
+    case platform::ShowResult::Skipped: {
+        engine::Log::Info("The ad was skipped before reaching the end.");
+        auto cancel = std::exchange(H::cancelRewardCallback, nullptr);
+        H::rewardCallback = nullptr;
+        if (cancel) cancel();
+        return;
+    }
+    case platform::ShowResult::Finished: {
+        engine::Log::Info("The ad was successfully shown.");
+        auto reward = std::exchange(H::rewardCallback, nullptr);
+        H::cancelRewardCallback = nullptr;
+        if (reward) reward();
+        return;
+    }
+    }
+}
+
+} // namespace
+
+bool SecondNetworkRewardedVideoHandler::IsRewardedVideoReady(engine::Engine& engine) {
+    auto* network = Network(engine);
+    return network && network->IsReady(std::string(SECOND_NETWORK_REWARDED_VIDEO_ID));
+}
+
+void SecondNetworkRewardedVideoHandler::ShowRewardedAd(engine::Engine& engine,
+                                                       std::function<void()> rewardCallback,
+                                                       std::function<void()> cancelRewardCallback) {
+    SecondNetworkRewardedVideoHandler::rewardCallback = std::move(rewardCallback);
+    SecondNetworkRewardedVideoHandler::cancelRewardCallback = std::move(cancelRewardCallback);
+    if (!IsRewardedVideoReady(engine)) return;
+    engine.Service<platform::SecondAdNetwork>()->Show(std::string(SECOND_NETWORK_REWARDED_VIDEO_ID),
+                                                      &HandleShowResult);
+}
+
+} // namespace game
