@@ -49,6 +49,9 @@ AdventureGamePlayController::~AdventureGamePlayController() = default;
 
 void AdventureGamePlayController::Awake() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    // Objects of the scene's other areas, found by kind and name when the scene did not set them.
+    if (!player) player = engine().FindObjectOfType<Player>(true);
+    if (!countDownTimerPanel) countDownTimerPanel = engine().Find(COUNT_DOWN_TIMER_PANEL, true);
     CopyLevel();
     rewardedVideoHandler = std::make_unique<FirstNetworkRewardedVideoHandler>(
         engine(), std::string(FirstNetworkAdUnitIds::REWARDEDVIDEO_CHALLENGE_ANDROID),

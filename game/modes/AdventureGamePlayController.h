@@ -22,6 +22,8 @@ class FirstNetworkRewardedVideoHandler;
 class AdventureGamePlayController : public engine::Component {
 public:
     static constexpr int32_t EXTRA_TIME = 15; ///< seconds the rewarded video buys
+    /// The countdown panel's object name, by which the round finds it when the scene did not set it.
+    static constexpr const char* COUNT_DOWN_TIMER_PANEL = "CountDownTimerPanel";
     /// Seconds the round waits for the video's result; the ad networks run no callback when a video
     /// cannot be shown, and the round then fails as on a cancel.
     static constexpr float VIDEO_RESULT_TIME_LIMIT = 60.0f;

@@ -13,6 +13,10 @@
 
 namespace game {
 
+void FreeStyleGamePlayController::Awake() {
+    if (!player) player = engine().FindObjectOfType<Player>(true);
+}
+
 void FreeStyleGamePlayController::Start() {
     if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN) == 0) {
         PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN, 1);

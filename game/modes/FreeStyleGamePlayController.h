@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::GameObject> introPanel, windInfoPanel;
     engine::Ref<HighScoreAnimator> highScoreAnimator;
 
+    /// Finds the thrower when the scene did not set it.
+    void Awake() override;
     /// Runs when the Free Style panel is first shown.
     void Start() override;
 

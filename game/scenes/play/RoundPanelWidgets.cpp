@@ -1,0 +1,69 @@
+#include "game/scenes/play/RoundPanelWidgets.h"
+
+#include "engine/core/Engine.h"
+#include "game/scenes/play/ClickAction.h"
+#include "game/services/TextLocalizer.h"
+
+#include <string>
+
+namespace game::panels {
+
+engine::GameObject& PlayCanvas(engine::Engine& engine) {
+    if (auto* canvas = engine.Find("PlayCanvas", true)) return *canvas;
+    auto& canvas = engine.CreateObject("PlayCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    return canvas;
+}
+
+engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                          glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    auto& object = engine.CreateObject(name, &parent);
+    auto& box = object.AddComponent<engine::RectBox>();
+    box.anchorMin = anchorMin;
+    box.anchorMax = anchorMax;
+    return object;
+}
+
+engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                                glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    auto& panel = Child(engine, parent, name, anchorMin, anchorMax);
+    panel.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 0.92f};
+    panel.SetActive(false);
+    return panel;
+}
+
+engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
+                    glm::vec2 anchorMax, float fontSize) {
+    auto& text = Child(engine, parent, name, anchorMin, anchorMax).AddComponent<engine::Text>();
+    text.fontSize = fontSize;
+    return text;
+}
+
+engine::Text& LocalizedLabel(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                             std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax, float fontSize) {
+    auto& text = Label(engine, parent, name, anchorMin, anchorMax, fontSize);
+    text.gameObject().AddComponent<TextLocalizer>().key = std::string(key);
+    return text;
+}
+
+engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                             std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                             std::function<void()> action) {
+    auto& object = Child(engine, parent, name, anchorMin, anchorMax);
+    object.AddComponent<engine::Image>().color = {0.95f, 0.55f, 0.15f, 1.0f};
+    auto& button = object.AddComponent<engine::Button>();
+    object.AddComponent<ClickAction>(std::move(action));
+    LocalizedLabel(engine, object, "Label", key, {0, 0}, {1, 1}, 40);
+    return button;
+}
+
+engine::GameObject& Bar(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                        glm::vec2 anchorMin, glm::vec2 anchorMax, engine::Color fill) {
+    auto& frame = Child(engine, parent, name, anchorMin, anchorMax);
+    frame.AddComponent<engine::Image>().color = {0.2f, 0.2f, 0.2f, 0.8f};
+    auto& bar = Child(engine, frame, (std::string(name) + "Fill").c_str(), {0, 0}, {1, 1});
+    bar.AddComponent<engine::Image>().color = fill;
+    return bar;
+}
+
+} // namespace game::panels

@@ -1,0 +1,40 @@
+#pragma once
+// Small builders for the widgets of the round panels: boxes by anchors, texts, bars and buttons.
+#include "engine/ui/Widgets.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string_view>
+
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace game::panels {
+
+/// The play scene's canvas "PlayCanvas", created when the scene has none yet.
+engine::GameObject& PlayCanvas(engine::Engine& engine);
+
+/// A child laid out in the anchors of its parent (0..1).
+engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                          glm::vec2 anchorMin, glm::vec2 anchorMax);
+/// A panel with a dark backdrop, hidden until its round shows it.
+engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                                glm::vec2 anchorMin, glm::vec2 anchorMax);
+/// A text the code fills.
+engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
+                    glm::vec2 anchorMax, float fontSize = 44);
+/// A text filled from the localisation table by key when first shown.
+engine::Text& LocalizedLabel(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                             std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                             float fontSize = 44);
+/// A button with a localised label that runs action on click.
+engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                             std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                             std::function<void()> action);
+/// A bar frame with its fill child "<name>Fill", whose horizontal scale the round sets. Returns the fill.
+engine::GameObject& Bar(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                        glm::vec2 anchorMin, glm::vec2 anchorMax, engine::Color fill);
+
+} // namespace game::panels
