@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the engine's GLM types and Bullet's (private to engine/physics).
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
