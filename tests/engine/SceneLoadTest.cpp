@@ -49,7 +49,8 @@ public:
 
 private:
     bool MakeThisSingleton() {
-        if (engine().FindObjectsOfType<MusicProbe>().size() < 2) {
+        // Inactive instances count too: a persistent root may be switched off.
+        if (engine().FindObjectsOfType<MusicProbe>(true).size() < 2) {
             engine().DontDestroyOnLoad(gameObject());
             return false;
         }
