@@ -398,8 +398,9 @@ void Engine::Run(double seconds) {
         Log::Error("Run needs a frame time above 0 s");
         return;
     }
+    // Frames of a float frame time do not add up exactly; a frame counts when most of it fits.
     double end = time_.time + seconds;
-    while (time_.time + 1e-9 < end && !quitRequested_) Step(fixedFrameTime);
+    while (end - time_.time > 0.5 * fixedFrameTime && !quitRequested_) Step(fixedFrameTime);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& condition, int64_t maxFrames) {
