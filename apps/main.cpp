@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     dribbix::AddPlayCommand(app, context, exitCode);
     dribbix::AddPrefsCommand(app, context, exitCode);
+    dribbix::AddNotificationsCommand(app, context, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;
