@@ -1,5 +1,9 @@
 # Every library of ours is one folder of sources, globbed so that adding a file needs no CMake edit.
 set(DRIBBIX_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict errors inside std::string's operator+ at -O2 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND DRIBBIX_WARNINGS -Wno-restrict)
+endif()
 
 function(dribbix_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
