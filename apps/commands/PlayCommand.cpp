@@ -1,33 +1,100 @@
-// `dribbix play`: the game. Until the desktop window lands this runs the start-up flow headless:
-// the start scene, then the menu with its first-start table and version check.
+// `dribbix play`: the game in a desktop window. A build without the window front end runs the
+// start-up flow headless instead: the start scene, then the menu with its first-start table.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "game/core/SceneNames.h"
 
+#ifdef DRIBBIX_PLAY
+#include "apps/play/DesktopPlay.h"
+#include "apps/play/PlayOptions.h"
+#endif
+
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace dribbix {
+#ifndef DRIBBIX_PLAY
+namespace {
+
+int RunHeadlessStart(AppContext& context) {
+    auto game = Game::Create(context, GameOptions{});
+    if (!game) return 1;
+    game->Launch();
+    auto& e = game->engine();
+    bool atMenu = e.RunUntil([&] { return e.activeSceneName() == game::SceneNames::MENU; }, 600);
+    e.Run(0.5);
+    return atMenu ? 0 : 1;
+}
+
+} // namespace
+#endif
 
 void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
-    auto* play = app.add_subcommand("play", "Play the game");
-    play->callback([&context, &exitCode] {
+    auto* play = app.add_subcommand("play", "Play the game in a window");
+#ifdef DRIBBIX_PLAY
+    struct Args {
+        std::string window = "540x1170";
+        bool fullScreen = false;
+        std::string script;
+        std::vector<std::string> screenshots;
+        int64_t frames = 0;
+    };
+    auto args = std::make_shared<Args>();
+    play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
+    play->add_flag("--fullscreen", args->fullScreen, "Start in full screen (F11 switches)");
+    play->add_option("--script", args->script, "Replay timed input from FILE (format in README.md)");
+    play->add_option("--screenshot-at", args->screenshots,
+                     "Write a PNG of the window after frame FRAME: FRAME:PATH")
+        ->take_all();
+    play->add_option("--frames", args->frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    play->callback([&context, &exitCode, args] {
+        const auto launchedAt = std::chrono::steady_clock::now();
+        play::PlayOptions options;
+        std::string error;
+        auto size = play::ParseWindowSize(args->window, error);
+        if (!size) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            exitCode = 2;
+            return;
+        }
+        options.window = *size;
+        options.fullScreen = args->fullScreen;
+        options.scriptFile = args->script;
+        options.frames = args->frames;
+        for (const std::string& text : args->screenshots) {
+            auto shot = play::ParseScreenshotRequest(text, error);
+            if (!shot) {
+                std::fprintf(stderr, "error: %s\n", error.c_str());
+                exitCode = 2;
+                return;
+            }
+            if (options.frames > 0 && shot->frame > options.frames) {
+                std::fprintf(stderr,
+                             "error: screenshot at frame %lld comes after the last frame (--frames %lld)\n",
+                             static_cast<long long>(shot->frame), static_cast<long long>(options.frames));
+                exitCode = 2;
+                return;
+            }
+            options.screenshots.push_back(*shot);
+        }
         if (!context.Prepare()) {
             exitCode = 1;
             return;
         }
-        auto game = Game::Create(context, GameOptions{});
-        if (!game) {
-            exitCode = 1;
-            return;
-        }
-        game->Launch();
-        auto& e = game->engine();
-        bool atMenu = e.RunUntil([&] { return e.activeSceneName() == game::SceneNames::MENU; }, 600);
-        e.Run(0.5);
-        exitCode = atMenu ? 0 : 1;
+        exitCode = play::RunDesktopPlay(context, options, launchedAt);
     });
+#else
+    play->callback([&context, &exitCode] {
+        std::fprintf(stderr, "note: this build has no window; running the start-up flow headless\n");
+        exitCode = context.Prepare() ? RunHeadlessStart(context) : 1;
+    });
+#endif
 }
 
 } // namespace dribbix

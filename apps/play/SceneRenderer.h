@@ -63,6 +63,9 @@ public:
     void DrawPoints(const std::vector<glm::vec3>& points, const RenderView& view, const engine::Color& color,
                     float pixelSize);
     void DrawParticles(const std::vector<Particle>& particles, const RenderView& view);
+    /// Line segments, two points each, in the view's world space.
+    void DrawLines(const std::vector<glm::vec3>& lineVertices, const RenderView& view,
+                   const engine::Color& color);
 
     /// Objects drawn by the last DrawObjects (the frame overlay shows it).
     int lastObjectCount() const { return lastObjectCount_; }
@@ -81,8 +84,6 @@ private:
     const GpuMesh& TorusMesh(float tubeRatio);
     void AppendShape(const engine::ShapeRenderer& shape, std::vector<Solid>& out);
     void DrawSolids(std::vector<Solid>& solids, const RenderView& view);
-    void DrawLines(const std::vector<glm::vec3>& lineVertices, const RenderView& view,
-                   const engine::Color& color);
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const RenderView& view,
                        const engine::Color& color);
 

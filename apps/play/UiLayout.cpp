@@ -19,24 +19,43 @@ bool CatchesPointer(const engine::GameObject& o) {
     return image && image->isActiveAndEnabled() && image->raycastTarget;
 }
 
-void Walk(engine::GameObject& object, engine::RectBox::Rect parentRect, float shiftX,
+// Scale and offset on screen, axis by axis: p' = scale * p + offset.
+struct Placement {
+    glm::vec2 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    engine::RectBox::Rect Apply(const engine::RectBox::Rect& r) const {
+        return {r.x * scale.x + offset.x, r.y * scale.y + offset.y, r.width * scale.x, r.height * scale.y};
+    }
+};
+
+void Walk(engine::GameObject& object, engine::RectBox::Rect parentRect, Placement placement,
           const engine::Canvas* canvas, int depth, std::vector<UiElement>& out) {
-    // Layout boxes come unshifted from the engine; a snapping list's scroll moves whole subtrees.
+    // Layout boxes come from the engine without scale or scroll; those apply to whole subtrees here.
     engine::RectBox::Rect rect = parentRect;
     if (const auto* box = object.GetComponent<engine::RectBox>(); box && depth > 0) rect = box->ScreenRect();
-    engine::RectBox::Rect drawn = rect;
-    drawn.x += shiftX;
-    out.push_back({&object, drawn, canvas, depth});
+    const glm::vec3 local = object.transform().localScale;
+    if (depth > 0 && (local.x != 1 || local.y != 1)) {
+        // A bar shrinks towards its left (bottom) edge; a uniform scale works about the centre.
+        const bool uniform = local.x == local.y;
+        const glm::vec2 pivot = uniform ? glm::vec2(rect.x + rect.width / 2, rect.y + rect.height / 2)
+                                        : glm::vec2(rect.x, rect.y);
+        const glm::vec2 s(local.x, local.y);
+        placement.offset += placement.scale * pivot * (1.0f - s);
+        placement.scale *= s;
+    }
+    out.push_back({&object, placement.Apply(rect), canvas, depth});
 
     const auto* list = object.GetComponent<engine::SnapList>();
     int index = 0;
     for (engine::GameObject* child : object.children()) {
         if (!child->activeSelf()) continue;
-        float childShift = shiftX;
+        Placement childPlacement = placement;
         // A snapping list lays its items side by side around the centre, scrolled by its position.
-        if (list) childShift += (float(index) - list->position()) * rect.width * SNAP_ITEM_WIDTH;
+        if (list)
+            childPlacement.offset.x +=
+                placement.scale.x * (float(index) - list->position()) * rect.width * SNAP_ITEM_WIDTH;
         ++index;
-        Walk(*child, rect, childShift, canvas, depth + 1, out);
+        Walk(*child, rect, childPlacement, canvas, depth + 1, out);
     }
 }
 
@@ -68,7 +87,7 @@ std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
     const engine::RectBox::Rect full{0, 0, float(screen.width), float(screen.height)};
     std::vector<UiElement> out;
     for (const engine::Canvas* c : canvases)
-        Walk(c->gameObject(), full, 0, c, 0, out);
+        Walk(c->gameObject(), full, Placement{}, c, 0, out);
     return out;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// Draws the interface model with Dear ImGui draw lists: images (coloured boxes, pictures, filled bars),
+// texts, sliders, buttons that cannot be pressed yet, snapping lists clipped to their box, and the short
+// animations the game fires on Animators.
+#include "apps/play/UiLayout.h"
+
+#include <vector>
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Engine;
+}
+
+namespace dribbix::play {
+
+class TextureCache;
+
+class UiPainter {
+public:
+    /// Font sizes are given for a 1080 × 2340 screen.
+    static constexpr float REFERENCE_WIDTH = 1080, REFERENCE_HEIGHT = 2340;
+
+    UiPainter(TextureCache& textures, ImFont* font) : textures_(textures), font_(font) {}
+
+    /// Draws the elements in order; screen pixels become draw-list pixels with y flipped.
+    void Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list);
+
+private:
+    TextureCache& textures_;
+    ImFont* font_;
+};
+
+} // namespace dribbix::play
