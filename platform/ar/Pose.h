@@ -16,6 +16,11 @@ inline Pose Compose(const Pose& parent, const Pose& local) {
     return {parent.position + parent.rotation * local.position, parent.rotation * local.rotation};
 }
 
+/// A point given in the pose's frame, expressed in the frame the pose is given in.
+inline glm::vec3 TransformPoint(const Pose& pose, const glm::vec3& point) {
+    return pose.position + pose.rotation * point;
+}
+
 /// The pose that undoes pose: Compose(Inverse(p), p) is the identity.
 inline Pose Inverse(const Pose& pose) {
     const glm::quat inverse = glm::inverse(pose.rotation);

@@ -144,7 +144,7 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
         if (glm::dot(camera_.position - p.position, surface.normal()) <= 0.0f) continue;
         if (room_->Occluded(camera_.position, p.position, p.surface)) continue;
         visiblePoints_.push_back(i);
-        FeaturePoint seen{p.id, ToTracking({p.position, {}}).position, p.hasNormal,
+        FeaturePoint seen{p.id, TransformPoint(Inverse(origin_), p.position), p.hasNormal,
                           glm::inverse(origin_.rotation) * surface.normal()};
         pointCloud_.push_back(seen);
     }
@@ -161,7 +161,7 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
         plane.extent = tracked.max - tracked.min;
         for (const glm::vec2& corner : {tracked.min, glm::vec2(tracked.max.x, tracked.min.y), tracked.max,
                                         glm::vec2(tracked.min.x, tracked.max.y)})
-            plane.boundary.push_back(ToTracking({surface.PointAt(corner), {}}).position);
+            plane.boundary.push_back(TransformPoint(Inverse(origin_), surface.PointAt(corner)));
         planes_.push_back(std::move(plane));
     }
 }
