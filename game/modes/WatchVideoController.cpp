@@ -11,10 +11,13 @@
 namespace game {
 
 void WatchVideoController::OnEnable() {
+    openedFrame_ = engine().time().frameCount;
     if (auto* text = countDownText.get()) text->text = std::to_string(int(time));
 }
 
 void WatchVideoController::Update() {
+    // The offer opened during this frame's updates: it counts from the next frame, so "10" is seen.
+    if (engine().time().frameCount == openedFrame_) return;
     const int before = int(time);
     time -= engine().time().deltaTime;
     const int seconds = int(time);

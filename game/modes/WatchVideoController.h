@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
 
+#include <cstdint>
+
 namespace game {
 
 class AdventureGamePlayController;
@@ -26,6 +28,7 @@ public:
 private:
     void GiveUp();
     void SendAnswer(bool accepted);
+    int64_t openedFrame_ = -1;
 };
 
 } // namespace game
