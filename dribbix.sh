@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
   libsdl2-dev libgl-dev libimgui-dev
-  xvfb xauth sqlite3
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -29,7 +29,8 @@ constexpr float SCRIPT_FRAME_SECONDS = 1.0f / 60.0f;
 // A phone of 1080 pixels across reports this density; the window scales it with its width.
 constexpr float PHONE_DPI = 480.0f;
 constexpr float PHONE_WIDTH = 1080.0f;
-const engine::Color CAMERA_FEED_BACKGROUND{0.16f, 0.17f, 0.2f, 1};
+// The room has no ceiling solid; the clear colour stands in for it.
+const engine::Color CAMERA_FEED_BACKGROUND{0.74f, 0.75f, 0.77f, 1};
 // The phone keeps this far from the walls, metres.
 constexpr float WALL_MARGIN = 0.4f;
 // Smoke nearer the camera than this covers the view, metres.
@@ -295,8 +296,19 @@ void DesktopGame::Draw(float dt) {
         renderer_.ClearDepth();
     }
 
-    const engine::Camera* camera = GameCamera();
-    if (camera) {
+    // Canvases drawn through a camera lie under that camera's objects; overlays lie over everything.
+    std::vector<UiElement> elements = CollectUiElements(engine_);
+    const auto firstOverlay = std::find_if(elements.begin(), elements.end(),
+                                           [](const UiElement& e) { return DrawnAsOverlay(*e.canvas); });
+    UiPainter painter(textures_, window_.font());
+    if (firstOverlay != elements.begin()) {
+        window_.BeginUi(dt);
+        painter.Draw(engine_, std::vector<UiElement>(elements.begin(), firstOverlay), window_.UiList());
+        window_.EndUi();
+        dt = 0; // the second interface pass of the frame
+    }
+
+    if (const engine::Camera* camera = GameCamera()) {
         RenderView view;
         view.viewportHeight = float(size.y);
         view.view = camera->ViewMatrix();
@@ -317,11 +329,8 @@ void DesktopGame::Draw(float dt) {
         renderer_.DrawParticles(particles_.particles(), view);
     }
 
-    // Camera-mode canvases lie under what their camera draws; overlays lie over everything.
     window_.BeginUi(dt);
-    const auto elements = CollectUiElements(engine_);
-    UiPainter painter(textures_, window_.font());
-    painter.Draw(engine_, elements, window_.UiList());
+    painter.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
     DrawOverlays();
     window_.EndUi();
 }

@@ -129,7 +129,8 @@ void PlayWindow::BeginUi(float dt) {
     // The interface is laid out in drawable pixels, like the engine's screen.
     io.DisplaySize = ImVec2(float(size.x), float(size.y));
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    // A second interface pass in one frame gets a tick of time, as ImGui wants time to pass.
+    io.DeltaTime = dt > 0 ? dt : 1e-4f;
     ImGui::NewFrame();
 }
 

@@ -38,9 +38,10 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n; // shapes are drawn from both sides
     vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
     float diffuse = max(dot(n, toLight), 0.0);
-    float fill = max(dot(n, normalize(vec3(-0.5, 0.3, 0.6))), 0.0) * 0.2;
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.25;
-    vec3 colour = uColor.rgb * (0.38 + 0.55 * diffuse + fill) + vec3(specular);
+    // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
+    float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2;
+    vec3 colour = uColor.rgb * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
     fragColor = vec4(colour, uColor.a);
 })";
 

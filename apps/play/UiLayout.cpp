@@ -61,6 +61,10 @@ void Walk(engine::GameObject& object, engine::RectBox::Rect parentRect, Placemen
 
 } // namespace
 
+bool DrawnAsOverlay(const engine::Canvas& c) {
+    return c.renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay || !c.worldCamera.get();
+}
+
 bool Contains(const engine::RectBox::Rect& rect, glm::vec2 p) {
     return p.x >= rect.x && p.x <= rect.x + rect.width && p.y >= rect.y && p.y <= rect.y + rect.height;
 }
@@ -75,9 +79,7 @@ std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
             if (p->GetComponent<engine::Canvas>()) return true;
         return false;
     });
-    auto overlay = [](const engine::Canvas* c) {
-        return c->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay || !c->worldCamera.get();
-    };
+    auto overlay = [](const engine::Canvas* c) { return DrawnAsOverlay(*c); };
     std::stable_sort(canvases.begin(), canvases.end(), [&](const engine::Canvas* a, const engine::Canvas* b) {
         if (overlay(a) != overlay(b)) return !overlay(a);
         return a->sortingOrder < b->sortingOrder;

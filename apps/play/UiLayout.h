@@ -24,6 +24,9 @@ struct UiElement {
 /// Share of a snapping list's width that one item takes; the items are its direct children.
 constexpr float SNAP_ITEM_WIDTH = 0.55f;
 
+/// A canvas drawn over everything: overlay mode, or camera mode without a camera.
+bool DrawnAsOverlay(const engine::Canvas& canvas);
+
 /// Every active object under an active canvas, in drawing order.
 std::vector<UiElement> CollectUiElements(const engine::Engine& engine);
 
