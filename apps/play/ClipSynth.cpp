@@ -386,6 +386,8 @@ SoundRecipe RecipeForClip(std::string_view name) {
         if (Has(n, {"classic", "gameplay"})) return SoundRecipe::ClassicTheme;
         return SoundRecipe::MenuMusic;
     }
+    if (Has(n, {"bonus", "appear"})) return SoundRecipe::Bonus;
+    if (Has(n, {"combo"})) return Has(n, {"air"}) ? SoundRecipe::Whoosh : SoundRecipe::Combo;
     if (Has(n, {"whistle"})) return SoundRecipe::Whistle;
     if (Has(n, {"tick"})) return SoundRecipe::Tick;
     if (Has(n, {"ding"})) return SoundRecipe::Ding;
@@ -398,13 +400,12 @@ SoundRecipe RecipeForClip(std::string_view name) {
     if (Has(n, {"rim"})) return SoundRecipe::Rim;
     if (Has(n, {"mast", "pole"})) return SoundRecipe::Mast;
     if (Has(n, {"pumpkin", "pumkin"})) return SoundRecipe::Pumpkin;
-    if (Has(n, {"bonus"})) return SoundRecipe::Bonus;
     if (Has(n, {"highscore", "high_score", "celebrat", "fanfare", "success"})) return SoundRecipe::Fanfare;
     if (Has(n, {"star"}) && !Has(n, {"startup", "start_up"})) return SoundRecipe::Star;
     if (Has(n, {"counter"})) return SoundRecipe::Counter;
     if (Has(n, {"tryagain", "try_again", "fail"})) return SoundRecipe::TryAgain;
-    if (Has(n, {"startup", "start_up", "inair", "in_air", "air", "whoosh"})) return SoundRecipe::Whoosh;
-    if (Has(n, {"combo", "classic", "creamy", "icy", "ice", "poison", "toxic", "mighty", "fury"}))
+    if (Has(n, {"startup", "start_up", "inair", "in_air", "whoosh"})) return SoundRecipe::Whoosh;
+    if (Has(n, {"classic", "creamy", "icy", "ice", "poison", "toxic", "mighty", "fury"}))
         return SoundRecipe::Combo;
     if (Has(n, {"score", "basket", "swish"})) return SoundRecipe::Score;
     if (Has(n, {"menu"})) return SoundRecipe::MenuMusic;

@@ -38,7 +38,7 @@ double AnimationSeconds(std::string_view name) {
     case Kind::Time:
         return 0.35;
     case Kind::Appear:
-        return 0.8;
+        return 1.2;
     case Kind::Countdown:
         return 0.9;
     case Kind::Star:
@@ -73,6 +73,7 @@ AnimationLook LookAt(std::string_view name, double ageSeconds) {
         look.scale = t < 0.5f ? 0.3f + 1.8f * t : 1.2f - 0.4f * (t - 0.5f);
         look.alpha = std::min(1.0f, t * 4);
         look.flash = {1.0f, 1.0f, 1.0f, 0.3f * (1 - t)};
+        look.reveal = std::min(1.0f, (1 - t) * 5);
         break;
     case Kind::Countdown:
         // Each step lands big and shrinks to size.

@@ -11,6 +11,9 @@ struct AnimationLook {
     glm::vec2 shift{0.0f}; ///< fractions of the widget's size
     float alpha = 1;       ///< multiplies the opacity
     glm::vec4 flash{0.0f}; ///< colour laid over the widget (alpha = strength)
+    /// Opacity the animation lends to texts that rest transparent (a pick-up label shown only while
+    /// it plays).
+    float reveal = 0;
 };
 
 /// Seconds the animation of a trigger or state lasts.

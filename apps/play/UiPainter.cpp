@@ -94,6 +94,7 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
         // The animations above this widget move and tint it with their subtree.
         engine::RectBox::Rect r = e.rect;
         float alpha = 1;
+        float reveal = 0;
         glm::vec4 flash(0.0f);
         for (const Effect& fx : effects) {
             const float cx = fx.rect.x + fx.rect.width / 2, cy = fx.rect.y + fx.rect.height / 2;
@@ -101,6 +102,7 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
                  cy + (r.y - cy) * fx.look.scale + fx.look.shift.y * fx.rect.height, r.width * fx.look.scale,
                  r.height * fx.look.scale};
             alpha *= fx.look.alpha;
+            reveal = std::max(reveal, fx.look.reveal);
             if (fx.look.flash.a > flash.a) flash = fx.look.flash;
         }
         if (r.width <= 0 || r.height <= 0) continue;
@@ -157,8 +159,10 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
                     blockHeight = size * float(lines.size());
                 }
             }
-            const ImU32 colour = ToImColor(text->color, alpha, flash);
-            const ImU32 shadow = ToImColor({0, 0, 0, 0.45f * text->color.a}, alpha, glm::vec4(0.0f));
+            engine::Color shown = text->color;
+            shown.a = std::max(shown.a, reveal);
+            const ImU32 colour = ToImColor(shown, alpha, flash);
+            const ImU32 shadow = ToImColor({0, 0, 0, 0.45f * shown.a}, alpha, glm::vec4(0.0f));
             float y = (p0.y + p1.y) / 2 - blockHeight / 2;
             const float offset = std::max(1.0f, size * 0.05f);
             for (const std::string& line : lines) {
