@@ -1,10 +1,22 @@
 #include "engine/core/Engine.h"
+#include "engine/ui/Widgets.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PlaySceneParts.h"
 
 namespace game {
 
+engine::GameObject& PlaySceneCanvas(engine::Engine& engine) {
+    if (auto* canvas = engine.Find(PLAY_CANVAS, true)) return *canvas;
+    auto& canvas = engine.CreateObject(PLAY_CANVAS);
+    canvas.AddComponent<engine::Canvas>();
+    return canvas;
+}
+
 void BuildPlayScene(engine::Engine& engine) {
-    engine.CreateObject("PlayCanvas");
+    PlaySceneCanvas(engine);
+    AddPlayArRoots(engine);
+    AddPlayThrower(engine);
+    AddPlayThrowSlider(engine);
 }
 
 void BuildLobbyScene(engine::Engine& engine) {

@@ -4,9 +4,9 @@
 
 namespace game {
 
-void AddPlayArRoots(PlaySceneContext& scene) {
-    scene.engine.Instantiate(ARCoreRootTemplate());
-    scene.engine.Instantiate(ARKitRootTemplate());
+void AddPlayArRoots(engine::Engine& engine) {
+    engine.Instantiate(ARCoreRootTemplate());
+    engine.Instantiate(ARKitRootTemplate());
 }
 
 } // namespace game

@@ -5,8 +5,8 @@
 
 namespace game {
 
-void AddPlayThrowSlider(PlaySceneContext& scene) {
-    auto& object = scene.engine.CreateObject("ThrowSlider", &scene.canvas);
+void AddPlayThrowSlider(engine::Engine& engine) {
+    auto& object = engine.CreateObject("ThrowSlider", &PlaySceneCanvas(engine));
     auto& box = object.AddComponent<engine::RectBox>();
     box.anchorMin = {0.86f, 0.2f};
     box.anchorMax = {0.95f, 0.6f};

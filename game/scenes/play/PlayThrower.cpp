@@ -28,12 +28,12 @@ engine::GameObject& AddTooCloseToHoopPanel(engine::Engine& engine, engine::GameO
 
 } // namespace
 
-void AddPlayThrower(PlaySceneContext& scene) {
-    auto& player = scene.engine.CreateObject("Player").AddComponent<Player>();
+void AddPlayThrower(engine::Engine& engine) {
+    auto& player = engine.CreateObject("Player").AddComponent<Player>();
     // The ball selection replaces it before play; a thrower reached without one still has a ball.
     player.ballPrefab = BallTemplate(BallType::Classic);
     player.selfPrefab = SelfTemplate();
-    player.tooCloseToHoopPanel = &AddTooCloseToHoopPanel(scene.engine, scene.canvas);
+    player.tooCloseToHoopPanel = &AddTooCloseToHoopPanel(engine, PlaySceneCanvas(engine));
 }
 
 } // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Marks the persistent root of the ARCore system; the AR camera is among its children.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ARCoreRoot : public engine::Component {
+public:
+    /// Keeps the first root: a later copy destroys its own object (MakeThisSingleton).
+    void Awake() override;
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The two persistent AR roots as templates, so any scene can add them: each root carries its marker
+// component and an AR camera child whose pose is set by whoever drives the camera (the AR service, the
+// desktop front end, a bot or a test).
+#include "engine/core/Template.h"
+
+#include <string_view>
+
+namespace engine {
+class Camera;
+class Engine;
+} // namespace engine
+
+namespace game {
+
+/// Tag of the AR camera objects (the placer's physics move looks it up).
+inline constexpr std::string_view AR_CAMERA_TAG = "ARCamera";
+
+/// Root "ARCore" with ARCoreRoot and its camera child "ARCore Camera".
+engine::Template ARCoreRootTemplate();
+/// Root "ARKit" with ARKitRoot and its camera child "ARKit Camera".
+engine::Template ARKitRootTemplate();
+
+/// The first camera under the ARCore root (inactive ones included); null without that root.
+engine::Camera* FindARCoreCamera(const engine::Engine& engine);
+/// The first camera under the ARKit root (inactive ones included); null without that root.
+engine::Camera* FindARKitCamera(const engine::Engine& engine);
+
+} // namespace game

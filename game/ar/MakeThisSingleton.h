@@ -1,0 +1,21 @@
+#pragma once
+// Persistent components keep their first instance: when a scene that holds one is loaded again, the
+// new copy removes its own object and the first one goes on across scene changes.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+/// Applied when the component is created. True when another component of its kind already lives (this
+/// one's object is then destroyed); false when it is the first, whose object now survives scene loads.
+template <class T> bool MakeThisSingleton(T& component) {
+    engine::Engine& engine = component.engine();
+    if (engine.template FindObjectsOfType<T>(true).size() < 2) {
+        engine.DontDestroyOnLoad(component.gameObject());
+        return false;
+    }
+    engine.Destroy(&component.gameObject());
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The parts of the play scene "LEVEL_CLASSIC", one function per area, each defined in its own file
+// under game/scenes/play/. BuildPlayScene creates the canvas and calls them in order; parts find each
+// other by type or by object name, so that one part can be added without touching another.
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace game {
+
+/// Name of the play scene's screen overlay canvas, which holds every panel.
+inline constexpr const char* PLAY_CANVAS = "PlayCanvas";
+
+/// The play scene's canvas, created (with its Canvas) when the scene has none yet.
+engine::GameObject& PlaySceneCanvas(engine::Engine& engine);
+
+/// The ARCore and ARKit roots with their cameras; persistent, a copy from a later load removes itself.
+void AddPlayArRoots(engine::Engine& engine);
+/// The thrower "Player" with its too-close warning panel and the player marker it creates.
+void AddPlayThrower(engine::Engine& engine);
+/// The throw slider, bound to the scene's thrower.
+void AddPlayThrowSlider(engine::Engine& engine);
+
+} // namespace game

@@ -1,0 +1,76 @@
+// End to end on the real hoop model under Bullet: a swipe-strength throw from a spot in front of the
+// hoop flies under the scaled gravity and scores only by dropping through the rim's two volumes.
+#include "tests/support/ShotFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace game;
+using shot_testing::ShotFixture;
+using shot_testing::ShotOptions;
+using shot_testing::TriggerRecorder;
+
+namespace {
+
+struct SpotCase {
+    float sceneSize;
+    float distance; // camera's horizontal distance from the rim's entry, world units
+};
+
+float MinimumDistance(float sceneSize) {
+    if (sceneSize == SceneSizes::Table) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_TABLE;
+    if (sceneSize == SceneSizes::Floor) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_FLOOR;
+    return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_OUTDOOR;
+}
+
+// How far in front of the camera the ball is held, at most, horizontally.
+float HoldReach(float sceneSize) {
+    const Player thrower;
+    if (sceneSize == SceneSizes::Table) return thrower.BALL_DISTANCE_TABLE * 1.2f;
+    if (sceneSize == SceneSizes::Floor) return thrower.BALL_DISTANCE_FLOOR * 1.2f;
+    return thrower.BALL_DISTANCE_OUTDOOR * 1.2f;
+}
+
+std::vector<SpotCase> Spots() {
+    std::vector<SpotCase> spots;
+    for (float s : {SceneSizes::Table, SceneSizes::Floor, SceneSizes::Outdoor}) {
+        const float nearest = MinimumDistance(s) * 1.05f + HoldReach(s);
+        const float farthest = 4.0f * RIM_HEIGHT * s;
+        for (float d : {nearest, (nearest + farthest) / 2, farthest})
+            spots.push_back({s, d});
+    }
+    return spots;
+}
+
+} // namespace
+
+TEST(BasketPhysics, AnAssistedThrowFromNearMiddleAndFarDropsThroughTheRimAndScoresTheFormula) {
+    for (const SpotCase& spot : Spots()) {
+        SCOPED_TRACE("scene size " + std::to_string(spot.sceneSize) + ", distance " +
+                     std::to_string(spot.distance));
+        ShotFixture shot(ShotOptions{.sceneSize = spot.sceneSize});
+        shot.AimAtRim(spot.distance, shot.DefaultCameraHeight());
+        shot.Simulate(0.1);
+        BasketBall* ball = shot.Ball();
+        ASSERT_NE(ball, nullptr);
+        auto& entries = ball->gameObject().AddComponent<TriggerRecorder>();
+
+        const float necessary = shot.NecessarySpeed();
+        ASSERT_TRUE(std::isfinite(necessary));
+        // 20 % off the needed speed, well inside the Classic hoop and ball's window.
+        shot.ThrowAtSpeed(necessary * 0.8f);
+        ASSERT_TRUE(ball->isThrown);
+        const engine::Ref<BasketBall> flying(ball);
+        ASSERT_TRUE(shot.engine.RunUntil([&] { return flying->didMakeScore || flying->didTouchFloor; }, 200));
+
+        // A ball that touches the rim on its way in may leave and enter the upper volume again.
+        std::vector<std::string> order = entries.entered;
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+        EXPECT_EQ(order, (std::vector<std::string>{"pass1", "pass2"}));
+        EXPECT_TRUE(ball->didMakeScore);
+        // The round turns the multiplier into points with the thrower's distance at the basket.
+        const float multiplier =
+            ball->score * BasketBall::BALL_SCORE_UNIT / spot.sceneSize * shot.hoop->hoopScoreUnit;
+        EXPECT_EQ(shot.round->GetScore(), int32_t(std::trunc(shot.player->distanceFromRim * multiplier)));
+    }
+}
