@@ -1,0 +1,124 @@
+// Collecting bonuses with the player's marker: each kind's effect, its pick-up animation and sound, and
+// a body that is no marker passing through without effect.
+#include "tests/modes/RoundFixture.h"
+
+#include "engine/physics/Physics.h"
+#include "game/scenes/SelfTemplate.h"
+#include "game/shot/BasketBall.h"
+#include "game/shot/BonusBehaviour.h"
+#include "game/shot/BonusSpawner.h"
+#include "game/shot/Self.h"
+
+namespace modes_test {
+namespace {
+
+using game::BonusSpawner;
+
+class BonusTest : public RoundFixture {
+protected:
+    BonusTest() {
+        round = &StartAdventure();
+        round->scoreNeeded = 100000; // no bonus ends the round here
+        game::AddPlayBonusAnimations(engine);
+        FinishCountdown();
+        auto& ballObject = engine.CreateObject("Ball");
+        ball = &ballObject.AddComponent<game::BasketBall>();
+        ball->score = 2.0f;
+        ball->comboTreshold = 4;
+        player->currentBall = ball;
+        engine.Step(engine.fixedFrameTime);
+    }
+    /// A bonus of the kind near the hoop and something walked into it; true when the bonus is gone.
+    bool WalkInto(int32_t kind, const engine::Template& walker) {
+        auto* created = BonusSpawner::CreateBonus(engine, round->bonus);
+        EXPECT_NE(created, nullptr);
+        engine::Ref<game::BonusBehaviour> bonus = created->GetComponent<game::BonusBehaviour>();
+        bonus->bonusID = kind;
+        engine.Step(engine.fixedFrameTime);
+        engine.Instantiate(walker).transform().SetPosition(bonus->transform().position());
+        engine.Step(engine.fixedFrameTime);
+        engine.Step(engine.fixedFrameTime);
+        return !bonus;
+    }
+    int Played(const char* animation) const {
+        return engine.Find(animation)->GetComponent<engine::Animator>()->Count("play");
+    }
+
+    game::AdventureGamePlayController* round = nullptr;
+    game::BasketBall* ball = nullptr;
+};
+
+TEST_F(BonusTest, EachKindAppliesItsEffectAndPlaysItsAnimation) {
+    struct Case {
+        int32_t kind;
+        const char* log;
+        const char* animation;
+    };
+    const Case cases[] = {
+        {BonusSpawner::POINTS_ID, "POINTS BONUS!", "BonusScoreAnimation"},
+        {BonusSpawner::TIME_ID, "TIME BONUS!", "BonusTimeAnimation"},
+        {BonusSpawner::COMBO_ID, "COMBO BONUS!", "BonusComboAnimation"},
+        {BonusSpawner::SMOKE_ID, "SMOKE BONUS!", "BonusSmokeAnimation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        const int scoreBefore = round->score;
+        const float timeBefore = round->timeLeft;
+        const int streakBefore = player->serialBasketCount;
+        engine::LogCapture log;
+        EXPECT_TRUE(WalkInto(c.kind, game::SelfTemplate()));
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_EQ(Played(c.animation), 1);
+
+        switch (c.kind) {
+        case BonusSpawner::POINTS_ID:
+            // A basket's points with the multiplier 3.5: trunc(10 × 2 × 3 × 3.5 ÷ 0.9).
+            EXPECT_EQ(round->score - scoreBefore, 233);
+            EXPECT_EQ(player->serialBasketCount, streakBefore + 1);
+            break;
+        case BonusSpawner::TIME_ID:
+            EXPECT_NEAR(round->timeLeft - timeBefore, 15.0f - 3 * engine.fixedFrameTime, 0.01f);
+            break;
+        case BonusSpawner::COMBO_ID:
+            EXPECT_EQ(player->serialBasketCount, 4);
+            EXPECT_TRUE(ball->isComboActive);
+            break;
+        case BonusSpawner::SMOKE_ID:
+            EXPECT_TRUE(log.Contains("Protecting myself from smoke"));
+            for (auto* self : engine.FindObjectsOfType<game::Self>())
+                EXPECT_TRUE(self->isSmokeProtected);
+            break;
+        }
+    }
+}
+
+TEST_F(BonusTest, BodyThatIsNoMarkerLeavesTheBonusAlone) {
+    const engine::Template crate{"Crate", [](engine::GameObject& root) {
+                                     auto& body = root.AddComponent<engine::Rigidbody>();
+                                     body.isKinematic = true;
+                                     root.AddComponent<engine::SphereCollider>().radius = 0.2f;
+                                 }};
+    engine::LogCapture log;
+    EXPECT_FALSE(WalkInto(BonusSpawner::TIME_ID, crate));
+    EXPECT_FALSE(log.Contains("TIME BONUS!"));
+}
+
+TEST_F(BonusTest, BonusSitsAroundTheHoopInItsAxesAndScale) {
+    auto& hoop = engine.FindObjectOfType<game::Hoop>()->gameObject();
+    hoop.transform().SetPosition({3, 0, -2});
+    hoop.transform().localScale = glm::vec3(game::GameStateTracker::sceneSize);
+    for (int i = 0; i < 50; ++i) {
+        auto* bonus = BonusSpawner::CreateBonus(engine, round->bonus);
+        ASSERT_NE(bonus, nullptr);
+        EXPECT_EQ(bonus->parent(), &hoop);
+        const glm::vec3 p = bonus->transform().localPosition;
+        EXPECT_TRUE(p.x >= -2 && p.x <= 2 && p.y >= 1 && p.y <= 2.5f && p.z >= 1.5f && p.z <= 5) << i;
+        EXPECT_NEAR(bonus->transform().lossyScale().x, game::GameStateTracker::sceneSize, 1e-5f);
+        const int32_t kind = bonus->GetComponent<game::BonusBehaviour>()->bonusID;
+        EXPECT_TRUE(kind == BonusSpawner::POINTS_ID || kind == BonusSpawner::TIME_ID ||
+                    kind == BonusSpawner::COMBO_ID);
+    }
+}
+
+} // namespace
+} // namespace modes_test
