@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ar/ARSystemSelector.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/Hoop.h"
 #include "game/core/LevelLoader.h"
@@ -388,6 +389,13 @@ void AdventureGamePlayController::LoadHoop(bool thisHoop) {
     CopyLevel();
     WindCheck();
     ResetGame();
+}
+
+void AdventureGamePlayController::ReloadScene() {
+    if (auto* selector = engine().FindObjectOfType<ARSystemSelector>(true))
+        selector->ResetAR();
+    else
+        engine::Log::Warning("No AR system selector to reset the AR session");
 }
 
 } // namespace game

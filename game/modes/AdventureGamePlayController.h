@@ -84,6 +84,8 @@ public:
     void CancelExtraTimeReward();
     /// Starts a fresh round of the current level.
     void ResetGame();
+    /// Restarts the AR session.
+    void ReloadScene();
     /// Whether a time-out offers the extra-time video.
     bool DecideRewardedVdeo();
     /// Stars for the whole seconds left: 3, 2, 1 or 0 by the level's star times.

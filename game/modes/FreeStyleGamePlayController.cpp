@@ -1,7 +1,9 @@
 #include "game/modes/FreeStyleGamePlayController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/ar/ARSystemSelector.h"
 #include "game/core/Hoop.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/modes/HighScoreAnimator.h"
@@ -76,6 +78,13 @@ void FreeStyleGamePlayController::ShowScore() {
 void FreeStyleGamePlayController::PlayScoreAnimation(const char* trigger) {
     if (auto* text = scoreText.get())
         if (auto* animator = text->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+void FreeStyleGamePlayController::ReloadScene() {
+    if (auto* selector = engine().FindObjectOfType<ARSystemSelector>(true))
+        selector->ResetAR();
+    else
+        engine::Log::Warning("No AR system selector to reset the AR session");
 }
 
 } // namespace game

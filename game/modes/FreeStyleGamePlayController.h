@@ -34,6 +34,8 @@ public:
     /// A ball landed without scoring: the run starts again from 0; XP already gained stays.
     void ZeroScore();
     int32_t GetScore() const { return score; }
+    /// Restarts the AR session.
+    void ReloadScene();
 
 private:
     void UpdateHighScore();

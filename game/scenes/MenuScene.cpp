@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelTableObjects.h"
 #include "game/services/LeaderboardServiceHandler.h"
 #include "game/services/RateUsController.h"
 #include "game/services/RateUsPanel.h"
@@ -14,6 +15,8 @@ void BuildMenuScene(engine::Engine& engine) {
     // Created with the menu so its first-start table is written before anything reads progress.
     auto& initializer = engine.CreateObject("PlayerPrefsInitializer").AddComponent<PlayerPrefsInitializer>();
     initializer.welcomeMessage = &welcome;
+    AddLevelDeterminer(engine);
+    AddRemoteGameDataUpdater(engine);
     // Here rather than in the intro: the first-start table would overwrite the signed-in player name.
     engine.CreateObject("LeaderboardServiceHandler").AddComponent<LeaderboardServiceHandler>();
     auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();

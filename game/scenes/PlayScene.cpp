@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelTableObjects.h"
 #include "game/scenes/PlaySceneParts.h"
 
 namespace game {
@@ -17,6 +18,10 @@ void BuildPlayScene(engine::Engine& engine) {
     AddPlayArRoots(engine);
     AddPlayThrower(engine);
     AddPlayThrowSlider(engine);
+    AddLevelDeterminer(engine);
+    AddPlayAdventurePanels(engine);
+    AddPlayFreeStylePanels(engine);
+    AddPlayBonusAnimations(engine);
 }
 
 void BuildLobbyScene(engine::Engine& engine) {

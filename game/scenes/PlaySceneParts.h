@@ -22,4 +22,14 @@ void AddPlayThrower(engine::Engine& engine);
 /// The throw slider, bound to the scene's thrower.
 void AddPlayThrowSlider(engine::Engine& engine);
 
+/// Object names by which the intro controller shows the single-player play panels.
+inline constexpr const char* ADVENTURE_GAME_PLAY_PANEL = "AdventureGamePlayPanel";
+inline constexpr const char* FREE_STYLE_GAME_PLAY_PANEL = "FreeStyleGamePlayPanel";
+/// The hidden Adventure play panel with its round, and its success, fail, extra-time, intro and wind panels.
+void AddPlayAdventurePanels(engine::Engine& engine);
+/// The hidden Free Style play panel with its round, high-score celebration, intro and wind panels.
+void AddPlayFreeStylePanels(engine::Engine& engine);
+/// The pick-up animations and sounds of the four bonus kinds.
+void AddPlayBonusAnimations(engine::Engine& engine);
+
 } // namespace game

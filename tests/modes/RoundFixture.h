@@ -11,7 +11,7 @@
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/modes/LevelDeterminer.h"
-#include "game/scenes/play/RoundPanels.h"
+#include "game/scenes/PlaySceneParts.h"
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
 #include "game/services/SecondNetworkRewardedVideoHandler.h"

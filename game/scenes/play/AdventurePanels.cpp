@@ -6,8 +6,8 @@
 #include "game/modes/StarsController.h"
 #include "game/modes/WatchVideoController.h"
 #include "game/scenes/BonusTemplate.h"
+#include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
-#include "game/scenes/play/RoundPanels.h"
 
 #include <string>
 
@@ -122,7 +122,7 @@ engine::GameObject& BuildInfoPanel(engine::Engine& engine, engine::GameObject& c
 
 void AddPlayAdventurePanels(engine::Engine& engine) {
     engine.Build([&] {
-        auto& canvas = PlayCanvas(engine);
+        auto& canvas = PlaySceneCanvas(engine);
         auto& panel = engine.CreateObject(ADVENTURE_GAME_PLAY_PANEL, &canvas);
         panel.AddComponent<engine::RectBox>();
         panel.AddComponent<engine::AudioSource>();
@@ -143,6 +143,10 @@ void AddPlayAdventurePanels(engine::Engine& engine) {
         round.timeText = &time;
         round.timeSliderFillArea =
             &Bar(engine, panel, "TimeBar", {0.74f, 0.895f}, {0.96f, 0.905f}, {0.3f, 0.8f, 0.4f, 1.0f});
+
+        ActionButton(engine, panel, "ReloadButton", "reset_ar", {0.74f, 0.02f}, {0.97f, 0.07f}, [ref] {
+            if (auto* r = ref.get()) r->ReloadScene();
+        });
 
         round.successPanel = &BuildSuccessPanel(engine, canvas, ref);
         round.failPanel = &BuildFailPanel(engine, canvas, ref);

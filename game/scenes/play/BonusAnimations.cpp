@@ -1,14 +1,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
-#include "game/scenes/play/RoundPanels.h"
 #include "game/shot/BonusAnimationsController.h"
 
 namespace game {
 
 void AddPlayBonusAnimations(engine::Engine& engine) {
     engine.Build([&] {
-        auto& canvas = panels::PlayCanvas(engine);
+        auto& canvas = PlaySceneCanvas(engine);
         auto& holder = panels::Child(engine, canvas, "BonusAnimations", {0.2f, 0.6f}, {0.8f, 0.7f});
         holder.AddComponent<engine::AudioSource>();
         auto& animations = holder.AddComponent<BonusAnimationsController>();

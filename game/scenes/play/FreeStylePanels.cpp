@@ -2,8 +2,8 @@
 #include "engine/core/Engine.h"
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/modes/HighScoreAnimator.h"
+#include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
-#include "game/scenes/play/RoundPanels.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ engine::GameObject& BuildInfoPanel(engine::Engine& engine, engine::GameObject& c
 
 void AddPlayFreeStylePanels(engine::Engine& engine) {
     engine.Build([&] {
-        auto& canvas = PlayCanvas(engine);
+        auto& canvas = PlaySceneCanvas(engine);
         auto& panel = engine.CreateObject(FREE_STYLE_GAME_PLAY_PANEL, &canvas);
         panel.AddComponent<engine::RectBox>();
         auto& round = panel.AddComponent<FreeStyleGamePlayController>();
@@ -43,6 +43,11 @@ void AddPlayFreeStylePanels(engine::Engine& engine) {
         celebration.gameObject().AddComponent<engine::AudioSource>().clip =
             engine::MakeClip("high_score", 2.0f);
         round.highScoreAnimator = &celebration.gameObject().AddComponent<HighScoreAnimator>();
+
+        engine::Ref<FreeStyleGamePlayController> ref(&round);
+        ActionButton(engine, panel, "ReloadButton", "reset_ar", {0.74f, 0.02f}, {0.97f, 0.07f}, [ref] {
+            if (auto* r = ref.get()) r->ReloadScene();
+        });
 
         round.introPanel = &BuildInfoPanel(engine, canvas, "FreeStyleIntroPanel", "free_style_intro");
         round.windInfoPanel = &BuildInfoPanel(engine, canvas, "FreeStyleWindInfoPanel", "wind_info");

@@ -8,13 +8,6 @@
 
 namespace game::panels {
 
-engine::GameObject& PlayCanvas(engine::Engine& engine) {
-    if (auto* canvas = engine.Find("PlayCanvas", true)) return *canvas;
-    auto& canvas = engine.CreateObject("PlayCanvas");
-    canvas.AddComponent<engine::Canvas>();
-    return canvas;
-}
-
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax) {
     auto& object = engine.CreateObject(name, &parent);

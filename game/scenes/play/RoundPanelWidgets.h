@@ -13,9 +13,6 @@ class GameObject;
 
 namespace game::panels {
 
-/// The play scene's canvas "PlayCanvas", created when the scene has none yet.
-engine::GameObject& PlayCanvas(engine::Engine& engine);
-
 /// A child laid out in the anchors of its parent (0..1).
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax);
