@@ -7,13 +7,19 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/l10n/DesktopLocalization.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace dribbix {
 
 // The desktop platform services, owned for the game's lifetime.
-struct Game::Services {};
+struct Game::Services {
+    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
+    platform::DesktopLocalization localization{
+        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+};
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
     engine::Log::OpenFile(context.PathInData("dribbix.log"));
@@ -29,6 +35,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     game->engine_->fixedFrameTime = options.fixedFrameTime;
     game->services_ = std::make_unique<Services>();
+    game->engine_->ProvideService<platform::Localization>(&game->services_->localization);
     game::RegisterGameScenes(*game->engine_);
     return game;
 }

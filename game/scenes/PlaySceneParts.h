@@ -15,7 +15,8 @@ inline constexpr const char* PLAY_CANVAS = "PlayCanvas";
 /// The play scene's canvas, created (with its Canvas) when the scene has none yet.
 engine::GameObject& PlaySceneCanvas(engine::Engine& engine);
 
-/// The ARCore and ARKit roots with their cameras; persistent, a copy from a later load removes itself.
+/// The ARCore and ARKit roots with their cameras, the AR system selector and the session-health
+/// controller; persistent, a copy from a later load removes itself.
 void AddPlayArRoots(engine::Engine& engine);
 /// The thrower "Player" with its too-close warning panel and the player marker it creates.
 void AddPlayThrower(engine::Engine& engine);
