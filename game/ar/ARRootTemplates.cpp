@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/ar/ARCoreRoot.h"
+#include "game/ar/ARCoreSession.h"
 #include "game/ar/ARKitRoot.h"
+#include "game/ar/ARKitSession.h"
+#include "game/ar/ARPoseDriver.h"
 
 #include <string>
 
@@ -17,6 +20,9 @@ namespace {
 constexpr float AR_CAMERA_NEAR_CLIP = 0.01f;
 constexpr float AR_CAMERA_FAR_CLIP = 200.0f;
 constexpr float AR_CAMERA_FIELD_OF_VIEW = 60.0f;
+// Floors and table tops; cloud anchors for the shared hoop of a multiplayer game.
+constexpr platform::ARSessionConfig AR_SESSION_CONFIG{
+    .planeFindingMode = platform::PlaneFindingMode::Horizontal, .cloudAnchorsEnabled = true};
 
 void AddARCamera(engine::GameObject& root, std::string name) {
     auto& cameraObject = root.engine().CreateObject(std::move(name), &root);
@@ -25,6 +31,7 @@ void AddARCamera(engine::GameObject& root, std::string name) {
     camera.nearClip = AR_CAMERA_NEAR_CLIP;
     camera.farClip = AR_CAMERA_FAR_CLIP;
     camera.fieldOfView = AR_CAMERA_FIELD_OF_VIEW;
+    cameraObject.AddComponent<ARPoseDriver>();
 }
 
 template <class Root> engine::Camera* CameraUnder(const engine::Engine& engine) {
@@ -37,6 +44,7 @@ template <class Root> engine::Camera* CameraUnder(const engine::Engine& engine) 
 engine::Template ARCoreRootTemplate() {
     return {"ARCore", [](engine::GameObject& root) {
                 root.AddComponent<ARCoreRoot>();
+                root.AddComponent<ARCoreSession>(AR_SESSION_CONFIG);
                 AddARCamera(root, "ARCore Camera");
             }};
 }
@@ -44,6 +52,7 @@ engine::Template ARCoreRootTemplate() {
 engine::Template ARKitRootTemplate() {
     return {"ARKit", [](engine::GameObject& root) {
                 root.AddComponent<ARKitRoot>();
+                root.AddComponent<ARKitSession>(AR_SESSION_CONFIG);
                 AddARCamera(root, "ARKit Camera");
             }};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The two persistent AR roots as templates, so any scene can add them: each root carries its marker
-// component and an AR camera child whose pose is set by whoever drives the camera (the AR service, the
-// desktop front end, a bot or a test).
+// component and its AR session object, and an AR camera child whose pose follows the AR tracking
+// service while a session runs (without the service, whoever drives the camera sets it: a test).
 #include "engine/core/Template.h"
 
 #include <string_view>
@@ -16,9 +16,9 @@ namespace game {
 /// Tag of the AR camera objects (the placer's physics move looks it up).
 inline constexpr std::string_view AR_CAMERA_TAG = "ARCamera";
 
-/// Root "ARCore" with ARCoreRoot and its camera child "ARCore Camera".
+/// Root "ARCore" with ARCoreRoot and ARCoreSession, and its camera child "ARCore Camera".
 engine::Template ARCoreRootTemplate();
-/// Root "ARKit" with ARKitRoot and its camera child "ARKit Camera".
+/// Root "ARKit" with ARKitRoot and ARKitSession, and its camera child "ARKit Camera".
 engine::Template ARKitRootTemplate();
 
 /// The first camera under the ARCore root (inactive ones included); null without that root.
