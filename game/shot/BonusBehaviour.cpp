@@ -5,14 +5,23 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
+#include "game/core/GameStateTracker.h"
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusAnimationsController.h"
 #include "game/shot/BonusSpawner.h"
 #include "game/shot/Player.h"
 #include "game/shot/Self.h"
+#include "game/shot/ShotNetworking.h"
 
 namespace game {
+
+bool BonusBehaviour::OwnedByThisPhone(const Self& marker) const {
+    if (!IsMultiplayer(GameStateTracker::gameMode)) return true;
+    // Without a session every marker in the scene is a local object of this phone.
+    ShotNetworking* networking = RunningShotNetworking(engine());
+    return !networking || networking->IsOwner(marker.gameObject());
+}
 
 void BonusBehaviour::Awake() {
     engine().Destroy(&gameObject(), BONUS_SELF_DESTROY_TIME);
@@ -32,7 +41,10 @@ void BonusBehaviour::Start() {
 }
 
 void BonusBehaviour::OnTriggerEnter(engine::Collider& other) {
-    if (collected_ || !other.gameObject().GetComponentInParent<Self>()) return;
+    Self* marker = other.gameObject().GetComponentInParent<Self>();
+    if (collected_ || !marker) return;
+    // Each player collects with their own marker, on their own phone.
+    if (!OwnedByThisPhone(*marker)) return;
     collected_ = true;
     ApplyEffect();
     if (auto* animations = engine().FindObjectOfType<BonusAnimationsController>())
@@ -62,6 +74,7 @@ void BonusBehaviour::ApplyEffect() {
     case BonusSpawner::SMOKE_ID:
         engine::Log::Info("SMOKE BONUS!");
         for (Self* self : engine().FindObjectsOfType<Self>()) {
+            if (!OwnedByThisPhone(*self)) continue;
             engine::Log::Info("Protecting myself from smoke");
             self->ProtectFromSmoke();
         }

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class Self;
+
 class BonusBehaviour : public engine::Component {
 public:
     static constexpr float EXTRA_POINTS_MULTIPLIER = 3.5f;
@@ -23,6 +25,7 @@ public:
 
 private:
     void ApplyEffect();
+    bool OwnedByThisPhone(const Self& marker) const;
     bool collected_ = false;
 };
 

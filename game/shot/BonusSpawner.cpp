@@ -5,6 +5,7 @@
 #include "game/core/GameStateTracker.h"
 #include "game/core/Hoop.h"
 #include "game/shot/BonusBehaviour.h"
+#include "game/shot/ShotNetworking.h"
 
 namespace game {
 
@@ -32,7 +33,12 @@ engine::GameObject* BonusSpawner::CreateBonus(engine::Engine& engine, const engi
         return nullptr;
     }
     const glm::vec3 point = GetRandomPoint(engine, -2.0f, 2.0f, 1.0f, 2.5f, 1.5f, 5.0f);
-    engine::GameObject& created = engine.Instantiate(bonus);
+    // On the host the bonus is an entity of the session, so that every phone sees it.
+    engine::GameObject* entity = nullptr;
+    if (IsMultiplayer(GameStateTracker::gameMode))
+        if (ShotNetworking* networking = RunningShotNetworking(engine))
+            entity = networking->CreateEntity(bonus, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    engine::GameObject& created = entity ? *entity : engine.Instantiate(bonus);
     if (auto* behaviour = created.GetComponent<BonusBehaviour>())
         behaviour->bonusID = GenerateBonusId(engine);
 

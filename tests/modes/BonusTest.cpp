@@ -3,11 +3,16 @@
 #include "tests/modes/RoundFixture.h"
 
 #include "engine/physics/Physics.h"
+#include "game/scenes/BonusTemplate.h"
 #include "game/scenes/SelfTemplate.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusBehaviour.h"
 #include "game/shot/BonusSpawner.h"
 #include "game/shot/Self.h"
+#include "game/shot/ShotNetworking.h"
+#include "platform/net/NetworkSession.h"
+
+#include <set>
 
 namespace modes_test {
 namespace {
@@ -118,6 +123,109 @@ TEST_F(BonusTest, BonusSitsAroundTheHoopInItsAxesAndScale) {
         EXPECT_TRUE(kind == BonusSpawner::POINTS_ID || kind == BonusSpawner::TIME_ID ||
                     kind == BonusSpawner::COMBO_ID);
     }
+}
+
+// --- multiplayer, through the session seam ------------------------------------------------------------
+
+struct RunningSession : platform::NetworkSession {
+    bool server = true;
+    bool IsRunning() const override { return true; }
+    bool IsServer() const override { return server; }
+    void LoadSceneOnAllPhones(const std::string&) override {}
+    void Shutdown() override {}
+};
+
+/// Entities are local objects; the markers of other phones are listed as not owned.
+struct FakeShotNetworking : game::ShotNetworking {
+    engine::Engine& engine;
+    int created = 0;
+    std::set<const engine::GameObject*> othersMarkers;
+    explicit FakeShotNetworking(engine::Engine& e) : engine(e) {}
+    engine::GameObject* CreateEntity(const engine::Template& tpl, const glm::vec3& p,
+                                     const glm::quat& r) override {
+        ++created;
+        return &engine.Instantiate(tpl, p, r);
+    }
+    bool IsOwner(const engine::GameObject& object) const override { return !othersMarkers.contains(&object); }
+    void SendActivateComboEvent(engine::GameObject&, int) override {}
+    std::optional<game::NetworkId> BallOwnerId(const engine::GameObject&) const override {
+        return std::nullopt;
+    }
+    std::optional<engine::Color> PlayerColor(game::NetworkId) const override { return std::nullopt; }
+    void IncrementScore(float) override {}
+};
+
+class MultiplayerBonusTest : public RoundFixture {
+protected:
+    MultiplayerBonusTest() : networking(engine) {
+        game::GameStateTracker::gameMode = game::GameMode::Server;
+        engine.ProvideService<platform::NetworkSession>(&session);
+        engine.ProvideService<game::ShotNetworking>(&networking);
+        engine.Instantiate(TestHoop());
+    }
+    ~MultiplayerBonusTest() override {
+        engine.ProvideService<platform::NetworkSession>(nullptr);
+        engine.ProvideService<game::ShotNetworking>(nullptr);
+    }
+    RunningSession session;
+    FakeShotNetworking networking;
+    const engine::Template bonus = game::BonusTemplate();
+};
+
+TEST_F(MultiplayerBonusTest, HostCreatesThreeEntitiesPerRoundAndClientsNone) {
+    engine::LogCapture log;
+    for (int second = 60; second >= 0; --second)
+        BonusSpawner::TryCreatingBonus(engine, second, 60, bonus);
+    EXPECT_EQ(networking.created, 3); // at 45, 30 and 15 s
+    for (auto* b : engine.FindObjectsOfType<game::BonusBehaviour>())
+        EXPECT_TRUE(b->bonusID == BonusSpawner::POINTS_ID || b->bonusID == BonusSpawner::SMOKE_ID ||
+                    b->bonusID == BonusSpawner::COMBO_ID);
+
+    game::GameStateTracker::gameMode = game::GameMode::Client;
+    EXPECT_EQ(BonusSpawner::CreateBonus(engine, bonus), nullptr);
+    EXPECT_EQ(networking.created, 3);
+}
+
+TEST_F(MultiplayerBonusTest, OnlyTheCollectorsPhoneAppliesTheEffect) {
+    auto& mine = engine.Instantiate(game::SelfTemplate());
+    auto& theirs = engine.Instantiate(game::SelfTemplate());
+    networking.othersMarkers.insert(&theirs);
+    auto* created = BonusSpawner::CreateBonus(engine, bonus);
+    ASSERT_NE(created, nullptr);
+    engine::Ref<game::BonusBehaviour> pickup = created->GetComponent<game::BonusBehaviour>();
+    pickup->bonusID = BonusSpawner::SMOKE_ID;
+    engine.Step(engine.fixedFrameTime);
+
+    engine::LogCapture log;
+    theirs.transform().SetPosition(pickup->transform().position());
+    engine.Step(engine.fixedFrameTime);
+    EXPECT_TRUE(pickup);
+    EXPECT_FALSE(log.Contains("SMOKE BONUS!"));
+
+    mine.transform().SetPosition(pickup->transform().position());
+    engine.Step(engine.fixedFrameTime);
+    engine.Step(engine.fixedFrameTime);
+    EXPECT_FALSE(pickup);
+    EXPECT_TRUE(log.Contains("SMOKE BONUS!"));
+    EXPECT_EQ(log.Count("Protecting myself from smoke"), 1);
+    EXPECT_TRUE(mine.GetComponent<game::Self>()->isSmokeProtected);
+    EXPECT_FALSE(theirs.GetComponent<game::Self>()->isSmokeProtected);
+}
+
+TEST_F(MultiplayerBonusTest, ProtectedMarkerKeepsItsSmokeHiddenForTenSeconds) {
+    auto& marker = engine.Instantiate(game::SelfTemplate());
+    auto* self = marker.GetComponent<game::Self>();
+    self->ProtectFromSmoke();
+    self->ActivateSmokeTemporarily();
+    engine.Step(engine.fixedFrameTime);
+    EXPECT_FALSE(self->smoke->activeSelf());
+    engine.Run(10.1);
+    EXPECT_FALSE(self->isSmokeProtected);
+    self->ActivateSmokeTemporarily();
+    engine.Run(9.9);
+    EXPECT_TRUE(self->smoke->activeSelf());
+    engine.Run(0.2);
+    EXPECT_FALSE(self->smoke->activeSelf());
 }
 
 } // namespace

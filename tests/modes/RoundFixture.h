@@ -148,11 +148,12 @@ protected:
         return o && o->activeInHierarchy();
     }
 
+    // The services outlive the engine, whose objects may still use them while they are destroyed.
     ActivePrefStore prefs;
-    engine::Engine engine;
     platform::DesktopLocalization localization{"en"};
     RecordingAnalytics analytics;
     RecordingLeaderboard leaderboard;
+    engine::Engine engine;
     game::LevelDeterminer* table = nullptr;
     game::Player* player = nullptr;
     engine::GameObject* countdown = nullptr;
