@@ -3,10 +3,13 @@
 #include "tests/modes/RoundFixture.h"
 
 #include "game/modes/AdventureSuccessPanelController.h"
+#include "game/scenes/HoopTemplates.h"
 #include "game/scenes/SelfTemplate.h"
 #include "game/shot/BonusBehaviour.h"
 #include "game/shot/BonusSpawner.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 namespace modes_test {
@@ -170,6 +173,53 @@ TEST_F(AdventureRoundTest, ClockWaitsForTheCountdownAndTheOneTimePanels) {
     engine.Run(2.0);
     EXPECT_NEAR(round.timeLeft, 58.0f, 0.05f);
     EXPECT_EQ(StoredInt(H::WIND_INFO_SHOWN), 1);
+}
+
+TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
+    table->classicSeniorHoop = game::HoopTemplate(game::LevelNames::LEVEL_CLASSIC_SENIOR);
+    auto& round = StartAdventure();
+    auto& oldHoop = engine.FindObjectOfType<game::Hoop>()->gameObject();
+    const glm::vec3 position(1.0f, 0.0f, -3.0f);
+    const glm::quat rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    oldHoop.transform().SetPosition(position);
+    oldHoop.transform().SetRotation(rotation);
+    FinishCountdown();
+    RunClockTo(round, 20.0f);
+    round.IncrementScore(10.0f);
+    ASSERT_TRUE(Shown("SuccessPanel"));
+
+    engine::LogCapture log;
+    engine.Find("SuccessPanel")->FindChild("NextButton")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(log.Contains("Loading hoop."));
+    EXPECT_TRUE(log.Contains("Resetting game at AdventureController"));
+    EXPECT_FALSE(Shown("SuccessPanel"));
+    const auto hoops = engine.FindObjectsOfType<game::Hoop>();
+    ASSERT_EQ(hoops.size(), 1u);
+    const engine::Transform& hoop = hoops[0]->transform();
+    EXPECT_EQ(hoops[0]->gameObject().name(), game::HoopTemplate(game::LevelNames::LEVEL_CLASSIC_SENIOR).name);
+    EXPECT_NEAR(glm::distance(hoop.position(), position), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(hoop.rotation(), rotation)), 1.0f, 1e-5f);
+    EXPECT_EQ(round.levelName, "LEVEL_CLASSIC_SENIOR");
+    EXPECT_EQ(round.scoreNeeded, 150);
+    EXPECT_EQ(round.timeLeft, 75.0f);
+    EXPECT_EQ(round.score, 0);
+    EXPECT_TRUE(Shown(game::AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL));
+    // The new hoop grows to the scene size.
+    engine.Run(1.5);
+    EXPECT_NEAR(hoop.localScale.x, GameStateTracker::sceneSize, 1e-5f);
+    EXPECT_NEAR(hoop.localScale.y, GameStateTracker::sceneSize, 1e-5f);
+
+    // Out of time on the new level, the fail panel replays the same level.
+    FinishCountdown();
+    RunClockTo(round, -0.001f);
+    ASSERT_TRUE(Shown("FailPanel"));
+    const auto played = GameStateTracker::levelData;
+    engine.Find("FailPanel")->FindChild("ReplayButton")->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(Shown("FailPanel"));
+    EXPECT_NE(GameStateTracker::levelData, played);
+    EXPECT_EQ(round.levelName, "LEVEL_CLASSIC_SENIOR");
+    EXPECT_EQ(round.timeLeft, 75.0f);
+    EXPECT_EQ(engine.FindObjectsOfType<game::Hoop>().size(), 1u);
 }
 
 // --- bonuses on the clock ---------------------------------------------------------------------------
