@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ar/MakeThisSingleton.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/services/RemoteSettingsKeys.h"
@@ -70,12 +71,10 @@ size_t RowOf(std::string_view levelName) {
 
 void LevelDeterminer::Awake() {
     // The first table is kept for the whole process, so remote scores survive scene loads.
-    if (engine().FindObjectsOfType<LevelDeterminer>(true).size() > 1) {
+    if (MakeThisSingleton(*this)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    engine().DontDestroyOnLoad(gameObject());
     for (const LevelRow& row : LEVELS)
         levelsScore[row.key] = row.scoreNeeded;
 }

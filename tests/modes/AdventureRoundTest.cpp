@@ -3,6 +3,7 @@
 #include "tests/modes/RoundFixture.h"
 
 #include "game/modes/AdventureSuccessPanelController.h"
+#include "game/modes/TimeController.h"
 #include "game/scenes/HoopTemplates.h"
 #include "game/scenes/SelfTemplate.h"
 #include "game/shot/BonusBehaviour.h"
@@ -220,6 +221,24 @@ TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
     EXPECT_EQ(round.levelName, "LEVEL_CLASSIC_SENIOR");
     EXPECT_EQ(round.timeLeft, 75.0f);
     EXPECT_EQ(engine.FindObjectsOfType<game::Hoop>().size(), 1u);
+}
+
+TEST_F(AdventureRoundTest, PlainClockCountsDownOnceTheThrowerIsSetUpThenLeavesForTheMenu) {
+    engine.RegisterScene("Menu", [](engine::Engine&) {});
+    auto& clockObject = engine.CreateObject("Clock");
+    auto& text = engine.CreateObject("ClockText", &clockObject).AddComponent<engine::Text>();
+    auto& clock = clockObject.AddComponent<game::TimeController>();
+    clock.totalTime = 3.0f;
+    clock.timeText = &text;
+    engine.Run(1.0);
+    EXPECT_EQ(clock.timeLeft, 3.0f); // the thrower is not set up yet
+    EXPECT_EQ(text.text, "3");
+    player->isPlayerSetupComplete = true;
+    engine.Run(1.5);
+    EXPECT_EQ(text.text, "1");
+    engine::LogCapture log;
+    engine.RunUntil([&] { return engine.activeSceneName() == "Menu"; }, 60 * 3);
+    EXPECT_EQ(log.Count("Game Over!"), 1);
 }
 
 // --- bonuses on the clock ---------------------------------------------------------------------------
