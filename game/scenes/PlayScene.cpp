@@ -16,6 +16,7 @@ engine::GameObject& PlaySceneCanvas(engine::Engine& engine) {
 void BuildPlayScene(engine::Engine& engine) {
     PlaySceneCanvas(engine);
     AddPlayArRoots(engine);
+    AddPlayPlacement(engine);
     AddPlayThrower(engine);
     AddPlayThrowSlider(engine);
     AddLevelDeterminer(engine);

@@ -18,6 +18,8 @@ engine::GameObject& PlaySceneCanvas(engine::Engine& engine);
 /// The ARCore and ARKit roots with their cameras, the AR system selector and the session-health
 /// controller; persistent, a copy from a later load removes itself.
 void AddPlayArRoots(engine::Engine& engine);
+/// Both platforms' hoop placers with the plane and point-cloud visualisers (after the AR roots).
+void AddPlayPlacement(engine::Engine& engine);
 /// The thrower "Player" with its too-close warning panel and the player marker it creates.
 void AddPlayThrower(engine::Engine& engine);
 /// The throw slider, bound to the scene's thrower.
