@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
+#include "game/ar/OptimizationManager.h"
 #include "game/core/IntroSceneController.h"
+#include "game/scenes/ARSystemObjects.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/CrashAnalyticsInitializer.h"
 #include "game/services/FirstNetworkAdInitializer.h"
@@ -21,6 +23,9 @@ void BuildIntroScene(engine::Engine& engine) {
     // Once per launch: its start replaces the reminders, counted from today.
     engine.CreateObject("LocalNotificationScheduler").AddComponent<LocalNotificationScheduler>();
     engine.CreateObject("PlayTimeHandler").AddComponent<PlayTimeHandler>();
+    engine.CreateObject("OptimizationManager").AddComponent<OptimizationManager>();
+    // The persistent AR system starts here; later scenes' copies remove themselves.
+    AddARSystemObjects(engine);
 }
 
 } // namespace game

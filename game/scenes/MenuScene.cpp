@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "game/core/PlayerPrefsInitializer.h"
+#include "game/scenes/ARSystemObjects.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelTableObjects.h"
 #include "game/services/LeaderboardServiceHandler.h"
@@ -21,6 +22,8 @@ void BuildMenuScene(engine::Engine& engine) {
     engine.CreateObject("LeaderboardServiceHandler").AddComponent<LeaderboardServiceHandler>();
     auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();
     RateUsPanel::Build(engine, canvas, rateUs);
+    // The welcome message's close button selects the AR platform through the persistent selector.
+    AddARSystemObjects(engine);
 }
 
 } // namespace game
