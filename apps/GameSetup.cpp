@@ -1,16 +1,19 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/l10n/DesktopLocalization.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace dribbix {
 
@@ -36,6 +39,14 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     game->engine_->fixedFrameTime = options.fixedFrameTime;
     game->services_ = std::make_unique<Services>();
     game->engine_->ProvideService<platform::Localization>(&game->services_->localization);
+    // The desktop is an Android phone (ARCore) unless DRIBBIX_PLATFORM=ios runs the iPhone path (ARKit).
+    const char* phone = std::getenv("DRIBBIX_PLATFORM");
+    engine::Application::platform = phone && std::string_view(phone) == "ios"
+                                        ? engine::RuntimePlatform::IPhonePlayer
+                                        : engine::RuntimePlatform::Android;
+    platform::SimulatedARSettings ar;
+    ar.seed = options.seed;
+    platform::ProvideSimulatedARTracking(*game->engine_, ar);
     game::RegisterGameScenes(*game->engine_);
     return game;
 }
