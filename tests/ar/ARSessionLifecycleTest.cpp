@@ -10,9 +10,11 @@
 #include "game/ar/ARLifeCycleController.h"
 #include "game/ar/ARRootTemplates.h"
 #include "game/ar/ARSystemSelector.h"
+#include "game/ar/DetectedPlaneGenerator.h"
 #include "game/ar/OptimizationManager.h"
 #include "tests/ar/ARGame.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -180,6 +182,35 @@ TEST(ARSystemSelection, ResetARRecreatesTheARCoreSessionWithItsConfiguration) {
         EXPECT_EQ(game.ar.status(), ARSessionStatus::Tracking);
         EXPECT_TRUE(game.ar.planes().empty());
     }
+}
+
+TEST(ARSystemSelection, TheSessionObjectsPoseCarriesTheWholeARWorld) {
+    ARGame game;
+    game.MarkWelcomeClosed();
+    game.engine.RegisterScene("Play", [](engine::Engine& e) {
+        AddARSystemObjects(e);
+        e.CreateObject("Planes").AddComponent<DetectedPlaneGenerator>();
+    });
+    game.engine.LoadSceneNow("Play");
+    const glm::vec3 eye{0.4f, 1.5f, -1.1f};
+    game.ar.SetDevicePose(LookingAt(eye, {0.0f, 0.75f, 0.0f}));
+    game.Seconds(1.5);
+    auto* session = game.engine.FindObjectOfType<ARCoreSession>();
+    ASSERT_NE(session, nullptr);
+    // Put the tracking frame where it lies in the room: world space becomes room space.
+    const platform::Pose origin = game.ar.trackingOrigin();
+    session->transform().SetPosition(origin.position);
+    session->transform().SetRotation(origin.rotation);
+    game.Frames(1);
+    EXPECT_TRUE(Near(FindARCoreCamera(game.engine)->transform().position(), eye));
+    const auto hit = session->Raycast({540.0f, 1170.0f}, platform::TrackableHitFlags::PlaneWithinPolygon);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->pose.position.y, 0.75f, 1e-3f);
+    const auto& outlines = game.engine.FindObjectOfType<DetectedPlaneGenerator>()->outlines();
+    ASSERT_FALSE(outlines.empty());
+    for (const PlaneOutline& outline : outlines)
+        for (const glm::vec3& corner : outline.corners)
+            EXPECT_TRUE(std::abs(corner.y - 0.75f) < 1e-3f || std::abs(corner.y) < 1e-3f);
 }
 
 TEST(ARLifeCycle, TheHealthCheckKeepsTheScreenAwakeWhileTrackingAndQuitsOnAFatalProblem) {
