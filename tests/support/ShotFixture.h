@@ -20,6 +20,7 @@
 #include "game/shot/Player.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -33,11 +34,22 @@ struct TriggerRecorder : engine::Component {
     void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.gameObject().name()); }
 };
 
+/// Records the names of the objects its object comes into solid contact with, in order.
+struct ContactRecorder : engine::Component {
+    std::vector<std::string> touched;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        if (c.gameObject) touched.push_back(c.gameObject->name());
+    }
+};
+
 struct ShotOptions {
     float sceneSize = game::SceneSizes::Outdoor;
     game::LevelNames level = game::LevelNames::LEVEL_CLASSIC_JUNIOR;
     game::GameMode mode = game::GameMode::FreeStyle;
     game::BallType ball = game::BallType::Classic;
+    game::GameState gameState = game::GameState::Navigating;
+    /// Runs on the engine before anything starts: provides services such as a network session.
+    std::function<void(engine::Engine&)> beforeStart = {};
     glm::vec3 hoopPosition{0.0f};
     float hoopYawDegrees = 0.0f;
     uint64_t seed = 1;
@@ -59,6 +71,8 @@ public:
         game::GameStateTracker::Reset();
         game::GameStateTracker::sceneSize = options.sceneSize;
         game::GameStateTracker::gameMode = options.mode;
+        game::GameStateTracker::gameState = options.gameState;
+        if (options.beforeStart) options.beforeStart(engine);
         engine::PlayerPrefs::SetStore(prefs);
         engine.fixedFrameTime = engine.time().fixedDeltaTime;
 
@@ -143,6 +157,18 @@ public:
                                                                             game::Player::BALL_THROW_ANGLE);
     }
     void Simulate(double seconds) { engine.Run(seconds); }
+
+    /// A ball of the thrower's kind already in flight at a world point with a velocity, as if thrown.
+    game::BasketBall& SpawnFlyingBall(const glm::vec3& position, const glm::vec3& velocity) {
+        auto& object = engine.Instantiate(player->ballPrefab, position);
+        object.transform().localScale = glm::vec3(sceneSize);
+        auto& body = object.AddComponent<engine::Rigidbody>();
+        body.SetMass(sceneSize * player->messOfBall);
+        body.SetVelocity(velocity);
+        auto& ball = *object.GetComponent<game::BasketBall>();
+        ball.BallHasThrown();
+        return ball;
+    }
 };
 
 } // namespace shot_testing
