@@ -78,3 +78,7 @@ private:
 };
 
 } // namespace engine
+
+// GetComponent<T> is defined with GameObject; including it here gives every user of a component the
+// definition, so an optimised build never needs an out-of-line copy that no file emitted.
+#include "engine/core/GameObject.h"
