@@ -4,8 +4,7 @@
 
 namespace platform {
 
-DesktopFirstAdNetwork::DesktopFirstAdNetwork(SimulatedAdSettings settings)
-    : settings_(settings), random_(settings.seed) {}
+DesktopFirstAdNetwork::DesktopFirstAdNetwork(SimulatedAdSettings settings) : SimulatedAdNetwork(settings) {}
 
 void DesktopFirstAdNetwork::Initialize(const std::string& applicationId) {
     if (applicationId.empty()) {
@@ -34,11 +33,7 @@ void DesktopFirstAdNetwork::ShowRewardedVideo() {
         engine::Log::Info("First ad network: no video loaded to show");
         return;
     }
-    std::optional<AdShowOutcome> outcome = settings_.headlessOutcome;
-    if (!script_.empty()) {
-        outcome = script_.front();
-        script_.pop_front();
-    }
+    const std::optional<AdShowOutcome> outcome = TakeShowOutcome();
     if (outcome == AdShowOutcome::FailedToShow) {
         // The loaded video stays, so the game may offer it again.
         engine::Log::Warning("First ad network: the video could not be shown");
@@ -53,7 +48,7 @@ void DesktopFirstAdNetwork::Tick(double now) {
     if (pending_ && now >= pending_->dueAt) {
         PendingLoad load = std::move(*pending_);
         pending_.reset();
-        if (load.failure.empty() && !settings_.DrawFill(random_)) load.failure = "No fill";
+        if (load.failure.empty() && !DrawFill()) load.failure = "No fill";
         if (load.failure.empty()) {
             loaded_ = true;
             onAdLoaded.Emit();
@@ -69,19 +64,6 @@ void DesktopFirstAdNetwork::Tick(double now) {
     }
     if (progress.rewardReached) onAdRewarded.Emit();
     if (progress.closed) onAdClosed.Emit();
-}
-
-void DesktopFirstAdNetwork::ScriptNextShow(AdShowOutcome outcome) {
-    script_.push_back(outcome);
-}
-
-std::optional<AdVideoView> DesktopFirstAdNetwork::video() const {
-    if (!video_.showing()) return std::nullopt;
-    return video_.view();
-}
-
-void DesktopFirstAdNetwork::Close() {
-    video_.RequestClose();
 }
 
 void DesktopFirstAdNetwork::ClickAd() {

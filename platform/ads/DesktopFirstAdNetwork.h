@@ -4,15 +4,14 @@
 // settings.videoSeconds whose reward point is settings.rewardAtSeconds. Without a player the outcome of
 // each show is scripted (ScriptNextShow) or settings.headlessOutcome. Everything is reported from Tick.
 #include "platform/ads/FirstAdNetwork.h"
-#include "platform/ads/SimulatedAdVideo.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 
-#include <deque>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-class DesktopFirstAdNetwork final : public FirstAdNetwork {
+class DesktopFirstAdNetwork final : public FirstAdNetwork, public SimulatedAdNetwork {
 public:
     explicit DesktopFirstAdNetwork(SimulatedAdSettings settings = {});
 
@@ -23,12 +22,6 @@ public:
 
     /// Delivers the loads that are due and plays the shown video on; now: game time in seconds.
     void Tick(double now);
-    /// The outcome of the next show, ahead of settings.headlessOutcome (several queue up).
-    void ScriptNextShow(AdShowOutcome outcome);
-    /// The video being shown, empty when none.
-    std::optional<AdVideoView> video() const;
-    /// The player's close control (front end); ignored while the control is not offered.
-    void Close();
     /// The player tapped the ad while it was shown (front end): the game is left for the advertiser.
     void ClickAd();
 
@@ -39,14 +32,9 @@ private:
         std::string failure; ///< fails with this message when not empty
     };
 
-    SimulatedAdSettings settings_;
-    engine::Random random_;
-    double now_ = 0;
     bool initialized_ = false;
     std::optional<PendingLoad> pending_;
     bool loaded_ = false;
-    SimulatedAdVideo video_;
-    std::deque<AdShowOutcome> script_;
 };
 
 } // namespace platform

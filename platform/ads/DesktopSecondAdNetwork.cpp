@@ -6,7 +6,7 @@ namespace platform {
 
 DesktopSecondAdNetwork::DesktopSecondAdNetwork(SimulatedAdSettings settings,
                                                std::vector<std::string> placements)
-    : settings_(settings), random_(settings.seed) {
+    : SimulatedAdNetwork(settings) {
     for (auto& id : placements)
         placements_[std::move(id)] = Placement{};
 }
@@ -37,11 +37,7 @@ void DesktopSecondAdNetwork::Show(const std::string& placementId, std::function<
         deliverLater(ShowResult::Failed);
         return;
     }
-    std::optional<AdShowOutcome> outcome = settings_.headlessOutcome;
-    if (!script_.empty()) {
-        outcome = script_.front();
-        script_.pop_front();
-    }
+    const std::optional<AdShowOutcome> outcome = TakeShowOutcome();
     if (outcome == AdShowOutcome::FailedToShow) {
         // The loaded video stays, so the game may offer it again.
         engine::Log::Warning("Second ad network: the video of \"" + placementId + "\" could not be shown");
@@ -65,7 +61,7 @@ void DesktopSecondAdNetwork::Tick(double now) {
     for (auto& [id, placement] : placements_) {
         if (!placement.loading || now < placement.dueAt) continue;
         placement.loading = false;
-        if (settings_.DrawFill(random_)) {
+        if (DrawFill()) {
             placement.ready = true;
         } else {
             engine::Log::Warning("Second ad network: placement \"" + id + "\" failed to load: No fill");
@@ -85,19 +81,6 @@ void DesktopSecondAdNetwork::Tick(double now) {
     auto result = std::move(shownResult_);
     shownResult_ = nullptr;
     if (result) result(progress.watchedToEnd ? ShowResult::Finished : ShowResult::Skipped);
-}
-
-void DesktopSecondAdNetwork::ScriptNextShow(AdShowOutcome outcome) {
-    script_.push_back(outcome);
-}
-
-std::optional<AdVideoView> DesktopSecondAdNetwork::video() const {
-    if (!video_.showing()) return std::nullopt;
-    return video_.view();
-}
-
-void DesktopSecondAdNetwork::Close() {
-    video_.RequestClose();
 }
 
 } // namespace platform

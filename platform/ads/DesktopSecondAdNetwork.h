@@ -6,17 +6,15 @@
 // before. Without a player the outcome of each show is scripted (ScriptNextShow) or
 // settings.headlessOutcome. Everything is reported from Tick.
 #include "platform/ads/SecondAdNetwork.h"
-#include "platform/ads/SimulatedAdVideo.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 
-#include <deque>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-class DesktopSecondAdNetwork final : public SecondAdNetwork {
+class DesktopSecondAdNetwork final : public SecondAdNetwork, public SimulatedAdNetwork {
 public:
     /// placements: the placement ids set up for the game on the network's side.
     explicit DesktopSecondAdNetwork(SimulatedAdSettings settings = {},
@@ -28,12 +26,6 @@ public:
 
     /// Delivers the loads and results that are due and plays the shown video on; now: game time in seconds.
     void Tick(double now);
-    /// The outcome of the next show, ahead of settings.headlessOutcome (several queue up).
-    void ScriptNextShow(AdShowOutcome outcome);
-    /// The video being shown, empty when none.
-    std::optional<AdVideoView> video() const;
-    /// The player's close control (front end); ignored while the control is not offered.
-    void Close();
 
 private:
     struct Placement {
@@ -43,16 +35,11 @@ private:
     };
     void StartLoad(Placement& placement, double delay);
 
-    SimulatedAdSettings settings_;
-    engine::Random random_;
-    double now_ = 0;
     bool initialized_ = false;
     std::map<std::string, Placement> placements_;
-    SimulatedAdVideo video_;
     std::string shownPlacement_;
     std::function<void(ShowResult)> shownResult_;
     std::vector<std::function<void()>> due_; ///< results decided at a call, delivered at the next tick
-    std::deque<AdShowOutcome> script_;
 };
 
 } // namespace platform
