@@ -3,8 +3,8 @@
 //   {"time":"2025-01-31T20:30:00Z","event":"MULTIPLAYER_PLAYED","parameters":{"Total_Players":3}}
 // and one log line. Each line is flushed as it is written, so a crash loses no event.
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/JsonLinesFile.h"
 
-#include <fstream>
 #include <string>
 
 namespace platform {
@@ -17,11 +17,10 @@ public:
 
     void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) override;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
 private:
-    std::string path_;
-    std::ofstream file_;
+    JsonLinesFile file_;
 };
 
 } // namespace platform

@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,22 +10,10 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
-
-std::string UtcTimestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-} // namespace
 
 DesktopCrashAnalyticsService::DesktopCrashAnalyticsService(std::string dataFolder)
     : dataFolder_(std::move(dataFolder)), markerPath_(dataFolder_ + "/crash_session.json"),
-      reportPath_(dataFolder_ + "/crash_analytics.jsonl") {}
+      report_(dataFolder_ + "/crash_analytics.jsonl") {}
 
 DesktopCrashAnalyticsService::~DesktopCrashAnalyticsService() {
     WaitForDependencyCheck();
@@ -99,12 +85,10 @@ bool DesktopCrashAnalyticsService::previousSessionEndedUnexpectedly() const {
 
 // Called with mutex_ held.
 void DesktopCrashAnalyticsService::Record(const std::string& event, const std::string& detail) {
-    if (!collectionEnabled_) return;
+    if (!collectionEnabled_ || !report_.usable()) return;
     nlohmann::json line = {{"time", UtcTimestamp()}, {"event", event}};
     if (!detail.empty()) line["previousSession"] = detail;
-    std::ofstream out(reportPath_, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) engine::Log::Error("Crash analytics: cannot write " + reportPath_);
+    if (!report_.Append(line)) engine::Log::Error("Crash analytics: cannot write " + report_.path());
 }
 
 } // namespace platform

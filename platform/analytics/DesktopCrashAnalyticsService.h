@@ -5,6 +5,7 @@
 // collection is on. The dependency check (the data folder exists and is writable) runs on a worker
 // thread that the service owns and joins.
 #include "platform/analytics/CrashAnalyticsService.h"
+#include "platform/analytics/JsonLinesFile.h"
 
 #include <mutex>
 #include <string>
@@ -36,7 +37,7 @@ private:
 
     const std::string dataFolder_;
     const std::string markerPath_;
-    const std::string reportPath_;
+    JsonLinesFile report_; ///< guarded by mutex_
     mutable std::mutex mutex_;
     bool collectionEnabled_ = false;
     bool started_ = false;

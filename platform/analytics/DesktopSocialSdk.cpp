@@ -3,14 +3,13 @@
 #include "engine/core/Log.h"
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 namespace platform {
 
 DesktopSocialSdk::DesktopSocialSdk(const std::string& dataFolder)
-    : path_(dataFolder + "/social_activations.jsonl") {}
+    : activationsFile_(dataFolder + "/social_activations.jsonl") {}
 
 void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
     // Even when already initialised the callback arrives on the next tick, never inside this call.
@@ -35,9 +34,8 @@ void DesktopSocialSdk::ActivateApp() {
     ++activations_;
     using namespace std::chrono;
     int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-    std::ofstream out(path_, std::ios::app);
-    out << nlohmann::json{{"event", "activate_app"}, {"time", now}}.dump() << '\n';
-    if (!out) engine::Log::Error("Social SDK: cannot write " + path_);
+    if (activationsFile_.usable() && !activationsFile_.Append({{"event", "activate_app"}, {"time", now}}))
+        engine::Log::Error("Social SDK: cannot write " + path());
     engine::Log::Info("Social SDK: app activated");
 }
 

@@ -2,6 +2,7 @@
 // The social SDK of this machine: initialisation completes on the next Tick, as it would after the
 // phone SDK's round trip, and every app activation is appended as one JSON line to
 // social_activations.jsonl in the data folder.
+#include "platform/analytics/JsonLinesFile.h"
 #include "platform/analytics/SocialSdk.h"
 
 #include <string>
@@ -22,10 +23,10 @@ public:
     void Tick(double now);
 
     int activations() const { return activations_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return activationsFile_.path(); }
 
 private:
-    std::string path_;
+    JsonLinesFile activationsFile_;
     bool initializing_ = false;
     bool initialized_ = false;
     int activations_ = 0;
