@@ -17,26 +17,28 @@ platform::SecondAdNetwork* Network(engine::Engine& engine) {
     return network;
 }
 
+// Both callbacks are taken out before the chosen one runs, so that one show runs at most one, once.
+void RunOnly(std::function<void()>& chosen) {
+    auto run = std::exchange(chosen, nullptr);
+    SecondNetworkRewardedVideoHandler::rewardCallback = nullptr;
+    SecondNetworkRewardedVideoHandler::cancelRewardCallback = nullptr;
+    if (run) run();
+}
+
 void HandleShowResult(platform::ShowResult result) {
     using H = SecondNetworkRewardedVideoHandler;
     switch (result) {
     case platform::ShowResult::Failed:
         engine::Log::Error("The ad failed to be shown.");
         return;
-    case platform::ShowResult::Skipped: {
+    case platform::ShowResult::Skipped:
         engine::Log::Info("The ad was skipped before reaching the end.");
-        auto cancel = std::exchange(H::cancelRewardCallback, nullptr);
-        H::rewardCallback = nullptr;
-        if (cancel) cancel();
+        RunOnly(H::cancelRewardCallback);
         return;
-    }
-    case platform::ShowResult::Finished: {
+    case platform::ShowResult::Finished:
         engine::Log::Info("The ad was successfully shown.");
-        auto reward = std::exchange(H::rewardCallback, nullptr);
-        H::cancelRewardCallback = nullptr;
-        if (reward) reward();
+        RunOnly(H::rewardCallback);
         return;
-    }
     }
 }
 
