@@ -79,6 +79,11 @@ case "$cmd" in
   play)
     deps
     build_release
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      # No screen to open a window on: a bot plays the first level headless and prints its summary.
+      echo "play: no display; a bot plays the first level headless instead" >&2
+      exec "$ROOT/build/release/apps/dribbix" sim adventure --level LEVEL_CLASSIC --size floor --ball classic --seed 1
+    fi
     exec "$ROOT/build/release/apps/dribbix" play "$@"
     ;;
   bench)

@@ -11,6 +11,8 @@ struct AppContext;
 /// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
 void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
 void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
+/// `sim adventure|freestyle ...`: one headless game played by a bot, with its summary.
+void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `notifications [--json]`: the scheduled reminders with their local delivery times.
 void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode);
 

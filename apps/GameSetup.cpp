@@ -1,27 +1,35 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/DesktopEngagementServices.h"
+#include "platform/ads/DesktopAdServices.h"
 #include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/device/DesktopDevice.h"
 #include "platform/l10n/DesktopLocalization.h"
+#include "platform/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
 namespace dribbix {
+namespace {
 
-// The desktop platform services, owned for the game's lifetime.
+// Each simulated service draws from its own stream of the run's seed.
+constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_OFFSET = 3;
+
+} // namespace
+
+// The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
+// localisation table has no ticks and lives here.
 struct Game::Services {
-    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
-    platform::DesktopLocalization localization{
-        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+    platform::DesktopLocalization localization;
+    platform::SimulatedARTrackingService* ar = nullptr;
+    platform::DesktopDevice* device = nullptr;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -36,18 +44,27 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     game->prefs_ = store;
     engine::PlayerPrefs::SetStore(store);
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
-    game->engine_->fixedFrameTime = options.fixedFrameTime;
+    engine::Engine& engine = *game->engine_;
+    engine.fixedFrameTime = options.fixedFrameTime;
+
     game->services_ = std::make_unique<Services>();
-    game->engine_->ProvideService<platform::Localization>(&game->services_->localization);
-    // The desktop is an Android phone (ARCore) unless DRIBBIX_PLATFORM=ios runs the iPhone path (ARKit).
-    const char* phone = std::getenv("DRIBBIX_PLATFORM");
-    engine::Application::platform = phone && std::string_view(phone) == "ios"
-                                        ? engine::RuntimePlatform::IPhonePlayer
-                                        : engine::RuntimePlatform::Android;
-    platform::SimulatedARSettings ar;
-    ar.seed = options.seed;
-    platform::ProvideSimulatedARTracking(*game->engine_, ar);
-    game::RegisterGameScenes(*game->engine_);
+    Services& services = *game->services_;
+    engine.ProvideService<platform::Localization>(&services.localization);
+    services.device = &platform::ProvideDesktopDevice(engine);
+    platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
+    platform::ProvideDesktopEngagementServices(engine, context.dataDir);
+    platform::SimulatedAdSettings first, second;
+    first.seed = options.seed + FIRST_AD_SEED_OFFSET;
+    second.seed = options.seed + SECOND_AD_SEED_OFFSET;
+    if (options.windowed) first.headlessOutcome = second.headlessOutcome = std::nullopt;
+    platform::ProvideDesktopAdServices(engine, first, second);
+    platform::SimulatedARSettings arSettings;
+    arSettings.seed = options.seed + AR_SEED_OFFSET;
+    services.ar = &platform::ProvideSimulatedARTracking(
+        engine, arSettings,
+        std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+
+    game::RegisterGameScenes(engine);
     return game;
 }
 
@@ -55,6 +72,14 @@ Game::~Game() {
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
     engine::Log::CloseFile();
+}
+
+platform::SimulatedARTrackingService& Game::ar() {
+    return *services_->ar;
+}
+
+platform::DesktopDevice& Game::device() {
+    return *services_->device;
 }
 
 void Game::Launch() {

@@ -1,6 +1,8 @@
 #pragma once
 // A fully wired game for the binary's front doors: the engine with every scene registered, the
-// preference store in the data folder, the log file, and the desktop platform services provided.
+// preference store in the data folder, the log file, and the desktop platform services provided
+// (simulated AR room, ad networks, device, remote settings, leaderboards, analytics, notifications and
+// the localisation table).
 #include <cstdint>
 #include <memory>
 
@@ -9,14 +11,23 @@ class Engine;
 class PrefStore;
 } // namespace engine
 
+namespace platform {
+class DesktopDevice;
+class SimulatedARTrackingService;
+} // namespace platform
+
 namespace dribbix {
 
 struct AppContext;
 
 struct GameOptions {
+    /// Seeds the engine's random draws and, offset per service, the simulated services'.
     uint64_t seed = 1;
     /// Frame time of a deterministic run (sim); the window measures real time instead.
     float fixedFrameTime = 1.0f / 60.0f;
+    /// A window draws the ad videos and the player closes them; without one a video plays to its end by
+    /// itself.
+    bool windowed = false;
 };
 
 class Game {
@@ -28,6 +39,9 @@ public:
     Game& operator=(const Game&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    /// The simulated phone in its room: whoever drives the phone (the window, a bot) sets its pose.
+    platform::SimulatedARTrackingService& ar();
+    platform::DesktopDevice& device();
     /// Loads the start scene, as the platform does at launch.
     void Launch();
 

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     dribbix::AddPlayCommand(app, context, exitCode);
+    dribbix::AddSimCommand(app, context, exitCode);
     dribbix::AddPrefsCommand(app, context, exitCode);
     dribbix::AddNotificationsCommand(app, context, exitCode);
 

@@ -1,17 +1,88 @@
 #include "engine/core/Engine.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/ARSystemObjects.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelTableObjects.h"
+#include "game/scenes/MenuSceneParts.h"
+#include "game/scenes/play/RoundPanelWidgets.h"
 #include "game/services/LeaderboardServiceHandler.h"
 #include "game/services/RateUsController.h"
 #include "game/services/RateUsPanel.h"
+#include "game/ui/BackButtonController.h"
+#include "game/ui/MainButtons.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/SceneListController.h"
 
 namespace game {
+namespace {
+
+using namespace panels;
+using Buttons = engine::Ref<MainButtons>;
+using Panel = engine::Ref<engine::GameObject>;
+
+/// A hidden panel with a text and its close button.
+engine::GameObject& InfoPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
+                              const char* textKey, const char* closeName, std::function<void()> close) {
+    auto& panel = HiddenPanel(engine, canvas, name, {0.08f, 0.28f}, {0.92f, 0.72f});
+    LocalizedLabel(engine, panel, "Text", textKey, {0.05f, 0.3f}, {0.95f, 0.95f}, 40);
+    ActionButton(engine, panel, closeName, "ok", {0.25f, 0.06f}, {0.75f, 0.24f}, std::move(close));
+    return panel;
+}
+
+engine::GameObject& MainButtonPanel(engine::Engine& engine, engine::GameObject& canvas, const Buttons& menu,
+                                    const engine::Ref<SceneListController>& list, const Panel& options) {
+    auto& panel = Child(engine, canvas, "MainButtons", {0.1f, 0.12f}, {0.9f, 0.72f});
+    const Panel self(&panel);
+    ActionButton(engine, panel, "AdventureButton", "adventure", {0.0f, 0.82f}, {1.0f, 1.0f}, [menu] {
+        if (auto* m = menu.get()) m->OpenAdventurePanel();
+    });
+    // Free Style plays the first level's hoop: straight on to the size choice.
+    ActionButton(engine, panel, "FreeStyleButton", "free_style", {0.0f, 0.62f}, {1.0f, 0.8f},
+                 [menu, list, self] {
+                     if (auto* m = menu.get()) m->SetGameModeFreeStyle();
+                     if (auto* p = self.get()) p->SetActive(false);
+                     if (auto* l = list.get()) l->Load_Free_Style();
+                 });
+    ActionButton(engine, panel, "MultiplayerButton", "multiplayer", {0.0f, 0.42f}, {1.0f, 0.6f}, [menu] {
+        if (auto* m = menu.get()) m->OpenMultiplayerPanel();
+    });
+    ActionButton(engine, panel, "LeaderboardButton", "leaderboard", {0.0f, 0.22f}, {1.0f, 0.4f}, [menu] {
+        if (auto* m = menu.get()) m->LoadLeaderBoardScene();
+    });
+    ActionButton(engine, panel, "OptionsButton", "options", {0.0f, 0.02f}, {1.0f, 0.2f}, [options] {
+        if (auto* o = options.get()) o->SetActive(true);
+    });
+    return panel;
+}
+
+engine::GameObject& MultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, const Buttons& menu,
+                                    const Panel& mainPanel) {
+    auto& panel = HiddenPanel(engine, canvas, "MultiplayerMenu", {0.1f, 0.25f}, {0.9f, 0.65f});
+    const Panel self(&panel);
+    ActionButton(engine, panel, "HostButton", "host_game", {0.05f, 0.68f}, {0.95f, 0.95f}, [menu] {
+        if (auto* m = menu.get()) m->SetGameModeServer();
+    });
+    ActionButton(engine, panel, "JoinButton", "join_game", {0.05f, 0.38f}, {0.95f, 0.65f}, [menu] {
+        if (auto* m = menu.get()) m->SetGameModeClient();
+    });
+    ActionButton(engine, panel, "MultiplayerBackButton", "back", {0.25f, 0.05f}, {0.75f, 0.3f},
+                 [self, mainPanel] {
+                     if (auto* p = self.get()) p->SetActive(false);
+                     if (auto* m = mainPanel.get()) m->SetActive(true);
+                 });
+    return panel;
+}
+
+} // namespace
 
 void BuildMenuScene(engine::Engine& engine) {
     auto& canvas = engine.CreateObject("MenuCanvas");
-    auto& welcome = engine.CreateObject("WelcomeMessage", &canvas);
+    canvas.AddComponent<engine::Canvas>();
+    // Over the menu's panels: the welcome message and the quit window.
+    auto& overlay = engine.CreateObject("MenuOverlayCanvas");
+    overlay.AddComponent<engine::Canvas>().sortingOrder = 1;
+    auto& welcome = engine.CreateObject("WelcomeMessage", &overlay);
     welcome.SetActive(false);
     // Created with the menu so its first-start table is written before anything reads progress.
     auto& initializer = engine.CreateObject("PlayerPrefsInitializer").AddComponent<PlayerPrefsInitializer>();
@@ -20,10 +91,54 @@ void BuildMenuScene(engine::Engine& engine) {
     AddRemoteGameDataUpdater(engine);
     // Here rather than in the intro: the first-start table would overwrite the signed-in player name.
     engine.CreateObject("LeaderboardServiceHandler").AddComponent<LeaderboardServiceHandler>();
-    auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();
-    RateUsPanel::Build(engine, canvas, rateUs);
     // The welcome message's close button selects the AR platform through the persistent selector.
     AddARSystemObjects(engine);
+
+    auto& controller = engine.CreateObject("MainMenu");
+    auto& buttons = controller.AddComponent<MainButtons>();
+    const Buttons menu(&buttons);
+    auto& levelList = AddLevelListWindow(engine, canvas);
+    auto& list = *levelList.GetComponent<SceneListController>();
+    auto& options = AddOptionsWindow(engine, canvas);
+    auto& mainPanel = MainButtonPanel(engine, canvas, menu, &list, &options);
+    const Panel mainRef(&mainPanel);
+    list.mainMenu = &mainPanel;
+    list.sizeWindow = &AddSizeWindow(engine, canvas, buttons, levelList);
+
+    buttons.mainMenu = &mainPanel;
+    buttons.sceneListWindow = &levelList;
+    buttons.multiplayerMenu = &MultiplayerMenu(engine, canvas, menu, mainRef);
+    buttons.singleplayerInfo =
+        &InfoPanel(engine, canvas, "SingleplayerInfo", "single_player_info", "SingleInfoCloseButton", [menu] {
+            if (auto* m = menu.get()) m->CloseSingleInfo();
+        });
+    // Closing it opens the multiplayer menu, the flag being set by now.
+    buttons.multiplayerInfo =
+        &InfoPanel(engine, canvas, "MultiplayerInfo", "multi_player_info", "MultiInfoCloseButton", [menu] {
+            auto* m = menu.get();
+            if (!m) return;
+            if (auto* info = m->multiplayerInfo.get()) info->SetActive(false);
+            m->OpenMultiplayerPanel();
+        });
+    auto& mainMenu = controller.AddComponent<MainMenu>();
+    mainMenu.mainMenu = &mainPanel;
+    mainMenu.sceneList = &levelList;
+
+    auto& welcomeBox = welcome.AddComponent<engine::RectBox>();
+    welcomeBox.anchorMin = {0.06f, 0.25f};
+    welcomeBox.anchorMax = {0.94f, 0.75f};
+    welcome.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 0.95f};
+    LocalizedLabel(engine, welcome, "Title", "welcome_title", {0.05f, 0.8f}, {0.95f, 0.95f}, 56);
+    LocalizedLabel(engine, welcome, "Text", "welcome_text", {0.05f, 0.3f}, {0.95f, 0.78f}, 40);
+    const Panel welcomeRef(&welcome);
+    ActionButton(engine, welcome, "WelcomeCloseButton", "close", {0.25f, 0.06f}, {0.75f, 0.24f},
+                 [menu, welcomeRef] {
+                     if (auto* m = menu.get()) m->WelcomeClose();
+                     if (auto* w = welcomeRef.get()) w->SetActive(false);
+                 });
+    auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();
+    RateUsPanel::Build(engine, canvas, rateUs);
+    controller.AddComponent<BackButtonController>().quitWindow = &AddQuitWindow(engine, overlay);
 }
 
 } // namespace game

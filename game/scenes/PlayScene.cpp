@@ -23,14 +23,14 @@ void BuildPlayScene(engine::Engine& engine) {
     AddPlayAdventurePanels(engine);
     AddPlayFreeStylePanels(engine);
     AddPlayBonusAnimations(engine);
+    AddPlayCountdown(engine);
+    AddPlayBallSelection(engine);
+    AddPlaySearchHelpPanel(engine);
+    AddPlayIntroPanels(engine);
 }
 
 void BuildLobbyScene(engine::Engine& engine) {
     engine.CreateObject("LobbyCanvas");
-}
-
-void BuildLeaderboardScene(engine::Engine& engine) {
-    engine.CreateObject("LeaderboardCanvas");
 }
 
 } // namespace game

@@ -35,4 +35,19 @@ void AddPlayFreeStylePanels(engine::Engine& engine);
 /// The pick-up animations and sounds of the four bonus kinds.
 void AddPlayBonusAnimations(engine::Engine& engine);
 
+/// Object names of the intro's panels that other parts and the front doors (bots, scripts) look for.
+inline constexpr const char* BALL_SELECTION_PANEL = "BallSelectionPanel";
+inline constexpr const char* SEARCH_HELP_PANEL = "SearchHelpPanel";
+/// The multiplayer round's play panel, bound by the intro when a part built before it made one.
+inline constexpr const char* MULTI_PLAYER_GAME_PLAY_PANEL = "MultiPlayerGamePlayPanel";
+/// The hidden countdown panel "CountDownTimerPanel" with its number "CountDownTimer" and their sounds.
+void AddPlayCountdown(engine::Engine& engine);
+/// The hidden ball selection panel with the six balls, bound to the scene's thrower.
+void AddPlayBallSelection(engine::Engine& engine);
+/// The hidden search-help panel (air mode or keep searching), bound to the hoop placers.
+void AddPlaySearchHelpPanel(engine::Engine& engine);
+/// The intro controller with the search, placing and multiplayer waiting panels; last, since it binds
+/// the placers, the thrower, the play panels and the ball selection the other parts built.
+void AddPlayIntroPanels(engine::Engine& engine);
+
 } // namespace game

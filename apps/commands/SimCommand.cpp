@@ -1,0 +1,121 @@
+// `dribbix sim adventure|freestyle`: one headless game played by a bot, deterministic for a seed (fixed
+// frame time, seeded engine and services), with its summary as a table or one JSON object.
+#include "apps/AppContext.h"
+#include "apps/Commands.h"
+#include "apps/GameSetup.h"
+#include "apps/sim/SimBot.h"
+#include "apps/sim/SimOptions.h"
+#include "apps/sim/SimSummary.h"
+#include "engine/core/Log.h"
+#include "game/core/PlayerPrefsHandler.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace dribbix {
+namespace {
+
+struct SimArgs {
+    sim::SimOptions options;
+    std::string after = "menu";
+    std::string offer = "decline";
+    bool json = false;
+    bool log = false;
+};
+
+int RunSim(AppContext& context, SimArgs& args) {
+    args.options.after = args.after == "proceed"  ? sim::AfterRound::Proceed
+                         : args.after == "replay" ? sim::AfterRound::Replay
+                                                  : sim::AfterRound::Menu;
+    args.options.acceptOffer = args.offer == "accept";
+    if (!context.Prepare()) return 1;
+    engine::Log::SetStderr(args.log);
+
+    const auto started = std::chrono::steady_clock::now();
+    GameOptions gameOptions;
+    gameOptions.seed = args.options.seed;
+    auto game = Game::Create(context, gameOptions);
+    if (!game) return 1;
+    sim::SimBot bot(*game, args.options);
+    auto summary = bot.Play();
+    if (!summary) {
+        std::fprintf(stderr, "error: the game could not go on: %s\n", bot.error().c_str());
+        return 1;
+    }
+    summary->wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+/// The options both games share.
+void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
+    command.add_option("--size", args.options.size, "Scene size")
+        ->required()
+        ->check(CLI::IsMember({"table", "floor", "outdoor"}));
+    command.add_option("--ball", args.options.ball, "The ball the bot picks")
+        ->required()
+        ->check(CLI::IsMember({"classic", "creamy", "ice", "toxic", "mighty", "fury"}));
+    command.add_option("--seed", args.options.seed, "Seed of the engine, the services and the bot")
+        ->required();
+    command.add_option("--skill", args.options.skill, "How well the bot throws, 0 to 1 (default 1)")
+        ->check(CLI::Range(0.0, 1.0));
+    command.add_flag("--json", args.json, "Print the summary as one JSON object");
+    command.add_flag("--log", args.log, "Print the game log on stderr");
+    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)");
+}
+
+std::string LevelNames() {
+    std::string names;
+    for (const auto& level : game::PlayerPrefsHandler::LevelKeyTable())
+        names += (names.empty() ? "" : ", ") + std::string(level.levelName);
+    return names;
+}
+
+} // namespace
+
+void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
+    auto* simCommand = app.add_subcommand("sim", "Headless games played by a bot, with a summary");
+    simCommand->require_subcommand(1);
+
+    auto adventureArgs = std::make_shared<SimArgs>();
+    auto* adventure =
+        simCommand->add_subcommand("adventure", "One Adventure level, from the start scene to its results");
+    adventure->add_option("--level", adventureArgs->options.level, "The level to play, e.g. LEVEL_CLASSIC")
+        ->required()
+        ->check([](const std::string& name) {
+            for (const auto& level : game::PlayerPrefsHandler::LevelKeyTable())
+                if (level.levelName == name) return std::string();
+            return "unknown level '" + name + "'; the levels are " + LevelNames();
+        });
+    adventure
+        ->add_option("--after", adventureArgs->after,
+                     "What the bot presses on the results panel (proceed: the next level after a success, "
+                     "the menu after a fail)")
+        ->check(CLI::IsMember({"proceed", "replay", "menu"}));
+    adventure->add_option("--offer", adventureArgs->offer, "How the bot answers the extra-time video offer")
+        ->check(CLI::IsMember({"accept", "decline"}));
+    AddCommonOptions(*adventure, context, *adventureArgs);
+    adventure->callback([&context, &exitCode, adventureArgs] {
+        adventureArgs->options.mode = sim::SimMode::Adventure;
+        exitCode = RunSim(context, *adventureArgs);
+    });
+
+    auto freeStyleArgs = std::make_shared<SimArgs>();
+    auto* freeStyle = simCommand->add_subcommand("freestyle", "Free Style on the first Classic hoop");
+    freeStyle->add_option("--throws", freeStyleArgs->options.throws, "Balls the bot throws")
+        ->required()
+        ->check(CLI::Range(1, 10000));
+    AddCommonOptions(*freeStyle, context, *freeStyleArgs);
+    freeStyle->callback([&context, &exitCode, freeStyleArgs] {
+        freeStyleArgs->options.mode = sim::SimMode::FreeStyle;
+        exitCode = RunSim(context, *freeStyleArgs);
+    });
+}
+
+} // namespace dribbix

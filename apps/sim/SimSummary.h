@@ -1,0 +1,34 @@
+#pragma once
+// The outcome of one headless game, printed as one JSON object or as a short table.
+#include "apps/sim/SimOptions.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dribbix::sim {
+
+struct SimSummary {
+    std::string mode;  ///< "adventure" or "freestyle"
+    std::string level; ///< the level played
+    std::string size;
+    std::string ball;
+    uint64_t seed = 0;
+    std::string result; ///< "success" or "fail"; "done" in Free Style
+    int32_t score = 0;
+    /// Adventure only (null in the JSON, "-" in the table, for Free Style).
+    std::optional<int32_t> target, stars;
+    std::optional<double> timeLeft; ///< seconds on the clock when the round ended
+    int64_t xpGained = 0;
+    int throws = 0, baskets = 0, bonuses = 0;
+    int64_t frames = 0;
+    double wallMs = 0;
+};
+
+/// One JSON object with the keys mode, level, size, ball, seed, result, score, target, stars, xp_gained,
+/// time_left, throws, baskets, bonuses, frames, wall_ms.
+std::string SummaryJson(const SimSummary& summary);
+/// The same as a two-column table, one key a line.
+std::string SummaryTable(const SimSummary& summary);
+
+} // namespace dribbix::sim

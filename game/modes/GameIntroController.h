@@ -1,0 +1,64 @@
+#pragma once
+// The play scene's instruction panels, from the surface search through the hoop placement to the play
+// panel of the mode; in multiplayer also hosting and finding the shared anchor and waiting for the
+// start. Each panel operation writes the step into GameStateTracker::gameState.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+class BallSelectionPanelController;
+class ModelPlacer;
+class ModelPlacerARCore;
+class ModelPlacerARKit;
+class Player;
+
+class GameIntroController : public engine::Component {
+public:
+    /// The hoop placers; the one of the other platform may be absent.
+    engine::Ref<ModelPlacerARCore> modelPlacerARCore;
+    engine::Ref<ModelPlacerARKit> modelPlacerARKit;
+    engine::Ref<BallSelectionPanelController> ballSelectionController;
+    engine::Ref<Player> player;
+    engine::Ref<engine::GameObject> searchSurfacePanel, placingPanel, adventureGamePlayPanel,
+        freeStyleGamePlayPanel, multiPlayerGamePlayPanel, clientWaitingAnchorPanel, clientFindingAnchorPanel,
+        clientWaitingGameStartPanel, serverHostingAnchorPanel, serverAnchorHostedPanel,
+        serverWaitingToStartGamePanel, screenShotPanel;
+    /// Shows the host's screenshot behind the hosting panels.
+    engine::Ref<engine::Image> screenShotImage;
+    /// The mode's play panel has been shown; the per-frame placement check is over.
+    bool isModelPlacementComplete = false;
+
+    /// The searching panel (Adventure, Free Style, host) or the waiting-for-anchor panel (client).
+    void Start() override;
+    /// Until the play panel is shown: the placing panel while a placer places, then the mode's play
+    /// panel once the thrower is set up.
+    void Update() override;
+
+    void ActivateSearchingPanel();
+    void ActivateClientWaitingAnchorPanel();
+    void ActivatePlacingPanel();
+    void ActivateAdventureGamePlayPanel();
+    void ActivateFreeStyleGamePlayPanel();
+    /// Adventure and Free Style only.
+    void ActivateBallSelectionPanel();
+    void ActivateClientFindingAnchorPanel();
+    void ActivateClientWaitingGameStartPanel();
+    /// After the screenshot sequence: the screenshot, the ball selection and the hosting panel.
+    void ActivateServerHostingAnchorPanel();
+    void ActivateServerAnchorHostedPanel();
+    void ActivateServerWaitingToStartGamePanel();
+    void ActivateMultiplayerGamePlayPanel();
+    /// The host's start control: every phone of the session shows its multiplayer play panel.
+    void ActivateMultiplayerGamePlayPanelButton();
+
+private:
+    engine::Task TakeHostScreenShot();
+    bool AnyPlacerPlacing() const;
+    engine::GameObject* BallSelectionPanel() const;
+};
+
+} // namespace game

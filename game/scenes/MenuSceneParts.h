@@ -1,0 +1,27 @@
+#pragma once
+// The windows of the main menu scene "Menu", one builder per window, each in its own file under
+// game/scenes/menu/. BuildMenuScene creates the canvas and the main panels and wires them together;
+// every button has a stable object name, so a player, a script or a bot can press it by name.
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace game {
+
+class MainButtons;
+
+/// The hidden level list window with its SceneListController: one button per level
+/// ("LevelButton_" + level name) with its "lock" and "Stars" children, the Free Style button and the
+/// close button. sizeWindow and mainMenu are set by the caller.
+engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObject& canvas);
+/// The hidden size-choice window with its ScaledSceneLauncher (three size buttons, the start button) and
+/// the loading screen it shows; the back button returns to levelList.
+engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+                                  engine::GameObject& levelList);
+/// The hidden options window: rate, share, contact and close.
+engine::GameObject& AddOptionsWindow(engine::Engine& engine, engine::GameObject& canvas);
+/// The hidden quit window of the back key: quit or stay.
+engine::GameObject& AddQuitWindow(engine::Engine& engine, engine::GameObject& canvas);
+
+} // namespace game
