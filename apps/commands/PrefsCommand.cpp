@@ -36,6 +36,14 @@ std::vector<DumpRow> ReadRows(const engine::PrefStore& store) {
     return rows;
 }
 
+// Pads to a width in characters, not bytes, so that the keys with ö and ı keep the columns straight.
+std::string PadRight(const std::string& utf8, size_t width) {
+    size_t characters = 0;
+    for (unsigned char c : utf8)
+        characters += (c & 0xC0) != 0x80;
+    return utf8 + std::string(width > characters ? width - characters : 0, ' ');
+}
+
 int Dump(const AppContext& context, bool json) {
     const std::string path = context.PathInData("prefs.sqlite");
     auto store = engine::SqlitePrefStore::Open(path);
@@ -57,7 +65,8 @@ int Dump(const AppContext& context, bool json) {
     }
     for (auto& r : rows) {
         std::string value = !r.value ? "missing" : r.damaged ? "damaged" : *r.value;
-        std::printf("%-36s %-24s %s\n", r.constant.c_str(), r.key.c_str(), value.c_str());
+        std::printf("%s %s %s\n", PadRight(r.constant, 36).c_str(), PadRight(r.key, 24).c_str(),
+                    value.c_str());
     }
     return 0;
 }
