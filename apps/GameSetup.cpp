@@ -1,6 +1,7 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -15,6 +16,8 @@
 #include "platform/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace dribbix {
 namespace {
@@ -27,7 +30,9 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
 // localisation table has no ticks and lives here.
 struct Game::Services {
-    platform::DesktopLocalization localization;
+    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
+    platform::DesktopLocalization localization{
+        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
 };
@@ -47,6 +52,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
 
+    // The desktop is an Android phone (ARCore) unless DRIBBIX_PLATFORM=ios runs the iPhone path (ARKit).
+    const char* phone = std::getenv("DRIBBIX_PLATFORM");
+    engine::Application::platform = phone && std::string_view(phone) == "ios"
+                                        ? engine::RuntimePlatform::IPhonePlayer
+                                        : engine::RuntimePlatform::Android;
     game->services_ = std::make_unique<Services>();
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
