@@ -6,8 +6,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Dribbix: augmented-reality basketball.\n"
                  "  play   the desktop game in a window\n"
-                 "  sim    headless scripted games with a bot, JSON summary\n"
-                 "  relay  the multiplayer relay and session server"};
+                 "  sim    headless scripted games with a bot, JSON summary"};
     app.set_version_flag("--version", DRIBBIX_VERSION, "Print the application version and exit");
     dribbix::AppContext context;
     app.add_option("--data-dir", context.dataDir, "Folder of saved progress and service state")
