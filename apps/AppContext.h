@@ -9,6 +9,9 @@ struct AppContext {
     std::string dataDir;
     /// --remote-settings FILE, else <data folder>/remote_settings.json.
     std::string remoteSettingsFile;
+    /// --user NAME or $DRIBBIX_USER: the leaderboards' signed-in player; empty for the operating system's
+    /// user.
+    std::string leaderboardUser;
 
     /// Resolves the data folder from the option, the environment and the defaults, and creates it.
     /// False (with a message on stderr) when it cannot be created.

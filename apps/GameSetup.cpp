@@ -62,7 +62,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
-    platform::ProvideDesktopEngagementServices(engine, context.dataDir);
+    platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
     platform::SimulatedAdSettings first, second;
     first.seed = options.seed + FIRST_AD_SEED_OFFSET;
     second.seed = options.seed + SECOND_AD_SEED_OFFSET;

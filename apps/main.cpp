@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
         ->envname("DRIBBIX_DATA_DIR");
     app.add_option("--remote-settings", context.remoteSettingsFile,
                    "Remote settings JSON file (default: remote_settings.json in the data folder)");
+    app.add_option("--user", context.leaderboardUser,
+                   "Player name the leaderboards sign in with (default: the operating system's user name)")
+        ->envname("DRIBBIX_USER");
     app.require_subcommand(0, 1);
 
     int exitCode = 0;
