@@ -361,15 +361,15 @@ void DesktopGame::DrawOverlays() {
 }
 
 void DesktopGame::WriteScreenshots() {
-    bool due = false;
+    std::vector<std::string> paths;
+    paths.swap(scriptShots_);
     for (const ScreenshotRequest& r : options_.screenshots)
-        due |= r.frame == frame_;
-    if (!due) return;
+        if (r.frame == frame_) paths.push_back(r.path);
+    if (paths.empty()) return;
     const engine::RgbImage image = window_.ReadPixels();
-    for (const ScreenshotRequest& r : options_.screenshots) {
-        if (r.frame != frame_) continue;
-        if (engine::WritePng(image, r.path))
-            engine::Log::Info("Screenshot of frame " + std::to_string(frame_) + " written to " + r.path);
+    for (const std::string& path : paths) {
+        if (engine::WritePng(image, path))
+            engine::Log::Info("Screenshot of frame " + std::to_string(frame_) + " written to " + path);
         else
             screenshotFailed_ = true;
     }

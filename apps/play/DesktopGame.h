@@ -58,6 +58,7 @@ public:
     void Look(float yawDegrees, float pitchDegrees) override;
     std::optional<glm::vec2> WidgetCentre(const std::string& name) const override;
     bool ObjectActive(const std::string& name) const override;
+    void Screenshot(const std::string& path) override { scriptShots_.push_back(path); }
     void QuitGame() override { quit_ = true; }
 
 private:
@@ -98,6 +99,7 @@ private:
     FrameStats stats_;
     int64_t frame_ = 0;
     bool screenshotFailed_ = false;
+    std::vector<std::string> scriptShots_; // written after this frame is drawn
     std::vector<double> frameMs_, logicMs_, drawMs_;
     RunFigures figures_;
 };

@@ -1,10 +1,13 @@
 #include "apps/play/InputScript.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +148,10 @@ std::string ParseStep(const std::vector<std::string>& t, ScriptStep& step) {
         step.name = t[1];
         step.seconds = DEFAULT_WAITFOR_SECONDS;
         if (args == 2 && !seconds(2, step.seconds)) return badSeconds;
+    } else if (op == "screenshot") {
+        step.op = ScriptOp::Screenshot;
+        if (args != 1 || t[1].empty()) return "usage: screenshot FILE.png";
+        step.name = t[1];
     } else if (op == "quit") {
         step.op = ScriptOp::Quit;
         if (args != 0) return "usage: quit";
@@ -184,6 +191,11 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
         if (tokens.empty()) continue;
         ScriptStep step;
         step.line = lineNumber;
+        step.text = std::string(line.substr(0, line.find('#')));
+        while (!step.text.empty() && std::isspace(static_cast<unsigned char>(step.text.back())))
+            step.text.pop_back();
+        while (!step.text.empty() && std::isspace(static_cast<unsigned char>(step.text.front())))
+            step.text.erase(0, 1);
         if (std::string message = ParseStep(tokens, step); !message.empty()) {
             error = file + ":" + std::to_string(lineNumber) + ": " + message;
             return std::nullopt;
@@ -221,6 +233,10 @@ void ScriptPlayer::Advance(double now, ScriptActions& actions) {
     while (!finished()) {
         const ScriptStep& step = script_.steps[next_];
         if (!stepStarted_) {
+            // One line per step, so a run's log shows where the script was at any moment.
+            char at[32];
+            std::snprintf(at, sizeof at, " at %.2f s: ", now);
+            engine::Log::Info("Script " + script_.file + ":" + std::to_string(step.line) + at + step.text);
             stepStarted_ = true;
             stepStart_ = now;
             stepFrames_ = 0;
@@ -299,6 +315,9 @@ bool ScriptPlayer::RunStep(const ScriptStep& step, double now, ScriptActions& ac
             Fail(step,
                  "'" + step.name + "' did not appear within " + std::to_string(int(step.seconds)) + " s");
         return false;
+    case ScriptOp::Screenshot:
+        actions.Screenshot(step.name);
+        return true;
     case ScriptOp::Quit:
         actions.QuitGame();
         next_ = script_.steps.size() - 1;

@@ -12,7 +12,22 @@
 
 namespace dribbix::play {
 
-enum class ScriptOp { Wait, WaitFrames, Down, Move, Up, Drag, Tap, Press, Key, Hold, Look, WaitFor, Quit };
+enum class ScriptOp {
+    Wait,
+    WaitFrames,
+    Down,
+    Move,
+    Up,
+    Drag,
+    Tap,
+    Press,
+    Key,
+    Hold,
+    Look,
+    WaitFor,
+    Screenshot,
+    Quit
+};
 
 struct ScriptStep {
     ScriptOp op = ScriptOp::Wait;
@@ -23,6 +38,7 @@ struct ScriptStep {
     int64_t frames = 0;   ///< frames
     engine::Key key = engine::Key::Back;
     std::string name; ///< press, waitfor: an object name
+    std::string text; ///< the line as written, for the log
 };
 
 struct InputScript {
@@ -56,6 +72,8 @@ public:
     virtual std::optional<glm::vec2> WidgetCentre(const std::string& name) const = 0;
     /// An active object with that name exists.
     virtual bool ObjectActive(const std::string& name) const = 0;
+    /// Writes a PNG of the window once this frame is drawn.
+    virtual void Screenshot(const std::string& path) = 0;
     virtual void QuitGame() = 0;
 };
 

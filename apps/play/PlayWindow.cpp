@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <array>
 #include <backends/imgui_impl_opengl3.h>
+#include <cstdlib>
 #include <filesystem>
 #include <imgui.h>
 
@@ -26,6 +27,15 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
                                              std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing nowhere; a game nobody can see is an error, unless
+    // that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY; `dribbix sim` plays "
+                "without one)";
         return nullptr;
     }
     std::unique_ptr<PlayWindow> w(new PlayWindow());

@@ -20,6 +20,7 @@ TEST(InputScript, ParsesEveryStep) {
                              "look -30 12.5\n"
                              "waitfor PlacingPanel 20\n"
                              "waitfor Menu\n"
+                             "screenshot \"after start.png\"\n"
                              "quit\n";
     std::string error;
     auto script = ParseInputScript(text, "start.txt", error);
@@ -41,6 +42,7 @@ TEST(InputScript, ParsesEveryStep) {
     EXPECT_FLOAT_EQ(s[10].to.x, -30.0f);
     EXPECT_DOUBLE_EQ(s[11].seconds, 20);
     EXPECT_DOUBLE_EQ(s[12].seconds, 10); // the default time-out
+    EXPECT_EQ(s[13].name, "after start.png");
 }
 
 TEST(InputScript, BadLinesNameTheirLine) {
@@ -62,6 +64,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"key F12", "unknown key 'F12'"},
         {"hold w", "usage: hold"},
         {"look 720 0", "within ±360"},
+        {"screenshot", "usage: screenshot"},
         {"quit now", "usage: quit"},
     };
     for (const Case& c : cases) {
@@ -102,6 +105,7 @@ public:
         return it->second;
     }
     bool ObjectActive(const std::string& name) const override { return widgets.contains(name); }
+    void Screenshot(const std::string& path) override { events.push_back({frame, "screenshot " + path}); }
     void QuitGame() override { events.push_back({frame, "quit"}); }
 
     // Runs the player at 60 frames a second until it finishes or frames run out.
@@ -145,7 +149,8 @@ TEST(ScriptPlayer, DragMovesOverItsTimeThenLifts) {
 
 TEST(ScriptPlayer, StepsRunInOrderAndWaitsHoldTheRest) {
     Recorder r;
-    auto player = PlayerFor("press Play\nhold d 0.49\nlook 10 -5\nwait 0.26\ntap 0 0\nquit\n");
+    auto player =
+        PlayerFor("press Play\nhold d 0.49\nlook 10 -5\nwait 0.26\ntap 0 0\nscreenshot a.png\nquit\n");
     r.Play(player, 200);
     ASSERT_TRUE(player.finished());
     EXPECT_FALSE(player.failed());

@@ -1,0 +1,275 @@
+// The desktop game in a real window under a virtual X server: a scripted Free Style start, checked on
+// its screenshots. Skipped where xvfb-run is not installed.
+#include "engine/core/Engine.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/Visuals.h"
+#include "game/scenes/HoopTemplates.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return dir + "/" + program;
+    return {};
+}
+
+struct Outcome {
+    int code = -1;
+    std::string output; // stdout and stderr together
+};
+
+// Runs a program by argument list with changes to the environment (NAME=value sets, NAME alone unsets).
+Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& envChanges,
+                   const fs::path& log) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const std::string& change : envChanges) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    std::vector<char*> args, envp;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log);
+    outcome.output.assign(std::istreambuf_iterator<char>(in), {});
+    return outcome;
+}
+
+engine::RgbImage ReadPng(const fs::path& path) {
+    engine::RgbImage image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
+    png.format = PNG_FORMAT_RGB;
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return {};
+    return image;
+}
+
+// Spread of the picture's brightness; a blank (one-colour) picture has none.
+double BrightnessSpread(const engine::RgbImage& image) {
+    double sum = 0, squares = 0;
+    const size_t n = image.rgb.size() / 3;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = (image.rgb[3 * i] + image.rgb[3 * i + 1] + image.rgb[3 * i + 2]) / 3.0;
+        sum += v;
+        squares += v * v;
+    }
+    const double mean = sum / double(n);
+    return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
+}
+
+double MeanDifference(const engine::RgbImage& a, const engine::RgbImage& b) {
+    double total = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        total += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return total / double(a.rgb.size());
+}
+
+// The clearly coloured parts of the hoop of the first level (rim, board markings, net...).
+std::vector<engine::Color> HoopColours() {
+    engine::Engine engine;
+    engine::GameObject& hoop = engine.Instantiate(game::HoopTemplate(game::LevelNames::LEVEL_CLASSIC_JUNIOR));
+    std::vector<engine::Color> colours;
+    for (const auto* shape : hoop.GetComponentsInChildren<engine::ShapeRenderer>(true)) {
+        const engine::Color c = shape->color;
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        if (hi > 0 && (hi - lo) / hi > 0.4f) colours.push_back(c);
+    }
+    return colours;
+}
+
+// Pixels in the middle of the picture whose hue and saturation are those of one of the colours, at
+// any brightness the lighting gives.
+int PixelsOfColours(const engine::RgbImage& image, const std::vector<engine::Color>& colours) {
+    int found = 0;
+    for (int y = image.height / 6; y < image.height * 5 / 6; ++y)
+        for (int x = image.width / 5; x < image.width * 4 / 5; ++x) {
+            const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+            const float hi = std::max({p[0], p[1], p[2]}) / 255.0f;
+            if (hi < 0.15f) continue;
+            const glm::vec3 pixel = glm::vec3(p[0], p[1], p[2]) / 255.0f / hi;
+            for (const engine::Color& c : colours) {
+                const float chi = std::max({c.r, c.g, c.b});
+                if (glm::length(pixel - glm::vec3(c.r, c.g, c.b) / chi) < 0.12f) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+    return found;
+}
+
+// A first start: the welcome panel, Free Style, floor size, the hoop on the floor a step ahead, the first
+// ball, a step back and one swipe. The aim wanders a little while searching, as a hand does.
+constexpr const char* FREE_STYLE_START = R"(waitfor WelcomeCloseButton 10
+screenshot menu.png
+press WelcomeCloseButton
+press FreeStyleButton
+waitfor SizeWindow 5
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel 10
+look 0 -35
+wait 2
+look 1.5 0
+wait 0.3
+look -3 0
+wait 0.3
+look 1.5 1
+waitfor PlacingPanel 10
+wait 0.5
+press ConfirmButton
+waitfor SelectButton 10
+press SelectButton
+waitfor OkButton 5
+press OkButton
+hold s 1
+look 0 30
+wait 1
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+screenshot play.png
+quit
+)";
+// A safety limit: the script quits long before.
+constexpr int MAX_FRAMES = 3600;
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("DRIBBIX_BINARY");
+        if (!binary) GTEST_SKIP() << "DRIBBIX_BINARY is not set (CTest sets it)";
+        binary_ = binary;
+        dir_ = fs::temp_directory_path() / ("dribbix_window_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+    // The window runs without leak checks: the display and GL libraries keep a few allocations to the end.
+    const std::vector<std::string> quiet_{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
+    std::string binary_;
+    fs::path dir_;
+};
+
+TEST_F(DesktopWindow, RefusesWhatItCannotPlay) {
+    const fs::path bad = Write("bad.txt", "wait 1\nswipe up\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a bad script line",
+         {"play", "--script", bad.string()},
+         {},
+         2,
+         bad.string() + ":2: unknown step 'swipe'"},
+        {"a missing script",
+         {"play", "--script", (dir_ / "none.txt").string()},
+         {},
+         2,
+         "cannot read the script"},
+        {"a bad window size", {"play", "--window", "540by1170"}, {}, 2, "is not WIDTHxHEIGHT"},
+        {"a screenshot after the last frame",
+         {"play", "--frames", "10", "--screenshot-at", "20:a.png"},
+         {},
+         2,
+         "comes after the last frame"},
+        {"no display",
+         {"play", "--frames", "1"},
+         {"DISPLAY", "WAYLAND_DISPLAY"},
+         1,
+         "error: cannot open a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv{binary_, "--data-dir", (dir_ / "data").string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> env = quiet_;
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const Outcome out = RunProgram(argv, env, dir_ / "log.txt");
+        EXPECT_EQ(out.code, c.code) << out.output;
+        EXPECT_NE(out.output.find(c.message), std::string::npos) << out.output;
+    }
+}
+
+TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path menu = dir_ / "menu.png", play = dir_ / "play.png";
+    std::string text = FREE_STYLE_START;
+    for (const auto& [name, path] : {std::pair{"menu.png", menu}, std::pair{"play.png", play}})
+        text.replace(text.find(name), std::string(name).size(), "\"" + path.string() + "\"");
+    const fs::path script = Write("freestyle.txt", text);
+    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                                    (dir_ / "data").string(), "play", "--script", script.string(), "--frames",
+                                    std::to_string(MAX_FRAMES)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    EXPECT_NE(out.output.find(" frames at 540x1170; median frame "), std::string::npos) << out.output;
+    const engine::RgbImage menuShot = ReadPng(menu), playShot = ReadPng(play);
+    ASSERT_EQ(menuShot.width, 540);
+    ASSERT_EQ(menuShot.height, 1170);
+    ASSERT_EQ(playShot.width, 540);
+    ASSERT_EQ(playShot.height, 1170);
+    const auto colours = HoopColours();
+    ASSERT_FALSE(colours.empty());
+    const int hoopInPlay = PixelsOfColours(playShot, colours), hoopInMenu = PixelsOfColours(menuShot, colours);
+    ::testing::Test::RecordProperty("hoop_pixels", hoopInPlay);
+    EXPECT_GT(BrightnessSpread(menuShot), 10) << "the menu is blank";
+    EXPECT_GT(BrightnessSpread(playShot), 10) << "the play scene is blank";
+    EXPECT_GT(MeanDifference(menuShot, playShot), 8) << "the menu and the play scene look the same";
+    EXPECT_GT(hoopInPlay, 2000) << "no hoop near the middle of the screen";
+    EXPECT_LT(hoopInMenu, hoopInPlay / 10);
+}
+
+} // namespace
