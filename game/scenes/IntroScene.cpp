@@ -5,8 +5,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/CrashAnalyticsInitializer.h"
 #include "game/services/FirstNetworkAdInitializer.h"
-#include "game/services/LocalNotificationScheduler.h"
-#include "game/services/PlayTimeHandler.h"
 #include "game/services/SecondNetworkAdsInitializer.h"
 #include "game/services/SocialSdkInitializer.h"
 
@@ -20,9 +18,6 @@ void BuildIntroScene(engine::Engine& engine) {
     engine.CreateObject("SecondNetworkAdsInitializer").AddComponent<SecondNetworkAdsInitializer>();
     engine.CreateObject("CrashAnalyticsInitializer").AddComponent<CrashAnalyticsInitializer>();
     engine.CreateObject("SocialSdkInitializer").AddComponent<SocialSdkInitializer>();
-    // Once per launch: its start replaces the reminders, counted from today.
-    engine.CreateObject("LocalNotificationScheduler").AddComponent<LocalNotificationScheduler>();
-    engine.CreateObject("PlayTimeHandler").AddComponent<PlayTimeHandler>();
     engine.CreateObject("OptimizationManager").AddComponent<OptimizationManager>();
     // The persistent AR system starts here; later scenes' copies remove themselves.
     AddARSystemObjects(engine);

@@ -7,6 +7,8 @@
 #include "game/scenes/MenuSceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
 #include "game/services/LeaderboardServiceHandler.h"
+#include "game/services/LocalNotificationScheduler.h"
+#include "game/services/PlayTimeHandler.h"
 #include "game/services/RateUsController.h"
 #include "game/services/RateUsPanel.h"
 #include "game/ui/BackButtonController.h"
@@ -91,6 +93,10 @@ void BuildMenuScene(engine::Engine& engine) {
     AddRemoteGameDataUpdater(engine);
     // Here rather than in the intro: the first-start table would overwrite the signed-in player name.
     engine.CreateObject("LeaderboardServiceHandler").AddComponent<LeaderboardServiceHandler>();
+    // Every return to the menu replaces the reminders, counted from today; the play-time counter keeps
+    // its first instance.
+    engine.CreateObject("LocalNotificationScheduler").AddComponent<LocalNotificationScheduler>();
+    engine.CreateObject("PlayTimeHandler").AddComponent<PlayTimeHandler>();
     // The welcome message's close button selects the AR platform through the persistent selector.
     AddARSystemObjects(engine);
 
