@@ -1,0 +1,201 @@
+// The play scene's intro as the game builds it: the panels each mode passes through, from the surface
+// search to the play panel, and the host's screenshot behind the hosting panels.
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
+#include "game/ar/ModelPlacer.h"
+#include "game/modes/GameIntroController.h"
+#include "game/modes/LevelDeterminer.h"
+#include "game/scenes/PlaySceneParts.h"
+#include "game/shot/Player.h"
+#include "game/ui/BallSelectionPanelController.h"
+#include "tests/ar/ARTestPoses.h"
+#include "tests/menus/MenuTestGame.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace menus_test {
+namespace {
+
+using game::GameMode;
+using game::GameState;
+using game::GameStateTracker;
+using Ball = game::BallSelectionPanelController;
+
+constexpr uint32_t DRAWS_NOTHING = 1u << Ball::NOTHING_LAYER;
+
+/// The play scene entered from the menu in a mode, the phone looking at the room's wall (no surface to
+/// find there) until the test turns it to the table.
+struct PlayScene {
+    MenuTestGame game;
+    game::GameIntroController* intro = nullptr;
+
+    explicit PlayScene(GameMode mode) {
+        EXPECT_TRUE(game.StartMenu());
+        EXPECT_TRUE(game.Press("WelcomeCloseButton"));
+        game.engine.FindObjectOfType<game::LevelDeterminer>()->LoadLevel_Classic();
+        GameStateTracker::gameMode = mode;
+        GameStateTracker::sceneSize = game::SceneSizes::Table;
+        LookAtTheWall();
+        game.engine.LoadScene(game::SceneNames::LEVEL_CLASSIC);
+        game.Frames(2);
+        intro = game.engine.FindObjectOfType<game::GameIntroController>();
+    }
+    void LookAtTheWall() { game.ar.SetDevicePose(LookingAt({0.0f, 1.3f, -0.9f}, {0.0f, 1.5f, 3.0f})); }
+    void LookAtTheTable() { game.ar.SetDevicePose(LookingAt({0.0f, 1.3f, -0.9f}, {0.0f, 0.6f, 0.2f})); }
+    uint32_t ArCameraMask() { return Ball::ActiveArCamera(game.engine)->cullingMask; }
+};
+
+TEST(GameIntro, SinglePlayerGoesFromTheSearchToThePlayPanelOnlyOnceAHoopStandsAndABallIsChosen) {
+    struct Case {
+        GameMode mode;
+        const char* playPanel;
+        const char* otherPanel;
+    };
+    const Case cases[] = {
+        {GameMode::Adventure, game::ADVENTURE_GAME_PLAY_PANEL, game::FREE_STYLE_GAME_PLAY_PANEL},
+        {GameMode::FreeStyle, game::FREE_STYLE_GAME_PLAY_PANEL, game::ADVENTURE_GAME_PLAY_PANEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playPanel);
+        PlayScene scene(c.mode);
+        MenuTestGame& game = scene.game;
+        ASSERT_NE(scene.intro, nullptr);
+        game.Seconds(1.0);
+        EXPECT_TRUE(game.Active("SearchSurfacePanel"));
+        EXPECT_EQ(GameStateTracker::gameState, GameState::SearchingPlane);
+
+        scene.LookAtTheTable();
+        ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 300));
+        EXPECT_FALSE(game.Active("SearchSurfacePanel"));
+        EXPECT_EQ(GameStateTracker::gameState, GameState::PlacingModel);
+        game.Seconds(1.0);
+        EXPECT_FALSE(game.Active(game::BALL_SELECTION_PANEL));
+
+        ASSERT_TRUE(game.Press("ConfirmButton"));
+        EXPECT_TRUE(game.Active(game::BALL_SELECTION_PANEL));
+        EXPECT_EQ(scene.ArCameraMask(), DRAWS_NOTHING);
+        game.Seconds(1.0);
+        EXPECT_FALSE(game.Active(c.playPanel)) << "shown before a ball was chosen";
+
+        ASSERT_TRUE(game.Press("SelectButton"));
+        game.Frames(2);
+        EXPECT_TRUE(game.Active(c.playPanel));
+        EXPECT_FALSE(game.Active(c.otherPanel));
+        EXPECT_FALSE(game.Active("PlacingPanel"));
+        EXPECT_FALSE(game.Active(game::BALL_SELECTION_PANEL));
+        EXPECT_TRUE(scene.intro->isModelPlacementComplete);
+        EXPECT_EQ(scene.ArCameraMask(), engine::Camera::ALL_LAYERS);
+    }
+}
+
+TEST(GameIntro, AClientChoosesItsBallWhileItWaitsAndSeesTheRoomAgainOnlyWhenTheAnchorIsFound) {
+    PlayScene scene(GameMode::Client);
+    MenuTestGame& game = scene.game;
+    auto* intro = scene.intro;
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(game.Active("ClientWaitingAnchorPanel"));
+    EXPECT_TRUE(game.Active(game::BALL_SELECTION_PANEL));
+    EXPECT_FALSE(game.Active("SearchSurfacePanel"));
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Client_WaitingServerToHostAnchor);
+
+    ASSERT_TRUE(game.Press("SelectButton"));
+    EXPECT_EQ(scene.ArCameraMask(), DRAWS_NOTHING);
+    intro->ActivateClientFindingAnchorPanel();
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Client_FindingCloudAnchor);
+    EXPECT_FALSE(game.Active("ClientWaitingAnchorPanel"));
+    EXPECT_EQ(scene.ArCameraMask(), DRAWS_NOTHING);
+    intro->ActivateClientWaitingGameStartPanel();
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Client_WaitingServerToStartMulti);
+    EXPECT_EQ(scene.ArCameraMask(), engine::Camera::ALL_LAYERS);
+    intro->ActivateMultiplayerGamePlayPanel();
+    EXPECT_EQ(GameStateTracker::gameState, GameState::PlayingMulti);
+    EXPECT_FALSE(game.Active("ClientWaitingGameStartPanel"));
+}
+
+TEST(GameIntro, TheHostsScreenshotIsTheScreenWideSquareAThirdOfTheWayUp) {
+    PlayScene scene(GameMode::Server);
+    MenuTestGame& game = scene.game;
+    auto* intro = scene.intro;
+    ASSERT_NE(intro, nullptr);
+    // A 1080 × 2340 screen whose every row tells its number counted from the top.
+    const engine::Screen& screen = game.engine.screen();
+    ASSERT_EQ(screen.width, 1080);
+    ASSERT_EQ(screen.height, 2340);
+    game.engine.System<engine::FrameCapture>().source = [&] {
+        engine::RgbImage image{screen.width, screen.height, {}};
+        image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+        for (int row = 0; row < image.height; ++row)
+            for (int x = 0; x < image.width; ++x) {
+                uint8_t* p = &image.rgb[(size_t(row) * size_t(image.width) + size_t(x)) * 3];
+                p[0] = uint8_t(row % 256);
+                p[1] = uint8_t(row / 256);
+                p[2] = 7;
+            }
+        return image;
+    };
+    intro->ActivateServerHostingAnchorPanel();
+    EXPECT_FALSE(game.Active("PlacingPanel"));
+    EXPECT_NE(GameStateTracker::gameState, GameState::Server_HostingCloudAnchor);
+    game.Frames(2);
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Server_HostingCloudAnchor);
+    for (const char* panel : {"ScreenShotPanel", "ServerHostingAnchorPanel", game::BALL_SELECTION_PANEL})
+        EXPECT_TRUE(game.Active(panel)) << panel;
+
+    const auto& picture = intro->screenShotImage->sprite.texture;
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 1080);
+    ASSERT_EQ(picture->height, 1080);
+    // Its bottom edge is 240 pixels above the screen's: screen rows 1020 to 2099 from the top.
+    auto rowOf = [&](int pictureRow) {
+        const uint8_t* p = &picture->rgba[size_t(pictureRow) * 1080 * 4];
+        return int(p[0]) + 256 * int(p[1]);
+    };
+    EXPECT_EQ(rowOf(0), 1020);
+    EXPECT_EQ(rowOf(1079), 2099);
+
+    intro->ActivateServerAnchorHostedPanel();
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Server_WaitingClientToFindAnchor);
+    intro->ActivateServerWaitingToStartGamePanel();
+    EXPECT_EQ(GameStateTracker::gameState, GameState::Server_WaitingClickToStartMulti);
+    EXPECT_FALSE(game.Active("ScreenShotPanel"));
+    EXPECT_TRUE(game.Active("StartGameButton"));
+}
+
+TEST(GameIntro, TheSearchHelpOffersEachModeItsButtonsAndSwitchesTheHoopIntoTheAir) {
+    struct Case {
+        GameMode mode;
+        bool single, multi;
+    };
+    const Case cases[] = {{GameMode::Adventure, true, false},
+                          {GameMode::FreeStyle, true, false},
+                          {GameMode::Server, false, true},
+                          {GameMode::Client, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        PlayScene scene(c.mode);
+        MenuTestGame& game = scene.game;
+        auto* help = game.engine.Find(game::SEARCH_HELP_PANEL, true);
+        ASSERT_NE(help, nullptr);
+        help->SetActive(true);
+        game.Frames(1);
+        EXPECT_EQ(game.Active("ViewForSingle"), c.single);
+        EXPECT_EQ(game.Active("ViewForMulti"), c.multi);
+        if (!c.single) continue;
+
+        auto* placer = game.engine.FindObjectOfType<game::ModelPlacer>();
+        ASSERT_NE(placer, nullptr);
+        ASSERT_TRUE(game.PressIn("ViewForSingle", "AirModeButton"));
+        EXPECT_TRUE(placer->airModeOn);
+        EXPECT_FALSE(help->activeSelf());
+        EXPECT_EQ(std::count(game.analytics.events.begin(), game.analytics.events.end(), "AIR_MODE_PLAYED"),
+                  1);
+        help->SetActive(true);
+        ASSERT_TRUE(game.PressIn("ViewForSingle", "KeepSearchingButton"));
+        EXPECT_FALSE(placer->airModeOn);
+        EXPECT_FALSE(help->activeSelf());
+    }
+}
+
+} // namespace
+} // namespace menus_test

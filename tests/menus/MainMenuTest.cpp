@@ -1,0 +1,171 @@
+// The main menu as the game builds it: the welcome message that starts the AR system, the information
+// panels of the first visit, the multiplayer button that leaves the mode alone, the options window's
+// share flow and the back key's quit window.
+#include "engine/input/Input.h"
+#include "game/ar/ARCoreRoot.h"
+#include "game/ar/ARKitRoot.h"
+#include "game/ui/OptionsWindow.h"
+#include "tests/menus/MenuTestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace menus_test {
+namespace {
+
+using game::GameMode;
+using game::GameStateTracker;
+using H = game::PlayerPrefsHandler;
+
+bool RootActive(const engine::Engine& engine) {
+    auto* arcore = engine.FindObjectOfType<game::ARCoreRoot>(true);
+    auto* arkit = engine.FindObjectOfType<game::ARKitRoot>(true);
+    return (arcore && arcore->gameObject().activeInHierarchy()) ||
+           (arkit && arkit->gameObject().activeInHierarchy());
+}
+
+TEST(MainMenu, FirstLaunchStartsNoARRootUntilTheWelcomeMessageIsClosed) {
+    auto store = std::make_shared<engine::MemoryPrefStore>();
+    {
+        MenuTestGame game(engine::RuntimePlatform::Android, store);
+        ASSERT_TRUE(game.StartMenu());
+        EXPECT_TRUE(game.Active("WelcomeMessage"));
+        game.Seconds(1.0);
+        EXPECT_FALSE(RootActive(game.engine));
+        EXPECT_EQ(game.ar.sessionsStarted(), 0);
+
+        ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+        EXPECT_FALSE(game.Active("WelcomeMessage"));
+        EXPECT_EQ(game.StoredInt(H::WELCOME_MESSAGE_SHOWN), 1);
+        EXPECT_TRUE(RootActive(game.engine));
+        game.Frames(2);
+        EXPECT_EQ(game.ar.sessionsStarted(), 1);
+    }
+    // The next launch: no welcome message, and the root runs as soon as the menu is up.
+    MenuTestGame again(engine::RuntimePlatform::Android, store);
+    ASSERT_TRUE(again.StartMenu());
+    EXPECT_FALSE(again.Active("WelcomeMessage"));
+    EXPECT_TRUE(RootActive(again.engine));
+}
+
+TEST(MainMenu, InformationPanelsShowOnlyOnTheFirstVisit) {
+    struct Case {
+        const char* button;
+        const char* info;
+        const char* infoClose;
+        const char* target;
+        std::u16string_view flag;
+    };
+    const Case cases[] = {
+        {"AdventureButton", "SingleplayerInfo", "SingleInfoCloseButton", "SceneListWindow",
+         H::SINGLE_INFO_SHOWN},
+        {"MultiplayerButton", "MultiplayerInfo", "MultiInfoCloseButton", "MultiplayerMenu",
+         H::MULTI_INFO_SHOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MenuTestGame game;
+        ASSERT_TRUE(game.StartMenu());
+        ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+
+        ASSERT_TRUE(game.Press(c.button));
+        EXPECT_TRUE(game.Active(c.info));
+        EXPECT_FALSE(game.Active(c.target));
+        EXPECT_FALSE(game.Active("MainButtons"));
+        EXPECT_EQ(game.StoredInt(c.flag), 1);
+        ASSERT_TRUE(game.Press(c.infoClose));
+        EXPECT_FALSE(game.Active(c.info));
+        EXPECT_TRUE(game.Active(c.target));
+
+        // Back on the main panel, the button goes straight on.
+        game.engine.Find(c.target)->SetActive(false);
+        game.engine.Find("MainButtons", true)->SetActive(true);
+        ASSERT_TRUE(game.Press(c.button));
+        EXPECT_FALSE(game.Active(c.info));
+        EXPECT_TRUE(game.Active(c.target));
+    }
+}
+
+TEST(MainMenu, TheMultiplayerButtonLeavesTheModeAlone) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    for (GameMode mode : {GameMode::FreeStyle, GameMode::Adventure}) {
+        GameStateTracker::gameMode = mode;
+        game.engine.Find("MainButtons", true)->SetActive(true);
+        ASSERT_TRUE(game.Press("MultiplayerButton"));
+        EXPECT_EQ(GameStateTracker::gameMode, mode);
+    }
+    // The host and join buttons choose the multiplayer modes.
+    ASSERT_TRUE(game.Press("HostButton"));
+    EXPECT_EQ(GameStateTracker::gameMode, GameMode::Server);
+    ASSERT_TRUE(game.Press("JoinButton"));
+    EXPECT_EQ(GameStateTracker::gameMode, GameMode::Client);
+}
+
+TEST(MainMenu, ShareWaitsForTheFocusAndRunsOnceAtATime) {
+    struct Case {
+        engine::RuntimePlatform platform;
+        size_t requests; // a development preview has no send request
+    };
+    for (const Case c :
+         {Case{engine::RuntimePlatform::Android, 1}, Case{engine::RuntimePlatform::IPhonePlayer, 0}}) {
+        SCOPED_TRACE(c.requests);
+        MenuTestGame game(c.platform);
+        ASSERT_TRUE(game.StartMenu());
+        ASSERT_TRUE(game.Press("OptionsButton"));
+        auto* options = game.engine.FindObjectOfType<game::OptionsWindow>();
+        ASSERT_NE(options, nullptr);
+
+        // The system's chooser takes the focus as it opens; a second tap meanwhile does nothing.
+        ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
+        game.device.focusChanged.Emit(false);
+        ASSERT_TRUE(game.Press("ShareButton"));
+        game.Seconds(1.0);
+        EXPECT_TRUE(options->isProcessing);
+        ASSERT_EQ(game.device.requests.size(), c.requests);
+        if (c.requests) {
+            EXPECT_EQ(game.device.requests[0].type, "text/plain");
+            EXPECT_EQ(game.device.requests[0].subject, "Dribbix");
+            EXPECT_EQ(game.device.requests[0].chooserTitle, "Share your high score");
+            EXPECT_EQ(game.device.requests[0].text.rfind("market://details?id=", 0), 0u);
+        }
+        game.device.focusChanged.Emit(true);
+        game.Frames(2);
+        EXPECT_FALSE(options->isProcessing);
+    }
+}
+
+TEST(MainMenu, ClosingTheOptionsDuringAShareLetsTheNextShareStart) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("OptionsButton"));
+    ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
+    game.device.focusChanged.Emit(false);
+    game.Frames(2);
+    ASSERT_TRUE(game.Press("OptionsCloseButton"));
+    game.device.focusChanged.Emit(true);
+    ASSERT_TRUE(game.Press("OptionsButton"));
+    ASSERT_TRUE(game.Press("ShareButton"));
+    EXPECT_EQ(game.device.requests.size(), 2u);
+}
+
+TEST(MainMenu, TheBackKeyShowsTheQuitWindowOnAndroidOnly) {
+    for (auto platform : {engine::RuntimePlatform::Android, engine::RuntimePlatform::IPhonePlayer}) {
+        const bool android = platform == engine::RuntimePlatform::Android;
+        SCOPED_TRACE(android ? "Android" : "iPhone");
+        MenuTestGame game(platform);
+        ASSERT_TRUE(game.StartMenu());
+        auto& input = game.engine.System<engine::Input>();
+        input.QueueKeyDown(engine::Key::Back);
+        game.Frames(1);
+        input.QueueKeyUp(engine::Key::Back);
+        game.Frames(1);
+        EXPECT_EQ(game.Active("QuitWindow"), android);
+        if (android) {
+            ASSERT_TRUE(game.Press("QuitNoButton"));
+            EXPECT_FALSE(game.Active("QuitWindow"));
+        }
+    }
+}
+
+} // namespace
+} // namespace menus_test

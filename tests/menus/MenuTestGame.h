@@ -1,0 +1,123 @@
+#pragma once
+// The game's own scenes on a test bench: the simulated AR room (quick to find planes), a device and an
+// analytics service that record what they are asked, the English texts and a memory preference store.
+// Helpers press buttons by object name, as a player, a script or the bot does.
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Widgets.h"
+#include "game/ar/OptimizationManager.h"
+#include "game/core/GameStateTracker.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/core/SceneNames.h"
+#include "game/scenes/GameScenes.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/device/Device.h"
+#include "platform/l10n/DesktopLocalization.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace menus_test {
+
+struct RecordingDevice : platform::Device {
+    std::vector<platform::SendRequest> requests;
+    std::vector<std::string> urls;
+    void ShowToast(const std::string&) override {}
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+    void StartSendRequest(const platform::SendRequest& request) override { requests.push_back(request); }
+    void SetActivityCallback(std::shared_ptr<platform::AndroidActivityCallback>) override {}
+    void QuitApplication() override {}
+};
+
+struct RecordingAnalytics : platform::AnalyticsService {
+    std::vector<std::string> events;
+    void SendEvent(const std::string& name, const platform::AnalyticsParameters&) override {
+        events.push_back(name);
+    }
+};
+
+inline platform::SimulatedARSettings QuickPlaneFinding() {
+    platform::SimulatedARSettings settings;
+    settings.initializingSeconds = 0.0;
+    settings.planeFinding.detectionSeconds = 0.5;
+    return settings;
+}
+
+class MenuTestGame {
+public:
+    using H = game::PlayerPrefsHandler;
+
+    std::shared_ptr<engine::MemoryPrefStore> prefs;
+    platform::SimulatedCloudAnchorStore cloud;
+    engine::Engine engine;
+    platform::SimulatedARTrackingService& ar;
+    RecordingDevice device;
+    RecordingAnalytics analytics;
+    platform::DesktopLocalization localization{"en"};
+
+    /// prefs: a store that survives this game, for a second launch; a fresh one by default.
+    explicit MenuTestGame(engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
+                          std::shared_ptr<engine::MemoryPrefStore> store = nullptr)
+        : prefs(store ? store : std::make_shared<engine::MemoryPrefStore>()),
+          ar(platform::ProvideSimulatedARTracking(engine, QuickPlaneFinding(), nullptr, &cloud)) {
+        engine::Log::SetStderr(false);
+        engine::PlayerPrefs::SetStore(prefs);
+        engine::Application::platform = platform;
+        game::GameStateTracker::Reset();
+        engine.ProvideService<platform::Device>(&device);
+        engine.ProvideService<platform::AnalyticsService>(&analytics);
+        engine.ProvideService<platform::Localization>(&localization);
+        game::RegisterGameScenes(engine);
+    }
+    ~MenuTestGame() {
+        engine::PlayerPrefs::SetStore(nullptr);
+        engine::Application::platform = engine::RuntimePlatform::Android;
+        game::GameStateTracker::Reset();
+        game::OptimizationManager::isOptimized = false;
+        engine::Log::SetStderr(true);
+    }
+    MenuTestGame(const MenuTestGame&) = delete;
+    MenuTestGame& operator=(const MenuTestGame&) = delete;
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine.Step(engine.fixedFrameTime);
+    }
+    void Seconds(double seconds) { Frames(int(seconds / engine.fixedFrameTime + 0.5)); }
+
+    /// Launches at the start scene and runs until the main menu has started.
+    bool StartMenu() {
+        engine.LoadSceneNow(game::SceneNames::INTRO);
+        const bool atMenu =
+            engine.RunUntil([&] { return engine.activeSceneName() == game::SceneNames::MENU; }, 120);
+        Frames(1);
+        return atMenu;
+    }
+
+    bool Active(const std::string& name) const { return engine.Find(name) != nullptr; }
+    /// Clicks the active button of that name, then runs a frame; false when there is none to click.
+    bool Press(const std::string& name) {
+        engine::GameObject* object = engine.Find(name);
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->Click()) return false;
+        Frames(1);
+        return true;
+    }
+    /// The same for a button below an active panel.
+    bool PressIn(const std::string& panel, const std::string& button) {
+        engine::GameObject* parent = engine.Find(panel);
+        engine::GameObject* object = parent ? parent->FindChild(button) : nullptr;
+        auto* widget = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!widget || !widget->Click()) return false;
+        Frames(1);
+        return true;
+    }
+    int32_t StoredInt(std::u16string_view key) const { return H::GetInt_Encyrpted(key); }
+};
+
+} // namespace menus_test

@@ -1,0 +1,167 @@
+// `dribbix sim` as a player runs it: the built binary (DRIBBIX_BINARY, set by CTest) plays the first
+// level with a good bot in a fresh data folder; the progress it stores is read back from the SQLite
+// file through the scrambled getters. The same seed plays the same game again, and bad input is
+// refused with a message.
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "game/core/PlayerPrefsHandler.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using H = game::PlayerPrefsHandler;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class SimCommand : public ::testing::Test {
+protected:
+    fs::path dir_;
+    std::string binary_;
+
+    void SetUp() override {
+        const char* binary = std::getenv("DRIBBIX_BINARY");
+        if (!binary || !fs::exists(binary)) GTEST_SKIP() << "DRIBBIX_BINARY does not name the built binary";
+        binary_ = binary;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("dribbix_sim_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    Outcome Sim(const std::vector<std::string>& args) const {
+        std::string command = Quoted(binary_) + " sim";
+        for (const std::string& a : args)
+            command += " " + Quoted(a);
+        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+        command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    }
+    std::vector<std::string> Adventure(const std::string& level, const fs::path& data, uint64_t seed,
+                                       const std::string& skill) const {
+        return {
+            "adventure",          "--level", level, "--size", "floor",      "--ball",     "classic", "--seed",
+            std::to_string(seed), "--skill", skill, "--json", "--data-dir", data.string()};
+    }
+};
+
+TEST_F(SimCommand, AGoodBotWinsTheFirstLevelAndItsProgressIsStored) {
+    const fs::path data = dir_ / "data";
+    const Outcome run = Sim(Adventure("LEVEL_CLASSIC", data, 4, "1"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);
+    for (const char* key : {"mode", "level", "size", "ball", "seed", "result", "score", "target", "stars",
+                            "xp_gained", "time_left", "throws", "baskets", "bonuses", "frames", "wall_ms"})
+        EXPECT_TRUE(summary.contains(key)) << key;
+    EXPECT_EQ(summary["mode"], "adventure");
+    EXPECT_EQ(summary["level"], "LEVEL_CLASSIC");
+    ASSERT_EQ(summary["result"], "success");
+    const int score = summary["score"], stars = summary["stars"], xp = summary["xp_gained"];
+    EXPECT_GE(score, int(summary["target"]));
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(xp, score * (1 + stars));
+    EXPECT_GE(int(summary["throws"]), int(summary["baskets"]));
+    EXPECT_GT(int(summary["baskets"]), 0);
+
+    {
+        std::shared_ptr<engine::PrefStore> store(
+            engine::SqlitePrefStore::Open((data / "prefs.sqlite").string()));
+        ASSERT_TRUE(store);
+        engine::PlayerPrefs::SetStore(store);
+        EXPECT_EQ(H::GetInt_Encyrpted(H::SCENE_CLASSIC_SENIOR_UNLOCKED), 1);
+        EXPECT_EQ(H::GetInt_Encyrpted(H::SCENE_CLASSIC_TORVEL_UNLOCKED), 0);
+        EXPECT_EQ(H::GetInt_Encyrpted(H::SCENE_CLASSIC_STAR_COUNT), stars);
+        EXPECT_EQ(H::GetInt_Encyrpted(H::XP), xp);
+        EXPECT_EQ(H::GetInt_Encyrpted(H::WELCOME_MESSAGE_SHOWN), 1);
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+
+    // The next run finds the unlocked level open; the one after it is still locked.
+    const Outcome senior = Sim(Adventure("LEVEL_CLASSIC_SENIOR", data, 4, "1"));
+    EXPECT_EQ(senior.exitCode, 0) << senior.err;
+    EXPECT_EQ(nlohmann::json::parse(senior.out)["level"], "LEVEL_CLASSIC_SENIOR");
+    const Outcome locked = Sim(Adventure("LEVEL_FOREST", data, 4, "1"));
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_NE(locked.err.find("LEVEL_FOREST is locked"), std::string::npos) << locked.err;
+}
+
+TEST_F(SimCommand, TheSameSeedPlaysTheSameGame) {
+    std::vector<nlohmann::json> summaries;
+    for (const char* folder : {"first", "second"}) {
+        const Outcome run = Sim(Adventure("LEVEL_CLASSIC", dir_ / folder, 11, "0.3"));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto summary = nlohmann::json::parse(run.out);
+        summary.erase("wall_ms");
+        summaries.push_back(summary);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+TEST_F(SimCommand, FreeStyleThrowsAsManyBallsAsAsked) {
+    const Outcome run = Sim({"freestyle", "--throws", "4", "--size", "table", "--ball", "fury", "--seed", "2",
+                             "--json", "--data-dir", (dir_ / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["result"], "done");
+    EXPECT_EQ(summary["throws"], 4);
+    EXPECT_TRUE(summary["target"].is_null());
+    EXPECT_TRUE(summary["stars"].is_null());
+}
+
+TEST_F(SimCommand, BadInputIsRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::string data = (dir_ / "data").string();
+    const Case cases[] = {
+        {{"adventure", "--level", "LEVEL_MOON", "--size", "floor", "--ball", "classic", "--seed", "1"},
+         "unknown level 'LEVEL_MOON'"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "huge", "--ball", "classic", "--seed", "1"},
+         "--size"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "brick", "--seed", "1"},
+         "--ball"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "classic"},
+         "--seed is required"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "classic", "--seed", "1",
+          "--skill", "2"},
+         "--skill"},
+        {{"freestyle", "--throws", "0", "--size", "floor", "--ball", "classic", "--seed", "1"}, "--throws"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data});
+        const Outcome run = Sim(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
