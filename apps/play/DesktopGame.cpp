@@ -439,11 +439,14 @@ int DesktopGame::Run() {
         stats_.voices = int(mixer_.voiceCount());
         stats_.scene = engine_.activeSceneName();
         stats_.sound = audio_.open();
+        // Frames a second over the last whole second; until one has passed, from this frame alone.
         ++framesThisSecond;
         if (MsBetween(secondStart, drawEnd) >= 1000) {
             stats_.fps = float(framesThisSecond * 1000.0 / MsBetween(secondStart, drawEnd));
             framesThisSecond = 0;
             secondStart = drawEnd;
+        } else if (stats_.fps == 0 && stats_.frameMs > 0) {
+            stats_.fps = 1000.0f / stats_.frameMs;
         }
         frameMs_.push_back(stats_.frameMs);
         logicMs_.push_back(stats_.logicMs);

@@ -26,9 +26,9 @@ TEST(InputScript, ParsesEveryStep) {
     auto script = ParseInputScript(text, "start.txt", error);
     ASSERT_TRUE(script) << error;
     const std::vector<ScriptOp> ops{
-        ScriptOp::Wait, ScriptOp::WaitFrames, ScriptOp::Press,   ScriptOp::Drag, ScriptOp::Tap,
-        ScriptOp::Down, ScriptOp::Move,       ScriptOp::Up,      ScriptOp::Key,  ScriptOp::Hold,
-        ScriptOp::Look, ScriptOp::WaitFor,    ScriptOp::WaitFor, ScriptOp::Quit};
+        ScriptOp::Wait, ScriptOp::WaitFrames, ScriptOp::Press,   ScriptOp::Drag,       ScriptOp::Tap,
+        ScriptOp::Down, ScriptOp::Move,       ScriptOp::Up,      ScriptOp::Key,        ScriptOp::Hold,
+        ScriptOp::Look, ScriptOp::WaitFor,    ScriptOp::WaitFor, ScriptOp::Screenshot, ScriptOp::Quit};
     ASSERT_EQ(script->steps.size(), ops.size());
     for (size_t i = 0; i < ops.size(); ++i)
         EXPECT_EQ(script->steps[i].op, ops[i]) << i;
@@ -158,9 +158,9 @@ TEST(ScriptPlayer, StepsRunInOrderAndWaitsHoldTheRest) {
     for (const auto& e : r.events)
         got.emplace_back(e.frame, e.what);
     const std::string keyD = std::to_string(int(engine::Key::D));
-    const std::vector<std::pair<int, std::string>> want{{0, "began"},       {1, "ended"}, {1, "down " + keyD},
-                                                        {31, "up " + keyD}, {31, "look"}, {47, "began"},
-                                                        {48, "ended"},      {48, "quit"}};
+    const std::vector<std::pair<int, std::string>> want{
+        {0, "began"},  {1, "ended"},  {1, "down " + keyD},      {31, "up " + keyD}, {31, "look"},
+        {47, "began"}, {48, "ended"}, {48, "screenshot a.png"}, {48, "quit"}};
     EXPECT_EQ(got, want);
     EXPECT_EQ(r.events[0].at, glm::vec2(250, 600)); // the press lands on the widget's centre
 }
