@@ -16,15 +16,38 @@
 
 namespace game {
 
-bool BonusBehaviour::OwnedByThisPhone(const Self& marker) const {
+bool BonusBehaviour::OwnedByThisPhone(const engine::GameObject& object) const {
     if (!IsMultiplayer(GameStateTracker::gameMode)) return true;
-    // Without a session every marker in the scene is a local object of this phone.
+    // Without a session every object in the scene is a local object of this phone.
     ShotNetworking* networking = RunningShotNetworking(engine());
-    return !networking || networking->IsOwner(marker.gameObject());
+    return !networking || networking->IsOwner(object);
 }
 
 void BonusBehaviour::Awake() {
-    engine().Destroy(&gameObject(), BONUS_SELF_DESTROY_TIME);
+    // Also after a pick-up: DestroyBonusEvent is unreliable, so the owner sends it once more.
+    Invoke(
+        [this] {
+            if (OwnedByThisPhone(gameObject())) RemoveBonus();
+        },
+        BONUS_SELF_DESTROY_TIME);
+}
+
+void BonusBehaviour::RemoveBonus() {
+    if (IsMultiplayer(GameStateTracker::gameMode))
+        if (ShotNetworking* networking = RunningShotNetworking(engine())) {
+            networking->SendDestroyBonusEvent(gameObject());
+            return;
+        }
+    engine().Destroy(&gameObject());
+}
+
+void BonusBehaviour::OnDestroyBonusEvent() {
+    if (!OwnedByThisPhone(gameObject())) {
+        engine::Log::Info("Bonus is not owned by me. Not destroying bonus");
+        return;
+    }
+    engine::Log::Info("Server destroying bonus");
+    engine().Destroy(&gameObject());
 }
 
 void BonusBehaviour::Start() {
@@ -44,12 +67,12 @@ void BonusBehaviour::OnTriggerEnter(engine::Collider& other) {
     Self* marker = other.gameObject().GetComponentInParent<Self>();
     if (collected_ || !marker) return;
     // Each player collects with their own marker, on their own phone.
-    if (!OwnedByThisPhone(*marker)) return;
+    if (!OwnedByThisPhone(marker->gameObject())) return;
     collected_ = true;
     ApplyEffect();
     if (auto* animations = engine().FindObjectOfType<BonusAnimationsController>())
         animations->PlayBonus(bonusID);
-    engine().Destroy(&gameObject());
+    RemoveBonus();
 }
 
 void BonusBehaviour::ApplyEffect() {
@@ -74,10 +97,15 @@ void BonusBehaviour::ApplyEffect() {
     case BonusSpawner::SMOKE_ID:
         engine::Log::Info("SMOKE BONUS!");
         for (Self* self : engine().FindObjectsOfType<Self>()) {
-            if (!OwnedByThisPhone(*self)) continue;
+            if (!OwnedByThisPhone(self->gameObject())) continue;
             engine::Log::Info("Protecting myself from smoke");
             self->ProtectFromSmoke();
         }
+        engine::Log::Info("Sending somoke event");
+        if (ShotNetworking* networking = RunningShotNetworking(engine()))
+            networking->SendSmokeBonusEvent();
+        else
+            engine::Log::Warning("No network session to send the smoke to");
         break;
     default:
         engine::Log::Warning("Bonus of unknown kind " + std::to_string(bonusID) + " collected");

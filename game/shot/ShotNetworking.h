@@ -1,7 +1,7 @@
 #pragma once
-// What the thrower and the ball need of a running network session: creating the entities this phone
-// throws, ball ownership, the combo event on a ball, the colour of a ball's thrower and the
-// multiplayer round's score. The multiplayer side provides it as the engine service ShotNetworking;
+// What the thrower, the ball and the bonuses need of a running network session: creating the entities
+// this phone throws, ownership, the combo, smoke and bonus removal events, the colour of a ball's thrower
+// and the multiplayer round's score. The multiplayer side provides it as the engine service ShotNetworking;
 // without a session the shot works on plain scene objects and calls none of this.
 #include "engine/core/Template.h"
 #include "engine/ui/Widgets.h"
@@ -39,6 +39,11 @@ public:
     virtual std::optional<engine::Color> PlayerColor(NetworkId player) const = 0;
     /// Hands a basket's points multiplier to the multiplayer round.
     virtual void IncrementScore(float multiplier) = 0;
+    /// Sends SmokeBonusEvent to every phone of the session, this one included.
+    virtual void SendSmokeBonusEvent() = 0;
+    /// Sends DestroyBonusEvent on the bonus's entity; each phone answers it with
+    /// BonusBehaviour::OnDestroyBonusEvent.
+    virtual void SendDestroyBonusEvent(engine::GameObject& bonus) = 0;
 };
 
 /// The shot's networking while a network session runs; null without a session. A session that runs

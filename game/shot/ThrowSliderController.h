@@ -13,7 +13,6 @@ class Player;
 class ThrowSliderController : public engine::Component {
 public:
     engine::Ref<engine::Slider> slider;
-    /// The thrower; the scene's one when left empty.
     /// The thrower; the scene's own when left empty.
     engine::Ref<Player> player;
 

@@ -135,18 +135,24 @@ struct RunningSession : platform::NetworkSession {
     void Shutdown() override {}
 };
 
-/// Entities are local objects; the markers of other phones are listed as not owned.
+/// Entities are local objects; those of other phones are listed as not owned. A bonus event reaches
+/// this phone's copy at once.
 struct FakeShotNetworking : game::ShotNetworking {
     engine::Engine& engine;
-    int created = 0;
-    std::set<const engine::GameObject*> othersMarkers;
+    int created = 0, smokeEvents = 0, destroyEvents = 0;
+    std::set<const engine::GameObject*> notOwned;
     explicit FakeShotNetworking(engine::Engine& e) : engine(e) {}
     engine::GameObject* CreateEntity(const engine::Template& tpl, const glm::vec3& p,
                                      const glm::quat& r) override {
         ++created;
         return &engine.Instantiate(tpl, p, r);
     }
-    bool IsOwner(const engine::GameObject& object) const override { return !othersMarkers.contains(&object); }
+    bool IsOwner(const engine::GameObject& object) const override { return !notOwned.contains(&object); }
+    void SendSmokeBonusEvent() override { ++smokeEvents; }
+    void SendDestroyBonusEvent(engine::GameObject& bonus) override {
+        ++destroyEvents;
+        bonus.GetComponent<game::BonusBehaviour>()->OnDestroyBonusEvent();
+    }
     void SendActivateComboEvent(engine::GameObject&, int) override {}
     std::optional<game::NetworkId> BallOwnerId(const engine::GameObject&) const override {
         return std::nullopt;
@@ -189,7 +195,7 @@ TEST_F(MultiplayerBonusTest, HostCreatesThreeEntitiesPerRoundAndClientsNone) {
 TEST_F(MultiplayerBonusTest, OnlyTheCollectorsPhoneAppliesTheEffect) {
     auto& mine = engine.Instantiate(game::SelfTemplate());
     auto& theirs = engine.Instantiate(game::SelfTemplate());
-    networking.othersMarkers.insert(&theirs);
+    networking.notOwned.insert(&theirs);
     auto* created = BonusSpawner::CreateBonus(engine, bonus);
     ASSERT_NE(created, nullptr);
     engine::Ref<game::BonusBehaviour> pickup = created->GetComponent<game::BonusBehaviour>();
@@ -210,6 +216,35 @@ TEST_F(MultiplayerBonusTest, OnlyTheCollectorsPhoneAppliesTheEffect) {
     EXPECT_EQ(log.Count("Protecting myself from smoke"), 1);
     EXPECT_TRUE(mine.GetComponent<game::Self>()->isSmokeProtected);
     EXPECT_FALSE(theirs.GetComponent<game::Self>()->isSmokeProtected);
+    // The smoke goes to every phone; the bonus goes by the host's event.
+    EXPECT_EQ(log.Count("Sending somoke event"), 1);
+    EXPECT_EQ(networking.smokeEvents, 1);
+    EXPECT_EQ(networking.destroyEvents, 1);
+    EXPECT_TRUE(log.Contains("Server destroying bonus"));
+}
+
+TEST_F(MultiplayerBonusTest, UncollectedBonusGoesByTheHostsEventAndAClientKeepsItsCopyForTheHost) {
+    for (bool host : {true, false}) {
+        SCOPED_TRACE(host ? "host" : "client");
+        networking.destroyEvents = 0;
+        game::GameStateTracker::gameMode = host ? game::GameMode::Server : game::GameMode::Client;
+        // The client's copy is the host's entity, replicated.
+        engine::GameObject& created = engine.Instantiate(bonus);
+        if (!host) networking.notOwned.insert(&created);
+        engine::Ref<game::BonusBehaviour> pickup = created.GetComponent<game::BonusBehaviour>();
+        engine::LogCapture log;
+        engine.Run(game::BonusBehaviour::BONUS_SELF_DESTROY_TIME + 0.1);
+        EXPECT_EQ(networking.destroyEvents, host ? 1 : 0);
+        EXPECT_EQ(bool(pickup), !host);
+        if (host) {
+            EXPECT_TRUE(log.Contains("Server destroying bonus"));
+            continue;
+        }
+        pickup->OnDestroyBonusEvent();
+        engine.Step(engine.fixedFrameTime);
+        EXPECT_TRUE(log.Contains("Bonus is not owned by me. Not destroying bonus"));
+        EXPECT_TRUE(pickup);
+    }
 }
 
 TEST_F(MultiplayerBonusTest, ProtectedMarkerKeepsItsSmokeHiddenForTenSeconds) {

@@ -53,6 +53,8 @@ struct RecordingNetworking : ShotNetworking {
         return it == colors.end() ? std::nullopt : std::optional(it->second);
     }
     void IncrementScore(float multiplier) override { multipliers.push_back(multiplier); }
+    void SendSmokeBonusEvent() override {}
+    void SendDestroyBonusEvent(engine::GameObject&) override {}
 };
 
 // Options of a multiplayer scene on this phone, with the stand-ins provided before it starts.

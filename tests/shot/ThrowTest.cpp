@@ -230,20 +230,27 @@ TEST(Throw, TheAssistanceNeverCorrectsAComboBallNorOnAHoopWithoutHelp) {
     }
 }
 
-TEST(Throw, TheNextBallComesASecondLaterAndTheThrownOneGoesAfterFive) {
-    ShotFixture shot;
-    const engine::Ref<BasketBall> thrown(shot.Ball());
-    shot.Throw(0.3f);
-    shot.Simulate(0.96);
-    EXPECT_EQ(shot.Ball(), thrown.get());
-    EXPECT_FALSE(shot.player->holdingBall);
-    shot.Simulate(0.06);
-    EXPECT_NE(shot.Ball(), thrown.get());
-    EXPECT_TRUE(shot.player->holdingBall);
-    shot.Simulate(3.9);
-    EXPECT_TRUE(thrown);
-    shot.Simulate(0.1);
-    EXPECT_FALSE(thrown);
+TEST(Throw, TheNextBallComesASecondLaterAndTheThrownOneGoesAfterFiveOrInMultiplayerThreeAndAHalf) {
+    struct Case {
+        GameMode mode;
+        double lifetime; // seconds from the throw to the ball's removal
+    };
+    for (const Case c : {Case{GameMode::FreeStyle, 5.0}, Case{GameMode::Server, 3.5}}) {
+        SCOPED_TRACE(int(c.mode));
+        ShotFixture shot(ShotOptions{.mode = c.mode, .gameState = GameState::PlayingMulti});
+        const engine::Ref<BasketBall> thrown(shot.Ball());
+        shot.Throw(0.3f);
+        shot.Simulate(0.96);
+        EXPECT_EQ(shot.Ball(), thrown.get());
+        EXPECT_FALSE(shot.player->holdingBall);
+        shot.Simulate(0.06);
+        EXPECT_NE(shot.Ball(), thrown.get());
+        EXPECT_TRUE(shot.player->holdingBall);
+        shot.Simulate(c.lifetime - 1.1);
+        EXPECT_TRUE(thrown);
+        shot.Simulate(0.1);
+        EXPECT_FALSE(thrown);
+    }
 }
 
 TEST(Throw, AComboActivationDueAfterTheThrowStillReachesTheThrownBall) {
