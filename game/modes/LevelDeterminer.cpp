@@ -67,6 +67,13 @@ size_t RowOf(std::string_view levelName) {
     return LEVELS.size();
 }
 
+/// The row of a level key, or LEVELS.size() for a value outside the fifteen.
+size_t RowOf(LevelNames key) {
+    for (size_t i = 0; i < LEVELS.size(); ++i)
+        if (key == LEVELS[i].key) return i;
+    return LEVELS.size();
+}
+
 } // namespace
 
 void LevelDeterminer::Awake() {
@@ -79,8 +86,9 @@ void LevelDeterminer::Awake() {
         levelsScore[row.key] = row.scoreNeeded;
 }
 
-void LevelDeterminer::LoadLevelAt(size_t row) {
-    if (duplicate_) return;
+void LevelDeterminer::LoadLevelAt(LevelNames key) {
+    const size_t row = RowOf(key);
+    if (duplicate_ || row >= LEVELS.size()) return;
     const LevelRow& level = LEVELS[row];
     if (!level.unlockKey.empty() && PlayerPrefsHandler::GetInt_Encyrpted(level.unlockKey) != 1) return;
 
@@ -95,60 +103,19 @@ void LevelDeterminer::LoadLevelAt(size_t row) {
     SaveLevelDataToGameStateTracker(std::move(data));
 }
 
-void LevelDeterminer::LoadLevel_Classic() {
-    LoadLevelAt(0);
-}
-void LevelDeterminer::LoadLevel_Classic_Senior() {
-    LoadLevelAt(1);
-}
-void LevelDeterminer::LoadLevel_Classic_Torvel() {
-    LoadLevelAt(2);
-}
-void LevelDeterminer::LoadLevel_Forest() {
-    LoadLevelAt(3);
-}
-void LevelDeterminer::LoadLevel_Forest_Senior() {
-    LoadLevelAt(4);
-}
-void LevelDeterminer::LoadLevel_Forest_Torvel() {
-    LoadLevelAt(5);
-}
-void LevelDeterminer::LoadLevel_Winter() {
-    LoadLevelAt(6);
-}
-void LevelDeterminer::LoadLevel_Winter_Senior() {
-    LoadLevelAt(7);
-}
-void LevelDeterminer::LoadLevel_Winter_Torvel() {
-    LoadLevelAt(8);
-}
-void LevelDeterminer::LoadLevel_Halloween() {
-    LoadLevelAt(9);
-}
-void LevelDeterminer::LoadLevel_Halloween_Senior() {
-    LoadLevelAt(10);
-}
-void LevelDeterminer::LoadLevel_Halloween_Torvel() {
-    LoadLevelAt(11);
-}
-void LevelDeterminer::LoadLevel_Beach() {
-    LoadLevelAt(12);
-}
-void LevelDeterminer::LoadLevel_Beach_Senior() {
-    LoadLevelAt(13);
-}
-void LevelDeterminer::LoadLevel_Beach_Torvel() {
-    LoadLevelAt(14);
+engine::Template* LevelDeterminer::HoopOf(LevelNames level) {
+    const size_t row = RowOf(level);
+    return row < LEVELS.size() ? &(this->*LEVELS[row].hoop) : nullptr;
 }
 
 void LevelDeterminer::LoadThisLevel(std::string_view currentLevelName) {
     const size_t row = RowOf(currentLevelName);
-    if (row < LEVELS.size()) LoadLevelAt(row);
+    if (row < LEVELS.size()) LoadLevelAt(LEVELS[row].key);
 }
 
 void LevelDeterminer::LoadNextLevel(std::string_view currentLevelName) {
     const size_t row = RowOf(currentLevelName);
-    if (row + 1 < LEVELS.size()) LoadLevelAt(row + 1);
+    if (row + 1 < LEVELS.size()) LoadLevelAt(LEVELS[row + 1].key);
 }
 
 void LevelDeterminer::SaveLevelDataToGameStateTracker(std::shared_ptr<LevelData> level) {

@@ -17,6 +17,9 @@ namespace game {
 
 class LevelDeterminer : public engine::Component {
 public:
+    /// The Adventure levels, one per LevelNames value (0 to LEVEL_COUNT - 1).
+    static constexpr int32_t LEVEL_COUNT = 15;
+
     engine::Template classicHoop, classicSeniorHoop, classicTorvelHoop;
     engine::Template forestHoop, forestSeniorHoop, forestTorvelHoop;
     engine::Template winterHoop, winterSeniorHoop, winterTorvelHoop;
@@ -30,21 +33,25 @@ public:
     void Awake() override;
 
     // Make that level current; a locked level (unlock key not 1) leaves the current level as it was.
-    void LoadLevel_Classic();
-    void LoadLevel_Classic_Senior();
-    void LoadLevel_Classic_Torvel();
-    void LoadLevel_Forest();
-    void LoadLevel_Forest_Senior();
-    void LoadLevel_Forest_Torvel();
-    void LoadLevel_Winter();
-    void LoadLevel_Winter_Senior();
-    void LoadLevel_Winter_Torvel();
-    void LoadLevel_Halloween();
-    void LoadLevel_Halloween_Senior();
-    void LoadLevel_Halloween_Torvel();
-    void LoadLevel_Beach();
-    void LoadLevel_Beach_Senior();
-    void LoadLevel_Beach_Torvel();
+    void LoadLevel_Classic() { LoadLevelAt(LevelNames::LEVEL_CLASSIC_JUNIOR); }
+    void LoadLevel_Classic_Senior() { LoadLevelAt(LevelNames::LEVEL_CLASSIC_SENIOR); }
+    void LoadLevel_Classic_Torvel() { LoadLevelAt(LevelNames::LEVEL_CLASSIC_TORVEL); }
+    void LoadLevel_Forest() { LoadLevelAt(LevelNames::LEVEL_FOREST_JUNIOR); }
+    void LoadLevel_Forest_Senior() { LoadLevelAt(LevelNames::LEVEL_FOREST_SENIOR); }
+    void LoadLevel_Forest_Torvel() { LoadLevelAt(LevelNames::LEVEL_FOREST_TORVEL); }
+    void LoadLevel_Winter() { LoadLevelAt(LevelNames::LEVEL_WINTER_JUNIOR); }
+    void LoadLevel_Winter_Senior() { LoadLevelAt(LevelNames::LEVEL_WINTER_SENIOR); }
+    void LoadLevel_Winter_Torvel() { LoadLevelAt(LevelNames::LEVEL_WINTER_TORVEL); }
+    void LoadLevel_Halloween() { LoadLevelAt(LevelNames::LEVEL_HALLOWEEN_JUNIOR); }
+    void LoadLevel_Halloween_Senior() { LoadLevelAt(LevelNames::LEVEL_HALLOWEEN_SENIOR); }
+    void LoadLevel_Halloween_Torvel() { LoadLevelAt(LevelNames::LEVEL_HALLOWEEN_TORVEL); }
+    void LoadLevel_Beach() { LoadLevelAt(LevelNames::LEVEL_BEACH_JUNIOR); }
+    void LoadLevel_Beach_Senior() { LoadLevelAt(LevelNames::LEVEL_BEACH_SENIOR); }
+    void LoadLevel_Beach_Torvel() { LoadLevelAt(LevelNames::LEVEL_BEACH_TORVEL); }
+
+    /// The hoop model field of the level (classicHoop for LEVEL_CLASSIC_JUNIOR, and so on); null for a
+    /// value outside the fifteen.
+    engine::Template* HoopOf(LevelNames level);
 
     /// Makes the level of that exact name current again, as a fresh record; other names do nothing.
     void LoadThisLevel(std::string_view currentLevelName);
@@ -56,7 +63,8 @@ public:
     void UpdateRemoteLevelSettings(LevelNames levelName, int32_t updatedLevelScore);
 
 private:
-    void LoadLevelAt(size_t row);
+    /// The one loader behind the fifteen named operations.
+    void LoadLevelAt(LevelNames level);
     bool duplicate_ = false;
 };
 

@@ -9,22 +9,8 @@ namespace game {
 
 void AddLevelDeterminer(engine::Engine& engine) {
     auto& table = engine.CreateObject("LevelDeterminer").AddComponent<LevelDeterminer>();
-    using L = LevelNames;
-    table.classicHoop = HoopTemplate(L::LEVEL_CLASSIC_JUNIOR);
-    table.classicSeniorHoop = HoopTemplate(L::LEVEL_CLASSIC_SENIOR);
-    table.classicTorvelHoop = HoopTemplate(L::LEVEL_CLASSIC_TORVEL);
-    table.forestHoop = HoopTemplate(L::LEVEL_FOREST_JUNIOR);
-    table.forestSeniorHoop = HoopTemplate(L::LEVEL_FOREST_SENIOR);
-    table.forestTorvelHoop = HoopTemplate(L::LEVEL_FOREST_TORVEL);
-    table.winterHoop = HoopTemplate(L::LEVEL_WINTER_JUNIOR);
-    table.winterSeniorHoop = HoopTemplate(L::LEVEL_WINTER_SENIOR);
-    table.winterTorvelHoop = HoopTemplate(L::LEVEL_WINTER_TORVEL);
-    table.halloweenHoop = HoopTemplate(L::LEVEL_HALLOWEEN_JUNIOR);
-    table.halloweenSeniorHoop = HoopTemplate(L::LEVEL_HALLOWEEN_SENIOR);
-    table.halloweenTorvelHoop = HoopTemplate(L::LEVEL_HALLOWEEN_TORVEL);
-    table.beachHoop = HoopTemplate(L::LEVEL_BEACH_JUNIOR);
-    table.beachSeniorHoop = HoopTemplate(L::LEVEL_BEACH_SENIOR);
-    table.beachTorvelHoop = HoopTemplate(L::LEVEL_BEACH_TORVEL);
+    for (int32_t level = 0; level < LevelDeterminer::LEVEL_COUNT; ++level)
+        *table.HoopOf(LevelNames(level)) = HoopTemplate(LevelNames(level));
 }
 
 void AddRemoteGameDataUpdater(engine::Engine& engine) {

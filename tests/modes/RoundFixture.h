@@ -106,12 +106,8 @@ protected:
 
         auto& tableObject = engine.CreateObject("LevelDeterminer");
         table = &tableObject.AddComponent<game::LevelDeterminer>();
-        for (auto* hoop : {&table->classicHoop, &table->classicSeniorHoop, &table->classicTorvelHoop,
-                           &table->forestHoop, &table->forestSeniorHoop, &table->forestTorvelHoop,
-                           &table->winterHoop, &table->winterSeniorHoop, &table->winterTorvelHoop,
-                           &table->halloweenHoop, &table->halloweenSeniorHoop, &table->halloweenTorvelHoop,
-                           &table->beachHoop, &table->beachSeniorHoop, &table->beachTorvelHoop})
-            *hoop = TestHoop();
+        for (int32_t level = 0; level < game::LevelDeterminer::LEVEL_COUNT; ++level)
+            *table->HoopOf(game::LevelNames(level)) = TestHoop();
         player = &engine.CreateObject("Player").AddComponent<game::Player>();
         countdown = &engine.CreateObject(Round::COUNT_DOWN_TIMER_PANEL);
         countdown->SetActive(false);

@@ -2,17 +2,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
+#include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/modes/LevelDeterminer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/HoopTemplates.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/services/RemoteGameDataUpdater.h"
 #include "game/shot/BonusAnimationsController.h"
 #include "tests/core/PrefsTestStore.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace modes_test {
 namespace {
@@ -29,6 +33,22 @@ TEST(SceneCompositionTest, MenuAndPlaySceneShareOneLevelTable) {
         auto* table = engine.FindObjectOfType<game::LevelDeterminer>();
         ASSERT_NE(table, nullptr);
         EXPECT_NE(engine.FindObjectOfType<game::RemoteGameDataUpdater>(), nullptr);
+        // Every level, once open, plays on its own hoop model.
+        const auto levels = game::PlayerPrefsHandler::LevelKeyTable(); // in LevelNames order
+        ASSERT_EQ(levels.size(), size_t(game::LevelDeterminer::LEVEL_COUNT));
+        for (const auto& level : levels)
+            if (!level.unlockKey.empty()) game::PlayerPrefsHandler::SetInt_Encyrpted(level.unlockKey, 1);
+        std::set<std::string> hoops;
+        for (int32_t level = 0; level < game::LevelDeterminer::LEVEL_COUNT; ++level) {
+            const std::string name(levels[size_t(level)].levelName);
+            table->LoadThisLevel(name);
+            ASSERT_TRUE(game::GameStateTracker::levelData) << name;
+            EXPECT_EQ(game::GameStateTracker::levelData->levelName, name);
+            EXPECT_EQ(game::GameStateTracker::levelData->hoop.name,
+                      game::HoopTemplate(game::LevelNames(level)).name);
+            hoops.insert(game::GameStateTracker::levelData->hoop.name);
+        }
+        EXPECT_EQ(hoops.size(), 15u);
         table->LoadLevel_Classic();
         ASSERT_TRUE(game::GameStateTracker::levelData);
         EXPECT_TRUE(game::GameStateTracker::levelData->hoop);
