@@ -7,6 +7,7 @@
 #include "engine/render/Visuals.h"
 #include "engine/ui/Widgets.h"
 #include "game/ar/HoopOrigin.h"
+#include "game/core/BallType.h"
 #include "game/core/Hoop.h"
 #include "game/core/HoopBehaviour.h"
 #include "game/shot/HoopFlag.h"
@@ -182,39 +183,17 @@ constexpr std::array<HoopDescription, 15> HOOPS{{
      E::LEVEL_BEACH_TORVEL_COMPLETED, 3},
 }};
 
-// The combo effects of the score effects controller, one per kind of ball.
-struct ComboEffect {
-    engine::Ref<engine::ParticleSystem> HoopScoreEffectsController::*particle;
-    engine::ClipRef HoopScoreEffectsController::*audio;
+// The look of each kind's combo effect on the hoop, by BallType value.
+struct ComboLook {
     const char* name;
     Color color;
 };
-const std::array<ComboEffect, 6> COMBO_EFFECTS{{
-    {&HoopScoreEffectsController::classic_Particle,
-     &HoopScoreEffectsController::classic_Audio,
-     "classic",
-     {1, 0.6f, 0.1f, 1}},
-    {&HoopScoreEffectsController::creamy_Particle,
-     &HoopScoreEffectsController::creamy_Audio,
-     "creamy",
-     {1, 0.7f, 0.85f, 1}},
-    {&HoopScoreEffectsController::icy_Particle,
-     &HoopScoreEffectsController::icy_Audio,
-     "icy",
-     {0.7f, 0.9f, 1, 1}},
-    {&HoopScoreEffectsController::poison_Particle,
-     &HoopScoreEffectsController::poison_Audio,
-     "poison",
-     {0.5f, 1, 0.1f, 1}},
-    {&HoopScoreEffectsController::mighty_Particle,
-     &HoopScoreEffectsController::mighty_Audio,
-     "mighty",
-     {0.7f, 0.4f, 1, 1}},
-    {&HoopScoreEffectsController::fury_Particle,
-     &HoopScoreEffectsController::fury_Audio,
-     "fury",
-     {1, 0.2f, 0.05f, 1}},
-}};
+constexpr std::array<ComboLook, 6> COMBO_LOOKS{{{"classic", {1, 0.6f, 0.1f, 1}},
+                                                {"creamy", {1, 0.7f, 0.85f, 1}},
+                                                {"icy", {0.7f, 0.9f, 1, 1}},
+                                                {"poison", {0.5f, 1, 0.1f, 1}},
+                                                {"mighty", {0.7f, 0.4f, 1, 1}},
+                                                {"fury", {1, 0.2f, 0.05f, 1}}}};
 constexpr int SCORE_SOUNDS = 3;
 
 // --- Building blocks -----------------------------------------------------------------------------
@@ -370,10 +349,12 @@ void BuildScoreEffects(engine::GameObject& root, Hoop& hoop) {
     hoop.standart_Score_particle_Effect = effects.standart_particle;
     for (int i = 1; i <= SCORE_SOUNDS; ++i)
         effects.scoreSounds.push_back(engine::MakeClip("score_swish_" + std::to_string(i), 1.0f));
-    for (const ComboEffect& combo : COMBO_EFFECTS) {
-        auto& object = Child(root, std::string(combo.name) + "ComboEffect", atRim);
-        effects.*combo.particle = &Particles(object, combo.color);
-        effects.*combo.audio = engine::MakeClip(std::string(combo.name) + "_combo_score", 1.5f);
+    for (size_t kind = 0; kind < COMBO_LOOKS.size(); ++kind) {
+        const ComboLook& look = COMBO_LOOKS[kind];
+        const HoopScoreEffectsController::ComboEffect combo = effects.ComboEffectOf(BallType(kind));
+        auto& object = Child(root, std::string(look.name) + "ComboEffect", atRim);
+        *combo.particle = &Particles(object, look.color);
+        *combo.audio = engine::MakeClip(std::string(look.name) + "_combo_score", 1.5f);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <array>
 #include <string>
 
 namespace game {
@@ -31,30 +32,31 @@ void HoopScoreEffectsController::PlayHoopStandartScoreEffects(NetworkId ownerid)
 }
 
 void HoopScoreEffectsController::PlayHoopComboScoreEffects(BallType balltype) {
-    engine::ParticleSystem* particles = nullptr;
-    engine::ClipRef sound;
-    switch (balltype) {
-    case BallType::Classic:
-        particles = classic_Particle.get(), sound = classic_Audio;
-        break;
-    case BallType::Creamy:
-        particles = creamy_Particle.get(), sound = creamy_Audio;
-        break;
-    case BallType::Ice:
-        particles = icy_Particle.get(), sound = icy_Audio;
-        break;
-    case BallType::Toxic:
-        particles = poison_Particle.get(), sound = poison_Audio;
-        break;
-    case BallType::Mighty:
-        particles = mighty_Particle.get(), sound = mighty_Audio;
-        break;
-    case BallType::Fury:
-        particles = fury_Particle.get(), sound = fury_Audio;
-        break;
+    const ComboEffect effect = ComboEffectOf(balltype);
+    if (!effect.particle) {
+        engine::Log::Warning("No combo effect for ball kind " + std::to_string(int(balltype)));
+        return;
     }
-    if (particles) particles->Play();
-    if (sound && audioSource) audioSource->PlayOneShot(sound);
+    if (auto* particles = effect.particle->get()) particles->Play();
+    if (*effect.audio && audioSource) audioSource->PlayOneShot(*effect.audio);
+}
+
+HoopScoreEffectsController::ComboEffect HoopScoreEffectsController::ComboEffectOf(BallType balltype) {
+    using C = HoopScoreEffectsController;
+    struct Fields {
+        engine::Ref<engine::ParticleSystem> C::*particle;
+        engine::ClipRef C::*audio;
+    };
+    // By BallType value.
+    static constexpr std::array<Fields, 6> FIELDS{{{&C::classic_Particle, &C::classic_Audio},
+                                                   {&C::creamy_Particle, &C::creamy_Audio},
+                                                   {&C::icy_Particle, &C::icy_Audio},
+                                                   {&C::poison_Particle, &C::poison_Audio},
+                                                   {&C::mighty_Particle, &C::mighty_Audio},
+                                                   {&C::fury_Particle, &C::fury_Audio}}};
+    const auto kind = size_t(balltype);
+    if (kind >= FIELDS.size()) return {};
+    return {&(this->*FIELDS[kind].particle), &(this->*FIELDS[kind].audio)};
 }
 
 } // namespace game

@@ -14,6 +14,12 @@ namespace game {
 
 class HoopScoreEffectsController : public engine::Component {
 public:
+    /// The fields of one kind's combo effect; both null for a value that is no BallType.
+    struct ComboEffect {
+        engine::Ref<engine::ParticleSystem>* particle = nullptr;
+        engine::ClipRef* audio = nullptr;
+    };
+
     engine::Ref<engine::ParticleSystem> classic_Particle, creamy_Particle, icy_Particle, poison_Particle,
         mighty_Particle, fury_Particle;
     engine::ClipRef classic_Audio, creamy_Audio, icy_Audio, poison_Audio, mighty_Audio, fury_Audio;
@@ -31,6 +37,9 @@ public:
     void PlayHoopStandartScoreEffects(NetworkId ownerid);
     /// The combo particles and sound of that kind of ball.
     void PlayHoopComboScoreEffects(BallType balltype);
+    /// Classic → classic_Particle and classic_Audio, Creamy → creamy, Ice → icy, Toxic → poison,
+    /// Mighty → mighty, Fury → fury.
+    ComboEffect ComboEffectOf(BallType balltype);
 };
 
 } // namespace game

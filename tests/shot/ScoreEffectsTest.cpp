@@ -82,9 +82,12 @@ TEST(ScoreEffects, AComboBasketPlaysItsKindsEffectAndAPlainOneTheStandardEffect)
         engine::ClipRef HoopScoreEffectsController::*sound; // null: one of the score sounds
     };
     using C = HoopScoreEffectsController;
-    const Case cases[] = {{BallType::Fury, true, &C::fury_Particle, &C::fury_Audio},
-                          {BallType::Ice, true, &C::icy_Particle, &C::icy_Audio},
+    const Case cases[] = {{BallType::Classic, true, &C::classic_Particle, &C::classic_Audio},
                           {BallType::Creamy, true, &C::creamy_Particle, &C::creamy_Audio},
+                          {BallType::Ice, true, &C::icy_Particle, &C::icy_Audio},
+                          {BallType::Toxic, true, &C::poison_Particle, &C::poison_Audio},
+                          {BallType::Mighty, true, &C::mighty_Particle, &C::mighty_Audio},
+                          {BallType::Fury, true, &C::fury_Particle, &C::fury_Audio},
                           {BallType::Fury, false, &C::standart_particle, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << int(c.type) << " combo " << c.combo);
