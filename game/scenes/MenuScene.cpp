@@ -5,6 +5,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelTableObjects.h"
 #include "game/scenes/MenuSceneParts.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
 #include "game/services/LeaderboardServiceHandler.h"
 #include "game/services/LocalNotificationScheduler.h"
@@ -145,6 +146,8 @@ void BuildMenuScene(engine::Engine& engine) {
     auto& rateUs = engine.CreateObject("RateUsController").AddComponent<RateUsController>();
     RateUsPanel::Build(engine, canvas, rateUs);
     controller.AddComponent<BackButtonController>().quitWindow = &AddQuitWindow(engine, overlay);
+    AddMenuMusic(engine);
+    AddClickSounds(engine);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelTableObjects.h"
 #include "game/scenes/PlaySceneParts.h"
+#include "game/scenes/SceneAudio.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ void BuildPlayScene(engine::Engine& engine) {
     AddPlayBallSelection(engine);
     AddPlaySearchHelpPanel(engine);
     AddPlayIntroPanels(engine);
+    AddGamePlayMusic(engine);
+    AddClickSounds(engine);
 }
 
 void BuildLobbyScene(engine::Engine& engine) {
