@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/ar/ARSystemSelector.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/Hoop.h"
 #include "game/core/LevelLoader.h"
@@ -11,6 +10,7 @@
 #include "game/modes/AdventureSuccessPanelController.h"
 #include "game/modes/LevelDeterminer.h"
 #include "game/modes/RoundPoints.h"
+#include "game/modes/SinglePlayerRound.h"
 #include "game/services/AdShowManager.h"
 #include "game/services/AnalyticsEventSender.h"
 #include "game/services/CustomEvents.h"
@@ -84,9 +84,7 @@ void AdventureGamePlayController::CopyLevel() {
 }
 
 void AdventureGamePlayController::Start() {
-    if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::ADVENTURE_INTRO_SHOWN) == 0) {
-        PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::ADVENTURE_INTRO_SHOWN, 1);
-        Show(introPanel, true);
+    if (ShowPanelOnce(PlayerPrefsHandler::ADVENTURE_INTRO_SHOWN, introPanel)) {
         // No throwing before the first round has started.
         if (auto* p = player.get()) p->isPaused = true;
         return;
@@ -100,19 +98,10 @@ void AdventureGamePlayController::CloseIntroPanel() {
 }
 
 void AdventureGamePlayController::StartRound() {
-    WindCheck();
+    ShowWindInfoOnce(engine(), windInfoPanel);
     ResetGame();
     if (auto* p = player.get()) p->isPaused = true;
     SendAnalyticsEvent(engine(), GameTypeCustomEvents::SINGLEPLAYER_PLAYED);
-}
-
-void AdventureGamePlayController::WindCheck() {
-    auto* hoop = engine().FindObjectOfType<Hoop>();
-    if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::WIND_INFO_SHOWN) == 0 && hoop &&
-        hoop->windForce > 0) {
-        PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::WIND_INFO_SHOWN, 1);
-        Show(windInfoPanel, true);
-    }
 }
 
 void AdventureGamePlayController::ResetGame() {
@@ -387,15 +376,12 @@ void AdventureGamePlayController::LoadHoop(bool thisHoop) {
     }
 
     CopyLevel();
-    WindCheck();
+    ShowWindInfoOnce(engine(), windInfoPanel);
     ResetGame();
 }
 
 void AdventureGamePlayController::ReloadScene() {
-    if (auto* selector = engine().FindObjectOfType<ARSystemSelector>(true))
-        selector->ResetAR();
-    else
-        engine::Log::Warning("No AR system selector to reset the AR session");
+    ResetARSession(engine());
 }
 
 } // namespace game

@@ -96,7 +96,6 @@ public:
 private:
     void CopyLevel();
     void StartRound();
-    void WindCheck();
     void UpdateScoreGui();
     void Success();
     void TimeOut();

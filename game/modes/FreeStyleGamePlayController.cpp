@@ -1,13 +1,11 @@
 #include "game/modes/FreeStyleGamePlayController.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/ar/ARSystemSelector.h"
-#include "game/core/Hoop.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/modes/HighScoreAnimator.h"
 #include "game/modes/RoundPoints.h"
+#include "game/modes/SinglePlayerRound.h"
 #include "game/services/LeaderboardServiceHandler.h"
 #include "game/shot/Player.h"
 
@@ -20,18 +18,10 @@ void FreeStyleGamePlayController::Awake() {
 }
 
 void FreeStyleGamePlayController::Start() {
-    if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN) == 0) {
-        PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN, 1);
-        if (auto* panel = introPanel.get()) panel->SetActive(true);
-    }
+    ShowPanelOnce(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN, introPanel); // play goes on behind it
     ShowScore();
     UpdateHighScore();
-    auto* hoop = engine().FindObjectOfType<Hoop>();
-    if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::WIND_INFO_SHOWN) == 0 && hoop &&
-        hoop->windForce > 0) {
-        PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::WIND_INFO_SHOWN, 1);
-        if (auto* panel = windInfoPanel.get()) panel->SetActive(true);
-    }
+    ShowWindInfoOnce(engine(), windInfoPanel);
 }
 
 void FreeStyleGamePlayController::IncrementScore(float scoreMultiplier) {
@@ -81,10 +71,7 @@ void FreeStyleGamePlayController::PlayScoreAnimation(const char* trigger) {
 }
 
 void FreeStyleGamePlayController::ReloadScene() {
-    if (auto* selector = engine().FindObjectOfType<ARSystemSelector>(true))
-        selector->ResetAR();
-    else
-        engine::Log::Warning("No AR system selector to reset the AR session");
+    ResetARSession(engine());
 }
 
 } // namespace game
