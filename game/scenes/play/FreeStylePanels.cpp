@@ -38,7 +38,8 @@ void AddPlayFreeStylePanels(engine::Engine& engine) {
 
         auto& celebration = LocalizedLabel(engine, panel, "HighScoreCelebration", "new_high_score",
                                            {0.2f, 0.78f}, {0.8f, 0.86f}, 56);
-        celebration.color = {1.0f, 0.8f, 0.1f, 1.0f};
+        // Transparent at rest: the front end shows it only while its "play" animation runs.
+        celebration.color = {1.0f, 0.8f, 0.1f, 0.0f};
         celebration.gameObject().AddComponent<engine::Animator>();
         celebration.gameObject().AddComponent<engine::AudioSource>().clip =
             engine::MakeClip("high_score", 2.0f);
