@@ -14,6 +14,7 @@
 #include "game/shot/ShotNetworking.h"
 
 #include <array>
+#include <string>
 
 namespace game {
 
@@ -40,6 +41,14 @@ constexpr float BACKBOARD_SOUND_FACTOR = 0.1f;
 constexpr float RIM_SOUND_FACTOR = 0.2f;
 constexpr float MAST_SOUND_FACTOR = 0.3f;
 constexpr float CATCH_SOUND_VOLUME = 0.5f;
+
+// A basket's points multiplier to the single-player round of the scene.
+template <class Round> void HandToRound(engine::Engine& engine, float multiplier, const char* mode) {
+    if (auto* round = engine.FindObjectOfType<Round>())
+        round->IncrementScore(multiplier);
+    else
+        engine::Log::Warning(std::string("A basket in ") + mode + " without its round controller");
+}
 
 } // namespace
 
@@ -125,16 +134,10 @@ void BasketBall::MakeScore(float extra) {
 
     switch (GameStateTracker::gameMode) {
     case GameMode::Adventure:
-        if (auto* round = engine().FindObjectOfType<AdventureGamePlayController>())
-            round->IncrementScore(multiplier);
-        else
-            engine::Log::Warning("A basket in Adventure without its round controller");
+        HandToRound<AdventureGamePlayController>(engine(), multiplier, "Adventure");
         break;
     case GameMode::FreeStyle:
-        if (auto* round = engine().FindObjectOfType<FreeStyleGamePlayController>())
-            round->IncrementScore(multiplier);
-        else
-            engine::Log::Warning("A basket in Free Style without its round controller");
+        HandToRound<FreeStyleGamePlayController>(engine(), multiplier, "Free Style");
         break;
     case GameMode::Server:
     case GameMode::Client:

@@ -77,6 +77,14 @@ protected:
     void Accept() {
         engine.Find("VideoPanel")->FindChild("YesButton")->GetComponent<engine::Button>()->Click();
     }
+    /// The round ends in the fail panel delay seconds after since, without extra time.
+    void ExpectFailPanelAfter(const AdventureGamePlayController& round, double since, double delay) {
+        ASSERT_TRUE(engine.RunUntil([&] { return Shown("FailPanel"); }, 60 * 5));
+        EXPECT_NEAR(engine.time().time - since, delay, 0.05);
+        EXPECT_FALSE(round.playingExtraTimeRightNow);
+        EXPECT_TRUE(player->isPaused);
+        EXPECT_EQ(round.sqFail, 1);
+    }
 
     std::optional<platform::DesktopAdServices> ads;
 };
@@ -145,12 +153,7 @@ TEST_F(ExtraTimeTest, ClosedEarlyVideoFailsTheRoundOneSecondLater) {
     Accept();
     ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("The ad was skipped before reaching the end."); },
                                 60 * 30));
-    const double cancelledAt = engine.time().time;
-    ASSERT_TRUE(engine.RunUntil([&] { return Shown("FailPanel"); }, 60 * 5));
-    EXPECT_NEAR(engine.time().time - cancelledAt, 1.0, 0.05);
-    EXPECT_FALSE(round.playingExtraTimeRightNow);
-    EXPECT_TRUE(player->isPaused);
-    EXPECT_EQ(round.sqFail, 1);
+    ExpectFailPanelAfter(round, engine.time().time, 1.0);
 }
 
 TEST_F(ExtraTimeTest, VideoThatNeverAnswersEndsInTheFailPanelAfterTheTimeLimit) {
@@ -165,11 +168,8 @@ TEST_F(ExtraTimeTest, VideoThatNeverAnswersEndsInTheFailPanelAfterTheTimeLimit) 
     EXPECT_FALSE(Shown("FailPanel"));
     EXPECT_TRUE(player->isPaused);
 
-    ASSERT_TRUE(engine.RunUntil([&] { return Shown("FailPanel"); }, 60 * 5));
     // As on a cancel: the fail panel one second after the round gave up waiting.
-    EXPECT_NEAR(engine.time().time - acceptedAt, limit + 1.0, 0.05);
-    EXPECT_FALSE(round.playingExtraTimeRightNow);
-    EXPECT_EQ(round.sqFail, 1);
+    ExpectFailPanelAfter(round, acceptedAt, limit + 1.0);
 }
 
 TEST_F(ExtraTimeTest, UntouchedOfferFailsAfterAboutNineSecondsWithoutAnEvent) {

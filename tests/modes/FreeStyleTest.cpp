@@ -8,21 +8,8 @@
 namespace modes_test {
 namespace {
 
-using game::FreeStyleGamePlayController;
-
 class FreeStyleTest : public RoundFixture {
 protected:
-    FreeStyleGamePlayController& StartFreeStyle(float windForce = 0.0f) {
-        game::GameStateTracker::gameMode = game::GameMode::FreeStyle;
-        table->LoadLevel_Classic();
-        engine.Instantiate(TestHoop(windForce));
-        game::AddPlayFreeStylePanels(engine);
-        player->isPlayerSetupComplete = true;
-        player->distanceFromRim = 10.0f;
-        engine.Find(game::FREE_STYLE_GAME_PLAY_PANEL, true)->SetActive(true);
-        engine.Step(engine.fixedFrameTime);
-        return *engine.FindObjectOfType<FreeStyleGamePlayController>();
-    }
     std::string Text(const char* name) const { return engine.Find(name)->GetComponent<engine::Text>()->text; }
     int Fired(const char* object, const char* trigger) const {
         return engine.Find(object)->GetComponent<engine::Animator>()->Count(trigger);

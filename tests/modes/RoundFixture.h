@@ -122,13 +122,15 @@ protected:
     Round& StartAdventure(float windForce = 0.0f) {
         game::GameStateTracker::gameMode = game::GameMode::Adventure;
         if (!game::GameStateTracker::levelData) table->LoadLevel_Classic();
-        engine.Instantiate(TestHoop(windForce));
-        game::AddPlayAdventurePanels(engine);
-        player->isPlayerSetupComplete = true;
-        player->distanceFromRim = 10.0f;
-        engine.Find(game::ADVENTURE_GAME_PLAY_PANEL, true)->SetActive(true);
-        engine.Step(engine.fixedFrameTime);
+        ShowPlayPanel(game::AddPlayAdventurePanels, game::ADVENTURE_GAME_PLAY_PANEL, windForce);
         return *engine.FindObjectOfType<Round>();
+    }
+    /// The same for Free Style on the first Classic level; the round starts in the next frame.
+    game::FreeStyleGamePlayController& StartFreeStyle(float windForce = 0.0f) {
+        game::GameStateTracker::gameMode = game::GameMode::FreeStyle;
+        table->LoadLevel_Classic();
+        ShowPlayPanel(game::AddPlayFreeStylePanels, game::FREE_STYLE_GAME_PLAY_PANEL, windForce);
+        return *engine.FindObjectOfType<game::FreeStyleGamePlayController>();
     }
     /// What the countdown does when it ends.
     void FinishCountdown() {
@@ -142,6 +144,17 @@ protected:
     bool Shown(const char* name) const {
         auto* o = engine.Find(name, true);
         return o && o->activeInHierarchy();
+    }
+
+    /// A hoop in the scene and the mode's panels, the thrower set up 10 units from the rim, the play
+    /// panel shown and one frame run.
+    void ShowPlayPanel(void (*addPanels)(engine::Engine&), const char* playPanel, float windForce) {
+        engine.Instantiate(TestHoop(windForce));
+        addPanels(engine);
+        player->isPlayerSetupComplete = true;
+        player->distanceFromRim = 10.0f;
+        engine.Find(playPanel, true)->SetActive(true);
+        engine.Step(engine.fixedFrameTime);
     }
 
     // The services outlive the engine, whose objects may still use them while they are destroyed.
