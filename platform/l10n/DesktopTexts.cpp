@@ -38,6 +38,12 @@ constexpr std::array ENGLISH = {
     LocalizedText{"yes", "Yes"},
     LocalizedText{"no", "No"},
     LocalizedText{"ok", "OK"},
+    // The thrower's warning and the bonus pick-up labels.
+    LocalizedText{"too_close_to_hoop", "Too close to the hoop! Step back to throw."},
+    LocalizedText{"bonus_points_label", "+ Points!"},
+    LocalizedText{"bonus_time_label", "+15 s!"},
+    LocalizedText{"bonus_combo_label", "Combo!"},
+    LocalizedText{"bonus_smoke_label", "Smoke!"},
     LocalizedText{"adventure_intro", "Reach the target score before the time runs out. Walk into the bonuses "
                                      "around the hoop to pick them up."},
     LocalizedText{"free_style_intro",
@@ -150,6 +156,11 @@ constexpr std::array GERMAN = {
     LocalizedText{"yes", "Ja"},
     LocalizedText{"no", "Nein"},
     LocalizedText{"ok", "OK"},
+    LocalizedText{"too_close_to_hoop", "Zu nah am Korb! Geh einen Schritt zurück."},
+    LocalizedText{"bonus_points_label", "+ Punkte!"},
+    LocalizedText{"bonus_time_label", "+15 s!"},
+    LocalizedText{"bonus_combo_label", "Kombo!"},
+    LocalizedText{"bonus_smoke_label", "Rauch!"},
     LocalizedText{"adventure_intro", "Erreiche die Zielpunktzahl, bevor die Zeit abläuft. Lauf in die Boni "
                                      "rund um den Korb, um sie einzusammeln."},
     LocalizedText{"free_style_intro",
