@@ -17,25 +17,14 @@
 namespace {
 
 using namespace game;
+using shot_testing::HoldReach;
+using shot_testing::MinimumDistance;
 using shot_testing::ShotFixture;
 using shot_testing::ShotOptions;
 
 constexpr int THROWS = 200;
 constexpr float SIZES[] = {SceneSizes::Table, SceneSizes::Floor, SceneSizes::Outdoor};
 constexpr float MAX_BEARING = 60.0f; // degrees either side of the hoop's front
-
-float MinimumDistance(float s) {
-    if (s == SceneSizes::Table) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_TABLE;
-    if (s == SceneSizes::Floor) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_FLOOR;
-    return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_OUTDOOR;
-}
-
-// How far ahead of the camera the ball is held, at most: the camera stands that much farther out.
-float HoldReach(const Player& p, float s) {
-    if (s == SceneSizes::Table) return p.BALL_DISTANCE_TABLE * 1.2f;
-    if (s == SceneSizes::Floor) return p.BALL_DISTANCE_FLOOR * 1.2f;
-    return p.BALL_DISTANCE_OUTDOOR * 1.2f;
-}
 
 // Throws from random spots; the player's speed is drawn inside the assistance window (assisted) or is
 // exactly the needed one on a hoop without assistance. Returns the share of baskets, percent.

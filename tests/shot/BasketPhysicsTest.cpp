@@ -7,6 +7,8 @@
 
 using namespace game;
 using shot_testing::ContactRecorder;
+using shot_testing::HoldReach;
+using shot_testing::MinimumDistance;
 using shot_testing::ShotFixture;
 using shot_testing::ShotOptions;
 using shot_testing::TriggerRecorder;
@@ -18,24 +20,10 @@ struct SpotCase {
     float distance; // camera's horizontal distance from the rim's entry, world units
 };
 
-float MinimumDistance(float sceneSize) {
-    if (sceneSize == SceneSizes::Table) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_TABLE;
-    if (sceneSize == SceneSizes::Floor) return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_FLOOR;
-    return PlayerHoopHelper::MIN_DISTANCE_TO_HOOP_OUTDOOR;
-}
-
-// How far in front of the camera the ball is held, at most, horizontally.
-float HoldReach(float sceneSize) {
-    const Player thrower;
-    if (sceneSize == SceneSizes::Table) return thrower.BALL_DISTANCE_TABLE * 1.2f;
-    if (sceneSize == SceneSizes::Floor) return thrower.BALL_DISTANCE_FLOOR * 1.2f;
-    return thrower.BALL_DISTANCE_OUTDOOR * 1.2f;
-}
-
 std::vector<SpotCase> Spots() {
     std::vector<SpotCase> spots;
     for (float s : {SceneSizes::Table, SceneSizes::Floor, SceneSizes::Outdoor}) {
-        const float nearest = MinimumDistance(s) * 1.05f + HoldReach(s);
+        const float nearest = MinimumDistance(s) * 1.05f + HoldReach(Player{}, s);
         const float farthest = 4.0f * RIM_HEIGHT * s;
         for (float d : {nearest, (nearest + farthest) / 2, farthest})
             spots.push_back({s, d});

@@ -42,6 +42,22 @@ struct ContactRecorder : engine::Component {
     }
 };
 
+/// The thrower's minimum horizontal distance to the rim at a scene size, world units.
+inline float MinimumDistance(float sceneSize) {
+    using Helper = game::PlayerHoopHelper;
+    if (sceneSize == game::SceneSizes::Table) return Helper::MIN_DISTANCE_TO_HOOP_TABLE;
+    if (sceneSize == game::SceneSizes::Floor) return Helper::MIN_DISTANCE_TO_HOOP_FLOOR;
+    return Helper::MIN_DISTANCE_TO_HOOP_OUTDOOR;
+}
+
+/// How far ahead of the camera the thrower holds the ball at a scene size, at most, horizontally: a
+/// camera this much farther out than the minimum distance may throw.
+inline float HoldReach(const game::Player& thrower, float sceneSize) {
+    if (sceneSize == game::SceneSizes::Table) return thrower.BALL_DISTANCE_TABLE * 1.2f;
+    if (sceneSize == game::SceneSizes::Floor) return thrower.BALL_DISTANCE_FLOOR * 1.2f;
+    return thrower.BALL_DISTANCE_OUTDOOR * 1.2f;
+}
+
 struct ShotOptions {
     float sceneSize = game::SceneSizes::Outdoor;
     game::LevelNames level = game::LevelNames::LEVEL_CLASSIC_JUNIOR;
