@@ -208,6 +208,8 @@ std::optional<TrackableHit> SimulatedARTrackingService::Raycast(const glm::vec2&
         for (int index : visiblePoints_) {
             const SimulatedFeaturePoint& p = points[size_t(index)];
             if (!anyPoint && !p.hasNormal) continue;
+            // A detected plane takes in the feature points it was fitted to, as the real services do.
+            if (OnDetectedPlane(p)) continue;
             const glm::vec3 toPoint = p.position - origin;
             const float along = glm::dot(toPoint, direction);
             if (along <= 0.0f) continue;
@@ -218,6 +220,16 @@ std::optional<TrackableHit> SimulatedARTrackingService::Raycast(const glm::vec2&
         }
     }
     return nearest;
+}
+
+bool SimulatedARTrackingService::OnDetectedPlane(const SimulatedFeaturePoint& point) const {
+    const SimulatedSurface& surface = room_->surfaces()[size_t(point.surface)];
+    const glm::vec2 at = surface.LocalCoordinates(point.position);
+    return std::any_of(tracker_.planes().begin(), tracker_.planes().end(),
+                       [&](const TrackedSurfacePlane& plane) {
+                           return plane.surface == point.surface && at.x >= plane.min.x &&
+                                  at.x <= plane.max.x && at.y >= plane.min.y && at.y <= plane.max.y;
+                       });
 }
 
 bool SimulatedARTrackingService::IsVisibleTrackable(TrackableId id) const {

@@ -113,6 +113,8 @@ private:
         std::optional<CloudServiceResponse> scripted;
     };
     void EndSession();
+    /// The point lies inside a detected plane's polygon on its own surface.
+    bool OnDetectedPlane(const SimulatedFeaturePoint& point) const;
     void UpdateFrame(double dt);
     CloudAnchorResult Answer(const CloudRequest& request);
     void DeliverDueAnswers();

@@ -246,6 +246,34 @@ TEST(SimulatedARTracking, HitTestsMeetPlanesInsideTheirPolygonOnEitherFaceAndPoi
     }
 }
 
+TEST(SimulatedARTracking, AFeaturePointInsideADetectedPlaneYieldsToThePlane) {
+    SimulatedCloudAnchorStore store;
+    Phone phone(store, QuickSettings(), TableOnlyRoom());
+    const glm::vec2 centre{540.0f, 1170.0f};
+    phone.service.SetDevicePose(LookingAt({0.0f, 1.6f, -0.5f}, {0.0f, 0.75f, 0.0f}));
+    phone.service.StartSession({});
+    phone.Run(5.0); // the whole table top is found
+    ASSERT_EQ(phone.service.planes().size(), 1u);
+    const auto& cloud = phone.service.pointCloud();
+    const auto onTop = std::find_if(cloud.begin(), cloud.end(), [&](const FeaturePoint& p) {
+        const glm::vec3 at = phone.ToRoom(p.position);
+        return p.hasNormal && std::abs(at.y - 0.75f) < 1e-3f && std::abs(at.x) < 0.5f &&
+               std::abs(at.z) < 0.3f;
+    });
+    ASSERT_NE(onTop, cloud.end());
+    // Aimed just past the point, which then lies a little nearer along the ray than the table does:
+    // a phone held still must still find the table to place on.
+    const glm::vec3 eye{0.0f, 1.6f, -0.5f};
+    const glm::vec3 point = phone.ToRoom(onTop->position);
+    const glm::vec3 away = glm::normalize(glm::vec3(point.x - eye.x, 0.0f, point.z - eye.z));
+    phone.service.SetDevicePose(LookingAt(eye, point + away * 0.01f));
+    phone.Run(FRAME);
+    const auto hit = phone.service.Raycast(centre, TrackableHitFlags::PlaneWithinPolygon |
+                                                       TrackableHitFlags::FeaturePointWithSurfaceNormal);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->kind, TrackableKind::Plane);
+}
+
 TEST(SimulatedARTracking, SessionStatusFollowsTheSessionAndTheScript) {
     struct Case {
         const char* name;
