@@ -57,10 +57,10 @@ int RunSim(AppContext& context, SimArgs& args) {
 void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
     command.add_option("--size", args.options.size, "Scene size")
         ->required()
-        ->check(CLI::IsMember({"table", "floor", "outdoor"}));
+        ->transform(CLI::IsMember({"table", "floor", "outdoor"}, CLI::ignore_case));
     command.add_option("--ball", args.options.ball, "The ball the bot picks")
         ->required()
-        ->check(CLI::IsMember({"classic", "creamy", "ice", "toxic", "mighty", "fury"}));
+        ->transform(CLI::IsMember({"classic", "creamy", "ice", "toxic", "mighty", "fury"}, CLI::ignore_case));
     command.add_option("--seed", args.options.seed, "Seed of the engine, the services and the bot")
         ->required();
     command.add_option("--skill", args.options.skill, "How well the bot throws, 0 to 1 (default 1)")
