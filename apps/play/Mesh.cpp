@@ -16,6 +16,17 @@ void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::v
         m.indices.push_back(base + i);
 }
 
+// Stitches a (rings + 1) x (columns + 1) vertex grid, laid out row by row, into triangles.
+void AddGridIndices(Mesh& m, int rings, int columns) {
+    const int row = columns + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < columns; ++s) {
+            const auto a = uint32_t(r * row + s), b = a + 1, c = a + uint32_t(row), d = c + 1;
+            for (uint32_t i : {a, c, b, b, c, d})
+                m.indices.push_back(i);
+        }
+}
+
 } // namespace
 
 Mesh MakeBox() {
@@ -46,13 +57,7 @@ Mesh MakeSphere(int rings, int segments) {
             m.vertices.push_back({n * 0.5f, n});
         }
     }
-    const int row = segments + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const auto a = uint32_t(r * row + s), b = a + 1, c = a + uint32_t(row), d = c + 1;
-            for (uint32_t i : {a, c, b, b, c, d})
-                m.indices.push_back(i);
-        }
+    AddGridIndices(m, rings, segments);
     return m;
 }
 
@@ -92,13 +97,7 @@ Mesh MakeTorus(float tubeRatio, int rings, int sides) {
             m.vertices.push_back({centre + n * tube, n});
         }
     }
-    const int row = sides + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < sides; ++s) {
-            const auto a = uint32_t(r * row + s), b = a + 1, c = a + uint32_t(row), d = c + 1;
-            for (uint32_t i : {a, c, b, b, c, d})
-                m.indices.push_back(i);
-        }
+    AddGridIndices(m, rings, sides);
     return m;
 }
 
