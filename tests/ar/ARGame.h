@@ -12,16 +12,10 @@
 #include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/device/DesktopDevice.h"
 #include "tests/ar/ARTestPoses.h"
+#include "tests/support/QuickARSettings.h"
 
 #include <functional>
 #include <memory>
-
-inline platform::SimulatedARSettings QuickARSettings() {
-    platform::SimulatedARSettings settings;
-    settings.initializingSeconds = 0.0;
-    settings.planeFinding.detectionSeconds = 1.0;
-    return settings;
-}
 
 struct ARGame {
     std::shared_ptr<engine::MemoryPrefStore> prefs = std::make_shared<engine::MemoryPrefStore>();
@@ -33,7 +27,7 @@ struct ARGame {
     /// extraScene builds the rest of the scene "Later" after its AR system.
     explicit ARGame(engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
                     std::function<void(engine::Engine&)> extraScene = {},
-                    platform::SimulatedARSettings settings = QuickARSettings())
+                    platform::SimulatedARSettings settings = test_support::QuickARSettings(1.0))
         : ar(platform::ProvideSimulatedARTracking(engine, settings, nullptr, &cloud)),
           device(platform::ProvideDesktopDevice(engine)) {
         engine::PlayerPrefs::SetStore(prefs);

@@ -17,6 +17,8 @@
 #include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/device/Device.h"
 #include "platform/l10n/DesktopLocalization.h"
+#include "tests/support/QuickARSettings.h"
+#include "tests/support/RecordingDevice.h"
 
 #include <memory>
 #include <string>
@@ -24,15 +26,7 @@
 
 namespace menus_test {
 
-struct RecordingDevice : platform::Device {
-    std::vector<platform::SendRequest> requests;
-    std::vector<std::string> urls;
-    void ShowToast(const std::string&) override {}
-    void OpenUrl(const std::string& url) override { urls.push_back(url); }
-    void StartSendRequest(const platform::SendRequest& request) override { requests.push_back(request); }
-    void SetActivityCallback(std::shared_ptr<platform::AndroidActivityCallback>) override {}
-    void QuitApplication() override {}
-};
+using test_support::RecordingDevice;
 
 struct RecordingAnalytics : platform::AnalyticsService {
     std::vector<std::string> events;
@@ -40,13 +34,6 @@ struct RecordingAnalytics : platform::AnalyticsService {
         events.push_back(name);
     }
 };
-
-inline platform::SimulatedARSettings QuickPlaneFinding() {
-    platform::SimulatedARSettings settings;
-    settings.initializingSeconds = 0.0;
-    settings.planeFinding.detectionSeconds = 0.5;
-    return settings;
-}
 
 class MenuTestGame {
 public:
@@ -64,7 +51,8 @@ public:
     explicit MenuTestGame(engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
                           std::shared_ptr<engine::MemoryPrefStore> store = nullptr)
         : prefs(store ? store : std::make_shared<engine::MemoryPrefStore>()),
-          ar(platform::ProvideSimulatedARTracking(engine, QuickPlaneFinding(), nullptr, &cloud)) {
+          ar(platform::ProvideSimulatedARTracking(engine, test_support::QuickARSettings(0.5), nullptr,
+                                                  &cloud)) {
         engine::Log::SetStderr(false);
         engine::PlayerPrefs::SetStore(prefs);
         engine::Application::platform = platform;

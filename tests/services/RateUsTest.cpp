@@ -8,6 +8,7 @@
 #include "game/services/StoreLinks.h"
 #include "platform/device/Device.h"
 #include "tests/services/EngagementFixture.h"
+#include "tests/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@ using game::PlayerPrefsHandler;
 
 namespace {
 
-// Records the links the game hands to the system.
-struct RecordingDevice : platform::Device {
-    std::vector<std::string> opened;
-    void ShowToast(const std::string&) override {}
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-    void StartSendRequest(const platform::SendRequest&) override {}
-    void SetActivityCallback(std::shared_ptr<platform::AndroidActivityCallback>) override {}
-    void QuitApplication() override {}
-};
+using test_support::RecordingDevice;
 
 int32_t Stored(std::u16string_view key) {
     return PlayerPrefsHandler::GetInt_Encyrpted(key);
