@@ -53,6 +53,15 @@ const ParentCase kParents[] = {
      true},
 };
 
+/// Builds "top" with the case's grandparent pose and "parent" below it; returns the parent.
+GameObject& MakeParents(Engine& e, const ParentCase& c) {
+    GameObject& top = e.CreateObject("top");
+    Apply(top, c.grandparent);
+    GameObject& parent = e.CreateObject("parent", &top);
+    Apply(parent, c.parent);
+    return parent;
+}
+
 } // namespace
 
 TEST(Transform, ChildOfATurnedScaledParentHasTheExpectedWorldPose) {
@@ -75,10 +84,7 @@ TEST(Transform, WorldAndLocalValuesRoundTrip) {
     for (const ParentCase& c : kParents) {
         SCOPED_TRACE(c.name);
         Engine e;
-        GameObject& top = e.CreateObject("top");
-        Apply(top, c.grandparent);
-        GameObject& parent = e.CreateObject("parent", &top);
-        Apply(parent, c.parent);
+        GameObject& parent = MakeParents(e, c);
         GameObject& child = e.CreateObject("child", &parent);
         child.transform().localScale = {1.5f, 1.5f, 1.5f};
 
@@ -100,10 +106,7 @@ TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     for (const ParentCase& c : kParents) {
         SCOPED_TRACE(c.name);
         Engine e;
-        GameObject& top = e.CreateObject("top");
-        Apply(top, c.grandparent);
-        GameObject& parent = e.CreateObject("parent", &top);
-        Apply(parent, c.parent);
+        GameObject& parent = MakeParents(e, c);
         GameObject& child = e.CreateObject("child");
         Apply(child, childPose);
 
