@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app.add_option("--user", context.leaderboardUser,
                    "Player name the leaderboards sign in with (default: the operating system's user name)")
         ->envname("DRIBBIX_USER");
-    app.require_subcommand(0, 1);
+    app.require_subcommand(1);
 
     int exitCode = 0;
     dribbix::AddPlayCommand(app, context, exitCode);
