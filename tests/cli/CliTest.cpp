@@ -3,76 +3,40 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "tests/support/BinaryTest.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using H = game::PlayerPrefsHandler;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test_support::Outcome;
 
-class Cli : public ::testing::Test {
+class Cli : public test_support::BinaryTest {
 protected:
-    fs::path dir_;
-    std::string binary_;
-
-    void SetUp() override {
-        const char* binary = std::getenv("DRIBBIX_BINARY");
-        if (!binary || !fs::exists(binary)) GTEST_SKIP() << "DRIBBIX_BINARY does not name the built binary";
-        binary_ = binary;
-        dir_ =
-            fs::temp_directory_path() /
-            ("dribbix_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     /// Runs the binary with only the given data-folder variables set (HOME always points into the test's
     /// folder).
-    Outcome Run(const std::string& args, const std::vector<std::string>& environment = {}) const {
-        std::string command =
+    Outcome Run(const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {}) const {
+        std::string prefix =
             "env -u DRIBBIX_DATA_DIR -u XDG_DATA_HOME HOME=" + Quoted((dir_ / "home").string());
         for (const std::string& variable : environment)
-            command += " " + Quoted(variable);
-        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        command +=
-            " " + Quoted(binary_) + " " + args + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+            prefix += " " + Quoted(variable);
+        return RunBinary(args, prefix);
     }
 };
 
 TEST_F(Cli, VersionIsTheProjectVersionAndASubcommandIsRequired) {
-    const Outcome version = Run("--version");
+    const Outcome version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(\d+\.\d+\.\d+\n)"))) << version.out;
-    const Outcome bare = Run("");
+    const Outcome bare = Run({});
     EXPECT_NE(bare.exitCode, 0);
     EXPECT_NE(bare.err.find("subcommand"), std::string::npos) << bare.err;
 }
@@ -80,26 +44,28 @@ TEST_F(Cli, VersionIsTheProjectVersionAndASubcommandIsRequired) {
 TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
     struct Case {
         const char* name;
-        std::string args;
+        std::vector<std::string> args;
         std::vector<std::string> environment;
         fs::path expected;
     };
     const fs::path option = dir_ / "option", variable = dir_ / "variable", xdg = dir_ / "xdg";
     const std::vector<Case> cases = {
         {"option over everything",
-         "--data-dir " + Quoted(option.string()),
+         {"--data-dir", option.string()},
          {"DRIBBIX_DATA_DIR=" + variable.string(), "XDG_DATA_HOME=" + xdg.string()},
          option},
         {"DRIBBIX_DATA_DIR",
-         "",
+         {},
          {"DRIBBIX_DATA_DIR=" + variable.string(), "XDG_DATA_HOME=" + xdg.string()},
          variable},
-        {"XDG_DATA_HOME", "", {"XDG_DATA_HOME=" + xdg.string()}, xdg / "dribbix"},
-        {"home", "", {}, dir_ / "home" / ".local/share/dribbix"},
+        {"XDG_DATA_HOME", {}, {"XDG_DATA_HOME=" + xdg.string()}, xdg / "dribbix"},
+        {"home", {}, {}, dir_ / "home" / ".local/share/dribbix"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = Run(c.args + " prefs dump", c.environment);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"prefs", "dump"});
+        const Outcome run = Run(args, c.environment);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(fs::exists(c.expected / "prefs.sqlite"));
         fs::remove_all(c.expected);
@@ -119,7 +85,7 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
         store->SetString(H::FREE_STYLE_HIGH_SCORE, u"%a"); // ends inside its header
         engine::PlayerPrefs::SetStore(nullptr);
     }
-    const Outcome run = Run("--data-dir " + Quoted(data.string()) + " prefs dump --json");
+    const Outcome run = Run({"--data-dir", data.string(), "prefs", "dump", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto rows = nlohmann::json::parse(run.out);
     ASSERT_EQ(rows.size(), H::KeyTable().size());
@@ -132,7 +98,7 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
     EXPECT_TRUE(byConstant["HAS_PLAYED"]["value"].is_null());
     EXPECT_EQ(byConstant["SCENE_FOREST_SENIOR_STAR_COUNT"]["key"], "qt\u00f6xzxbhFH436");
 
-    const Outcome table = Run("--data-dir " + Quoted(data.string()) + " prefs dump");
+    const Outcome table = Run({"--data-dir", data.string(), "prefs", "dump"});
     ASSERT_EQ(table.exitCode, 0);
     EXPECT_NE(table.out.find("missing"), std::string::npos);
     EXPECT_NE(table.out.find("1234"), std::string::npos);

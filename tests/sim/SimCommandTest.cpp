@@ -5,16 +5,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "tests/support/BinaryTest.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,45 +19,13 @@ using H = game::PlayerPrefsHandler;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test_support::Outcome;
 
-class SimCommand : public ::testing::Test {
+class SimCommand : public test_support::BinaryTest {
 protected:
-    fs::path dir_;
-    std::string binary_;
-
-    void SetUp() override {
-        const char* binary = std::getenv("DRIBBIX_BINARY");
-        if (!binary || !fs::exists(binary)) GTEST_SKIP() << "DRIBBIX_BINARY does not name the built binary";
-        binary_ = binary;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("dribbix_sim_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    Outcome Sim(const std::vector<std::string>& args) const {
-        std::string command = Quoted(binary_) + " sim";
-        for (const std::string& a : args)
-            command += " " + Quoted(a);
-        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    Outcome Sim(std::vector<std::string> args) const {
+        args.insert(args.begin(), "sim");
+        return RunBinary(args);
     }
     std::vector<std::string> Adventure(const std::string& level, const fs::path& data, uint64_t seed,
                                        const std::string& skill) const {
