@@ -38,7 +38,7 @@ struct Game::Services {
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    engine::Log::OpenFile(context.PathInData("dribbix.log"));
+    if (options.logToDataFolder) engine::Log::OpenFile(context.PathInData("dribbix.log"));
     auto store =
         std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
     if (!store) {
@@ -47,7 +47,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     }
     std::unique_ptr<Game> game(new Game());
     game->prefs_ = store;
+    game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
+    engine::Application::dataPath = context.dataDir;
+    engine::Application::version = DRIBBIX_VERSION;
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
@@ -70,9 +73,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     platform::ProvideDesktopAdServices(engine, first, second);
     platform::SimulatedARSettings arSettings;
     arSettings.seed = options.seed + AR_SEED_OFFSET;
-    services.ar = &platform::ProvideSimulatedARTracking(
-        engine, arSettings,
-        std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+    auto room = options.room ? options.room
+                             : std::make_shared<const platform::SimulatedRoom>(
+                                   platform::SimulatedRoom::Standard(options.seed));
+    services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
 
     game::RegisterGameScenes(engine);
     return game;
@@ -81,7 +85,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
 Game::~Game() {
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
-    engine::Log::CloseFile();
+    if (logsToDataFolder_) engine::Log::CloseFile();
 }
 
 platform::SimulatedARTrackingService& Game::ar() {

@@ -1,6 +1,7 @@
 #include "game/core/Encryption.h"
 
 #include <random>
+#include <utility>
 
 namespace game {
 
@@ -32,6 +33,12 @@ bool IsDigit(char16_t c) {
 
 void Encryption::SetRandomSource(RandomSource source) {
     Source() = source ? std::move(source) : DefaultDraw;
+}
+
+Encryption::RandomSource Encryption::ExchangeRandomSource(RandomSource source) {
+    RandomSource replaced = std::move(Source());
+    SetRandomSource(std::move(source));
+    return replaced;
 }
 
 std::u16string Encryption::getRandomChar() {
