@@ -1,5 +1,6 @@
 #include "game/core/Encryption.h"
 
+#include <mutex>
 #include <random>
 #include <utility>
 
@@ -11,8 +12,11 @@ constexpr int MAX_SHIFT = 4;
 constexpr int FIRST_FILLER = 48; // '0'
 constexpr int LAST_FILLER = 121; // 'y'
 
+// One stream for every phone of the process: its draws mean nothing to any one of them.
 int DefaultDraw(int min, int maxExclusive) {
+    static std::mutex mutex;
     static std::mt19937 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
     return std::uniform_int_distribution<int>(min, maxExclusive - 1)(generator);
 }
 

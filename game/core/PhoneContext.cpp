@@ -14,6 +14,7 @@
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
 #include "game/services/SecondNetworkRewardedVideoHandler.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,7 +30,8 @@ namespace game {
 //   service warnings (LogMissingServiceOnce), which belong to the log;
 // - the simulated room (an immutable SimulatedRoom, handed to each phone's AR service by pointer) and
 //   the cloud-anchor store the phones' AR services are given;
-// - the default random stream of the value scrambling, whose draws mean nothing to any phone;
+// - the default random stream of the value scrambling, behind its own lock: its draws mean nothing to
+//   any one phone;
 // - engine::TaskScheduler's record of the running task, set only while a task runs.
 struct PhoneContext::Values {
     // Stored progress: each phone has its own data folder and preference store.
@@ -72,7 +74,8 @@ struct PhoneContext::Values {
 
 namespace {
 
-PhoneContext* active = nullptr;
+// Atomic because a log sink may ask for it on a worker thread.
+std::atomic<PhoneContext*> active = nullptr;
 
 } // namespace
 

@@ -109,6 +109,15 @@ TEST(Phones, EachKeepsItsOwnState) {
          [](HarnessPhone& p) { engine::Application::version = "1.4." + std::to_string(p.index()); },
          [](HarnessPhone&) { return engine::Application::version; },
          [](int k) { return "1.4." + std::to_string(k); }},
+        {"log lines",
+         [](HarnessPhone& p) { engine::Log::Info("phone " + std::to_string(p.index()) + " says hi"); },
+         [](HarnessPhone& p) {
+             std::string said;
+             for (const std::string& line : p.log().Texts())
+                 if (line.ends_with(" says hi")) said += line;
+             return said;
+         },
+         [](int k) { return "phone " + std::to_string(k) + " says hi"; }},
         {"data folder", nullptr, [](HarnessPhone&) { return engine::Application::dataPath; },
          [&](int k) { return phones[k].dataDir().string(); }},
     };

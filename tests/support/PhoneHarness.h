@@ -10,10 +10,12 @@
 //   phones.Seconds(1.0);                     // every phone, turn by turn
 //   phones[1].Step();                        // phone 1 alone
 //   phones[1].In([] { return game::GameStateTracker::gameMode; });
+//   phones[1].log().Contains("...");           // what phone 1 logged
 //
 // Outside In() the process's own values are live, not a phone's.
 #include "apps/GameSetup.h"
 #include "apps/sim/SimPhone.h"
+#include "engine/core/Log.h"
 #include "game/core/PhoneContext.h"
 
 #include <cstdint>
@@ -62,6 +64,9 @@ public:
     /// of its frames.
     dribbix::sim::SimPhone& hand() { return *hand_; }
     game::PhoneContext& context() { return context_; }
+    /// The log lines written while this phone's values were live (its game's lines; the log itself is
+    /// the process's).
+    const engine::LogCapture& log() const { return log_; }
 
     /// Runs fn with this phone's values live (its GameStateTracker, PlayerPrefs, ...) and returns what
     /// fn returns.
@@ -83,6 +88,7 @@ public:
 
 private:
     game::PhoneContext context_;
+    engine::LogCapture log_{[this] { return game::PhoneContext::Active() == &context_; }};
     int index_;
     std::filesystem::path dataDir_;
     std::unique_ptr<dribbix::Game> game_;
