@@ -137,13 +137,15 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
                 probe.setWorldTransform(to);
                 Penetration overlap;
                 world.contactPairTest(&probe, t->object.get(), overlap);
+                const Pair key{t->id, m->id};
+                if (overlap.found) inside.insert(key);
+                // A collider that was inside already enters nothing, however it moved.
+                if (insideTrigger.contains(key)) continue;
                 FirstTouch sweep;
                 btCollisionWorld::objectQuerySingle(m->shape.get(), from, to, t->object.get(), t->shape.get(),
                                                     t->object->getWorldTransform(), sweep, 0);
                 const bool crossed = sweep.hasHit();
-                const Pair key{t->id, m->id};
-                if (overlap.found) inside.insert(key);
-                if ((overlap.found || crossed) && !insideTrigger.contains(key)) {
+                if (overlap.found || crossed) {
                     const glm::vec3 at = ToGlm(to.getOrigin());
                     out.push_back(
                         {crossed ? float(sweep.m_closestHitFraction) : 1.0f, SideOf(*t, at), SideOf(*m, at)});
