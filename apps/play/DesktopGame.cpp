@@ -5,7 +5,6 @@
 #include "apps/play/PlayWindow.h"
 #include "apps/play/RoomStage.h"
 #include "apps/play/UiLayout.h"
-#include "apps/play/UiPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -94,7 +93,8 @@ double MsBetween(DesktopGame::Clock::time_point a, DesktopGame::Clock::time_poin
 DesktopGame::DesktopGame(engine::Engine& engine, PlayWindow& window, AudioOutput& audio,
                          const PlayOptions& options, std::optional<InputScript> script,
                          Clock::time_point launchedAt)
-    : engine_(engine), window_(window), audio_(audio), options_(options), launchedAt_(launchedAt) {
+    : engine_(engine), window_(window), audio_(audio), options_(options), launchedAt_(launchedAt),
+      painter_(textures_, window.fonts()) {
     if (script) script_.emplace(std::move(*script));
     engine_.System<engine::FrameCapture>().source = [this] { return window_.ReadPixels(); };
 }
@@ -300,10 +300,10 @@ void DesktopGame::Draw(float dt) {
     std::vector<UiElement> elements = CollectUiElements(engine_);
     const auto firstOverlay = std::find_if(elements.begin(), elements.end(),
                                            [](const UiElement& e) { return DrawnAsOverlay(*e.canvas); });
-    UiPainter painter(textures_, window_.font());
+    painter_.BeginFrame(pointer_.pressed());
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter.Draw(engine_, std::vector<UiElement>(elements.begin(), firstOverlay), window_.UiList());
+        painter_.Draw(engine_, std::vector<UiElement>(elements.begin(), firstOverlay), window_.UiList());
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }
@@ -330,7 +330,7 @@ void DesktopGame::Draw(float dt) {
     }
 
     window_.BeginUi(dt);
-    painter.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
+    painter_.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
     DrawOverlays();
     window_.EndUi();
 }

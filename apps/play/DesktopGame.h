@@ -11,6 +11,7 @@
 #include "apps/play/SceneRenderer.h"
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
+#include "apps/play/UiPainter.h"
 
 #include <chrono>
 #include <memory>
@@ -86,6 +87,7 @@ private:
     SoundMixer mixer_{synth_};
     SceneRenderer renderer_;
     TextureCache textures_;
+    UiPainter painter_;
     ParticleField particles_;
     PhoneMover phone_;
     PointerRouter pointer_{engine_};
