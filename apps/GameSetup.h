@@ -5,6 +5,7 @@
 // the localisation table).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -28,6 +29,8 @@ struct GameOptions {
     /// A window draws the ad videos and the player closes them; without one a video plays to its end by
     /// itself.
     bool windowed = false;
+    /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
+    std::string language;
 };
 
 class Game {

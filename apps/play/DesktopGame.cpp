@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <imgui.h>
 
 namespace dribbix::play {
@@ -149,6 +150,12 @@ std::optional<glm::vec2> DesktopGame::WidgetCentre(const std::string& name) cons
     const glm::vec2 centre(element->rect.x + element->rect.width / 2,
                            drawable.y - (element->rect.y + element->rect.height / 2));
     return drawable.x > 0 && drawable.y > 0 ? centre * window / drawable : centre;
+}
+
+void DesktopGame::Screenshot(const std::string& path) {
+    scriptShots_.push_back(options_.screenshotFolder.empty()
+                               ? path
+                               : (std::filesystem::path(options_.screenshotFolder) / path).string());
 }
 
 bool DesktopGame::ObjectActive(const std::string& name) const {
@@ -330,6 +337,7 @@ void DesktopGame::Draw(float dt) {
     }
 
     window_.BeginUi(dt);
+    feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
     painter_.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
     DrawOverlays();
     window_.EndUi();
@@ -414,6 +422,7 @@ int DesktopGame::Run() {
             audio_.Feed(mixer_);
         }
         particles_.Update(engine_, paused ? 0.0f : engine_.time().deltaTime);
+        feedback_.Update(engine_, GameCamera(), glm::vec2(window_.drawableSize()));
         const Clock::time_point logicEnd = Clock::now();
 
         // Drawing, timed until the picture is finished; writing screenshots and waiting for the

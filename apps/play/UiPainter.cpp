@@ -373,6 +373,14 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
                     blockHeight = size * float(lines.size());
                 }
             }
+            // A word too wide for its box (a big "TIP-OFF") is shrunk to the box's width.
+            float widest = 0;
+            for (const std::string& line : lines)
+                widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x);
+            if (widest > textBox.width && textBox.width > 0) {
+                size *= textBox.width / widest;
+                blockHeight = size * float(lines.size());
+            }
             engine::Color seen = text->color;
             seen.a = std::max(seen.a, reveal);
             const ImU32 colour = ToU32(Tinted(seen, alpha, flash));
