@@ -30,9 +30,8 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
 // localisation table has no ticks and lives here.
 struct Game::Services {
-    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
-    platform::DesktopLocalization localization{
-        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+    explicit Services(const std::string& language) : localization(language) {}
+    platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
 };
@@ -60,7 +59,12 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine::Application::platform = phone && std::string_view(phone) == "ios"
                                         ? engine::RuntimePlatform::IPhonePlayer
                                         : engine::RuntimePlatform::Android;
-    game->services_ = std::make_unique<Services>();
+    // The language asked for, else the setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's
+    // locale.
+    const char* setting = std::getenv("DRIBBIX_LANGUAGE");
+    game->services_ = std::make_unique<Services>(!options.language.empty() ? options.language
+                                                 : setting                 ? std::string(setting)
+                                                                           : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);

@@ -7,6 +7,7 @@
 // destroys each one with its game::PhoneContext live.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -40,6 +41,8 @@ struct GameOptions {
     /// Writes the log to dribbix.log in the data folder. The log is the process's: of several phones in
     /// one process, one at most keeps it.
     bool logToDataFolder = true;
+    /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
+    std::string language;
 };
 
 class Game {
