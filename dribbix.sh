@@ -12,6 +12,7 @@ PACKAGES=(
   libenet-dev libzxing-dev libpng-dev
   libsdl2-dev libgl-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3
+  fonts-inter fonts-bebas-neue fonts-font-awesome
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -66,6 +66,21 @@ public:
     float fontSize = 36; ///< pixels at the reference screen
 };
 
+/// How the window front end dresses a widget. Presentation only: no game logic reads it, and a
+/// headless run ignores it.
+class WidgetLook : public Component {
+public:
+    /// Name of an icon drawn with the widget ("settings", "star", "lock", ...); empty for none.
+    std::string icon;
+    /// The chosen one of a group (the scene size picked, the ball in the centre).
+    bool selected = false;
+    /// A dialog: drawn solid with a title bar, dimming what lies beneath it.
+    bool modal = false;
+    /// A picture the front end draws in the widget's box instead of its plain look: "logo" (the
+    /// game's name), or "ball:" and a ball's name (that ball, turning); empty for none.
+    std::string model;
+};
+
 /// A clickable widget. Click() runs the listeners only while interactable and active.
 class Button : public Component {
 public:
