@@ -38,7 +38,9 @@ struct Game::Services {
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    engine::Log::OpenFile(context.PathInData("dribbix.log"));
+    const std::string logPath = context.PathInData("dribbix.log");
+    if (std::string reason; !engine::Log::OpenFile(logPath, reason))
+        engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
     auto store =
         std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
     if (!store) {

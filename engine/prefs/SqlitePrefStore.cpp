@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/TextEncoding.h"
 
@@ -33,8 +34,14 @@ struct StatementReset {
 } // namespace
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path) {
+    // Neither the file nor its journals may be a link or a FIFO planted in the data folder.
+    if (std::string problem = DatabaseFilesProblem(path); !problem.empty()) {
+        Log::Error("Preference store not opened: " + problem);
+        return nullptr;
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Preference store " + path +
                    " cannot be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));

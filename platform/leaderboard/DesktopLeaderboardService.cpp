@@ -1,5 +1,6 @@
 #include "platform/leaderboard/DesktopLeaderboardService.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
@@ -69,8 +70,13 @@ int64_t NowUnix() {
 
 DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFolder, std::string userName)
     : path_(dataFolder + "/leaderboard.sqlite"), configuredUser_(std::move(userName)) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (std::string problem = engine::DatabaseFilesProblem(path_); !problem.empty()) {
+        engine::Log::Error("Leaderboards not used: " + problem);
+        return;
+    }
+    if (sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         engine::Log::Error("Leaderboards " + path_ +
                            " cannot be opened: " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
