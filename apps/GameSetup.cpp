@@ -77,7 +77,17 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
         std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
 
     game::RegisterGameScenes(engine);
+    game->TellFailedSaves(context.PathInData("prefs.sqlite"));
     return game;
+}
+
+void Game::TellFailedSaves(const std::string& prefsPath) {
+    saveFailures_ = engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath] {
+        // The log has the store's own reason; the shell hears it once, the player at every lost result.
+        if (engine::PlayerPrefs::FailedWriteCount() == 1)
+            std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
+        services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
+    });
 }
 
 Game::~Game() {

@@ -3,8 +3,11 @@
 // preference store in the data folder, the log file, and the desktop platform services provided
 // (simulated AR room, ad networks, device, remote settings, leaderboards, analytics, notifications and
 // the localisation table).
+#include "engine/core/Signal.h"
+
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -47,10 +50,13 @@ public:
 
 private:
     Game() = default;
+    /// Every write the store refuses is told to the player (a toast) and, the first time, on stderr.
+    void TellFailedSaves(const std::string& prefsPath);
     struct Services;
     std::shared_ptr<engine::PrefStore> prefs_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Services> services_;
+    engine::Connection saveFailures_;
 };
 
 } // namespace dribbix

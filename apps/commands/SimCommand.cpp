@@ -7,6 +7,7 @@
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimSummary.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/PlayerPrefsHandler.h"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +51,13 @@ int RunSim(AppContext& context, SimArgs& args) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
     std::fputs(text.c_str(), stdout);
+    // The game was played, but what it won was not kept: a script must not take the run for a good one.
+    if (const int failed = engine::PlayerPrefs::FailedWriteCount(); failed > 0) {
+        std::fprintf(stderr,
+                     "error: %d save(s) of this game's progress failed; the progress shown was not stored\n",
+                     failed);
+        return 1;
+    }
     return 0;
 }
 

@@ -55,6 +55,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path) 
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)") ||
         !store->Prepare())
         return nullptr;
+    // SQLite opens a write-protected file for reading without a word; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        Log::Error("Preference store " + path + " is read-only; progress will not be saved");
     return store;
 }
 

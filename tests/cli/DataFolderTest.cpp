@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -118,6 +119,32 @@ TEST_F(DataFolder, APlantedPreferenceStoreIsRefusedWithAClearMessage) {
             EXPECT_EQ(Read(Victim("prefs.sqlite")), VICTIM_TEXT);
         }
     }
+}
+
+TEST_F(DataFolder, SavesThatAStoreRefusesAreToldAndTheHeadlessGameFails) {
+    fs::create_directories(Data());
+    ASSERT_EQ(FreeStyle().exitCode, 0); // a first game writes the store
+    // The store becomes read-only to the game: as root by running it as nobody, else by its mode bits.
+    std::string prefix = "timeout 60";
+    fs::permissions(Data() / "prefs.sqlite",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+        fs::permissions(dir_, fs::perms::all);
+        for (const auto& entry : fs::directory_iterator(Data()))
+            if (entry.path().filename() != "prefs.sqlite") fs::permissions(entry.path(), fs::perms::all);
+        fs::permissions(Data(), fs::perms::all);
+        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const Outcome run = RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor",
+                                   "--ball", "classic", "--seed", "3", "--throws", "2", "--json"},
+                                  prefix);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("error: progress could not be saved in " + (Data() / "prefs.sqlite").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the progress shown was not stored"), std::string::npos) << run.err;
+    EXPECT_NE(Read(Data() / "dribbix.log").find("Toast: Your progress could not be saved."),
+              std::string::npos);
 }
 
 } // namespace
