@@ -1,6 +1,7 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "apps/DataFolderLock.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,13 @@ struct Game::Services {
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
+    // Before anything is read or written: a second game on the folder changes nothing in it.
+    std::string lockError;
+    auto lock = DataFolderLock::Take(context.dataDir, options.command, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "error: %s\n", lockError.c_str());
+        return nullptr;
+    }
     const std::string logPath = context.PathInData("dribbix.log");
     if (std::string reason; !engine::Log::OpenFile(logPath, reason))
         engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
@@ -48,6 +56,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
         return nullptr;
     }
     std::unique_ptr<Game> game(new Game());
+    game->lock_ = std::move(lock);
     game->prefs_ = store;
     engine::PlayerPrefs::SetStore(store);
     game->engine_ = std::make_unique<engine::Engine>(options.seed);

@@ -22,6 +22,7 @@ class SimulatedARTrackingService;
 namespace dribbix {
 
 struct AppContext;
+class DataFolderLock;
 
 struct GameOptions {
     /// Seeds the engine's random draws and, offset per service, the simulated services'.
@@ -31,11 +32,14 @@ struct GameOptions {
     /// A window draws the ad videos and the player closes them; without one a video plays to its end by
     /// itself.
     bool windowed = false;
+    /// How the game was started, e.g. "dribbix sim": named in the data folder's lock for a second game.
+    std::string command = "dribbix";
 };
 
 class Game {
 public:
-    /// Null (with a message on stderr) when the data folder's store cannot be opened.
+    /// Null (with a message on stderr) when another game holds the data folder or its store cannot be
+    /// opened.
     static std::unique_ptr<Game> Create(const AppContext& context, const GameOptions& options);
     ~Game();
     Game(const Game&) = delete;
@@ -50,6 +54,7 @@ public:
 
 private:
     Game() = default;
+    std::unique_ptr<DataFolderLock> lock_; ///< let go of last, after everything that writes the folder
     /// Every write the store refuses is told to the player (a toast) and, the first time, on stderr.
     void TellFailedSaves(const std::string& prefsPath);
     struct Services;

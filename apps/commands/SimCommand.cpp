@@ -39,6 +39,7 @@ int RunSim(AppContext& context, SimArgs& args) {
     const auto started = std::chrono::steady_clock::now();
     GameOptions gameOptions;
     gameOptions.seed = args.options.seed;
+    gameOptions.command = "dribbix sim";
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
     sim::SimBot bot(*game, args.options);

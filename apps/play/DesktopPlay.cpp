@@ -36,6 +36,7 @@ int Play(const AppContext& context, const PlayOptions& options,
     }
     GameOptions gameOptions;
     gameOptions.windowed = true; // the player watches and closes the ad videos
+    gameOptions.command = "dribbix play";
     if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;

@@ -5,11 +5,13 @@
 #include "tests/support/BinaryTest.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -145,6 +147,39 @@ TEST_F(DataFolder, SavesThatAStoreRefusesAreToldAndTheHeadlessGameFails) {
     EXPECT_NE(run.err.find("the progress shown was not stored"), std::string::npos) << run.err;
     EXPECT_NE(Read(Data() / "dribbix.log").find("Toast: Your progress could not be saved."),
               std::string::npos);
+}
+
+TEST_F(DataFolder, OneGameAtATimeAndAKilledGameLetsGoOfTheFolder) {
+    fs::create_directories(Data());
+    // A long game, started as a player would start it from a second shell.
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string data = Data().string();
+        ::execl(binary_.c_str(), binary_.c_str(), "--data-dir", data.c_str(), "sim", "freestyle", "--size",
+                "floor", "--ball", "classic", "--seed", "3", "--throws", "10000", (char*)nullptr);
+        ::_exit(127);
+    }
+    const std::string holder = std::to_string(first) + " dribbix sim";
+    bool holding = false;
+    for (int i = 0; i < 400 && !holding; ++i) { // at most 20 s
+        holding = Read(Data() / "dribbix.lock").rfind(holder, 0) == 0;
+        if (!holding) ::usleep(50'000);
+    }
+    EXPECT_TRUE(holding);
+
+    const Outcome second = FreeStyle();
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("the data folder " + Data().string() + " is in use by another game (process " +
+                              holder + ")"),
+              std::string::npos)
+        << second.err;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const Outcome after = FreeStyle();
+    EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
 } // namespace
