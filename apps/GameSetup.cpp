@@ -2,6 +2,7 @@
 
 #include "apps/AppContext.h"
 #include "apps/DataFolderLock.h"
+#include "apps/PrefStoreOpen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -49,12 +50,8 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     const std::string logPath = context.PathInData("dribbix.log");
     if (std::string reason; !engine::Log::OpenFile(logPath, reason))
         engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
-    auto store =
-        std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
-    if (!store) {
-        std::fprintf(stderr, "error: cannot open the preference store in %s\n", context.dataDir.c_str());
-        return nullptr;
-    }
+    auto store = std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
+    if (!store) return nullptr;
     std::unique_ptr<Game> game(new Game());
     game->lock_ = std::move(lock);
     game->prefs_ = store;

@@ -187,17 +187,14 @@ bool WriteDataFileAtomically(const std::string& path, std::string_view text, std
     return true;
 }
 
-std::optional<std::string> MoveDataFileAside(const std::string& path, const std::string& suffix,
+std::optional<std::string> KeepDataFileAside(const std::string& path, const std::string& suffix,
                                              std::string& reason) {
     if (reason = DataFileKindProblem(path); !reason.empty()) return std::nullopt;
     constexpr int MAX_TRIES = 100;
     for (int n = 1; n <= MAX_TRIES; ++n) {
         const std::string target = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
-        // A hard link never replaces what is there; then the old name goes.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return target;
-        }
+        // A hard link never replaces what is there.
+        if (::link(path.c_str(), target.c_str()) == 0) return target;
         if (errno != EEXIST) {
             reason = "cannot keep it as " + target + ": " + ErrnoText(errno);
             return std::nullopt;

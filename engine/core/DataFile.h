@@ -84,9 +84,10 @@ std::string DataFileKindProblem(const std::string& path);
 /// Writes all of text to fd, going on after short writes. False (errno set) when the rest could not go.
 bool WriteAll(int fd, std::string_view text);
 
-/// Moves path aside to path + suffix (or, when that name is taken, path + suffix + ".2", ".3", ...)
-/// without replacing anything. The new name, or nullopt (the reason in reason) when it was not moved.
-std::optional<std::string> MoveDataFileAside(const std::string& path, const std::string& suffix,
+/// Keeps path's file under a second name as well, path + suffix (or, when that name is taken, path +
+/// suffix + ".2", ".3", ...), without replacing anything: a hard link, so that path may then be replaced
+/// or removed while the copy stays. The second name, or nullopt (the reason in reason) when none was made.
+std::optional<std::string> KeepDataFileAside(const std::string& path, const std::string& suffix,
                                              std::string& reason);
 
 } // namespace engine

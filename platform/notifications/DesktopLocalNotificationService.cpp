@@ -217,7 +217,7 @@ bool DesktopLocalNotificationService::Save() {
     std::string reason;
     if (damaged_) {
         // What could not be read is kept for a person to look at; the file is replaced only once it is.
-        const auto kept = engine::MoveDataFileAside(path_, ".damaged", reason);
+        const auto kept = engine::KeepDataFileAside(path_, ".damaged", reason);
         if (!kept) {
             engine::Log::Error("Notifications: the damaged " + path_ + " cannot be kept (" + reason +
                                "); it is not replaced");
