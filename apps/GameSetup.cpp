@@ -50,7 +50,8 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     const std::string logPath = context.PathInData("dribbix.log");
     if (std::string reason; !engine::Log::OpenFile(logPath, reason))
         engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
-    auto store = std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
+    auto store =
+        std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
     if (!store) return nullptr;
     std::unique_ptr<Game> game(new Game());
     game->lock_ = std::move(lock);

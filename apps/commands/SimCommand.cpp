@@ -76,7 +76,8 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
         ->check(CLI::Range(0.0, 1.0));
     command.add_flag("--json", args.json, "Print the summary as one JSON object");
     command.add_flag("--log", args.log, "Print the game log on stderr");
-    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)");
+    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
+        ->check(CheckDataDirOption);
 }
 
 std::string LevelNames() {
