@@ -1,5 +1,6 @@
 #include "engine/core/DataFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -118,10 +119,13 @@ DataFileText ReadDataFile(const std::string& path, size_t maxBytes) {
         result.reason = std::move(file.reason);
         return result;
     }
-    // One byte past the limit tells a file at the limit from a longer one, without reading the rest.
-    std::string text(maxBytes + 1, '\0');
+    // Read in chunks up to one byte past the limit, which tells a file at the limit from a longer one
+    // without reading (or allocating for) the rest.
+    constexpr size_t CHUNK_BYTES = 64 * 1024;
+    std::string text;
     size_t filled = 0;
-    while (filled < text.size()) {
+    while (filled <= maxBytes) {
+        text.resize(std::min(filled + CHUNK_BYTES, maxBytes + 1));
         ssize_t n = ::read(file.fd.get(), text.data() + filled, text.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

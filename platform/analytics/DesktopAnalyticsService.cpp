@@ -24,7 +24,7 @@ void DesktopAnalyticsService::SendEvent(const std::string& eventName, const Anal
             params[name] = nullptr;
             continue;
         }
-        std::visit([&](auto v) { params[name] = v; }, value);
+        std::visit([&params, &key = name](auto v) { params[key] = v; }, value);
     }
     engine::Log::Info("Analytics event: " + eventName +
                       (parameters.empty()
