@@ -32,9 +32,8 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
 // localisation table has no ticks and lives here.
 struct Game::Services {
-    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
-    platform::DesktopLocalization localization{
-        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+    explicit Services(const std::string& language) : localization(language) {}
+    platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
 };
@@ -48,7 +47,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
         return nullptr;
     }
     const std::string logPath = context.PathInData("dribbix.log");
-    if (std::string reason; !engine::Log::OpenFile(logPath, reason))
+    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason))
         engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
     auto store =
         std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
@@ -56,7 +55,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     std::unique_ptr<Game> game(new Game());
     game->lock_ = std::move(lock);
     game->prefs_ = store;
+    game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
+    engine::Application::dataPath = context.dataDir;
+    engine::Application::version = DRIBBIX_VERSION;
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
@@ -66,7 +68,12 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine::Application::platform = phone && std::string_view(phone) == "ios"
                                         ? engine::RuntimePlatform::IPhonePlayer
                                         : engine::RuntimePlatform::Android;
-    game->services_ = std::make_unique<Services>();
+    // The language asked for, else the setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's
+    // locale.
+    const char* setting = std::getenv("DRIBBIX_LANGUAGE");
+    game->services_ = std::make_unique<Services>(!options.language.empty() ? options.language
+                                                 : setting                 ? std::string(setting)
+                                                                           : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
@@ -79,9 +86,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     platform::ProvideDesktopAdServices(engine, first, second);
     platform::SimulatedARSettings arSettings;
     arSettings.seed = options.seed + AR_SEED_OFFSET;
-    services.ar = &platform::ProvideSimulatedARTracking(
-        engine, arSettings,
-        std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+    auto room = options.room ? options.room
+                             : std::make_shared<const platform::SimulatedRoom>(
+                                   platform::SimulatedRoom::Standard(options.seed));
+    services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
 
     game::RegisterGameScenes(engine);
     game->TellFailedSaves(context.PathInData("prefs.sqlite"));
@@ -89,18 +97,20 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
 }
 
 void Game::TellFailedSaves(const std::string& prefsPath) {
-    saveFailures_ = engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath] {
-        // The log has the store's own reason; the shell hears it once, the player at every lost result.
-        if (engine::PlayerPrefs::FailedWriteCount() == 1)
-            std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
-        services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
-    });
+    saveFailures_ =
+        engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath](const engine::PrefStore& store) {
+            if (&store != prefs_.get()) return; // another phone's
+            // The log has the store's own reason; the shell hears it once, the player at every lost result.
+            if (++failedSaves_ == 1)
+                std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
+            services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
+        });
 }
 
 Game::~Game() {
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
-    engine::Log::CloseFile();
+    if (logsToDataFolder_) engine::Log::CloseFile();
 }
 
 platform::SimulatedARTrackingService& Game::ar() {

@@ -2,7 +2,9 @@
 // A fully wired game for the binary's front doors: the engine with every scene registered, the
 // preference store in the data folder, the log file, and the desktop platform services provided
 // (simulated AR room, ad networks, device, remote settings, leaderboards, analytics, notifications and
-// the localisation table).
+// the localisation table). It sets the process-wide values of a phone (the preference store, the
+// application's platform, version and data folder): a process with several phones creates, steps and
+// destroys each one with its game::PhoneContext live.
 #include "engine/core/Signal.h"
 
 #include <cstdint>
@@ -17,6 +19,8 @@ class PrefStore;
 namespace platform {
 class DesktopDevice;
 class SimulatedARTrackingService;
+class SimulatedCloudAnchorStore;
+class SimulatedRoom;
 } // namespace platform
 
 namespace dribbix {
@@ -34,6 +38,16 @@ struct GameOptions {
     bool windowed = false;
     /// How the game was started, e.g. "dribbix sim": named in the data folder's lock for a second game.
     std::string command = "dribbix";
+    /// The room the phone stands in; null: the standard room of the seed. Phones that play together in
+    /// one process share one room and one cloud-anchor store.
+    std::shared_ptr<const platform::SimulatedRoom> room;
+    /// The cloud the simulated AR service hosts anchors in; null: the process's store.
+    platform::SimulatedCloudAnchorStore* cloud = nullptr;
+    /// Writes the log to dribbix.log in the data folder. The log is the process's: of several phones in
+    /// one process, one at most keeps it.
+    bool logToDataFolder = true;
+    /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
+    std::string language;
 };
 
 class Game {
@@ -59,9 +73,11 @@ private:
     void TellFailedSaves(const std::string& prefsPath);
     struct Services;
     std::shared_ptr<engine::PrefStore> prefs_;
+    bool logsToDataFolder_ = true;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Services> services_;
     engine::Connection saveFailures_;
+    int failedSaves_ = 0;
 };
 
 } // namespace dribbix

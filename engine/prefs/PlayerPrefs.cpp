@@ -22,18 +22,18 @@ int& FailedWrites() {
 }
 
 // A write that did not reach the store is counted and announced; nothing else tells the player.
-bool Counted(bool written) {
+bool Counted(const PrefStore* store, bool written) {
     if (!written) {
         ++FailedWrites();
-        PlayerPrefs::WriteFailed().Emit();
+        if (store) PlayerPrefs::WriteFailed().Emit(*store);
     }
     return written;
 }
 
 } // namespace
 
-Signal<>& PlayerPrefs::WriteFailed() {
-    static Signal<> signal;
+Signal<const PrefStore&>& PlayerPrefs::WriteFailed() {
+    static Signal<const PrefStore&> signal;
     return signal;
 }
 
@@ -51,7 +51,7 @@ const std::shared_ptr<PrefStore>& PlayerPrefs::store() {
 
 bool PlayerPrefs::SetString(std::u16string_view key, std::u16string_view value) {
     PrefStore* store = StoreOrLog();
-    return Counted(store && store->SetString(key, value));
+    return Counted(store, store && store->SetString(key, value));
 }
 
 std::u16string PlayerPrefs::GetString(std::u16string_view key) {
@@ -69,7 +69,7 @@ bool PlayerPrefs::HasKey(std::u16string_view key) {
 
 bool PlayerPrefs::WriteBatch(const PrefEntries& entries) {
     PrefStore* store = StoreOrLog();
-    return Counted(store && store->WriteBatch(entries));
+    return Counted(store, store && store->WriteBatch(entries));
 }
 
 } // namespace engine

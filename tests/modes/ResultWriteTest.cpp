@@ -72,7 +72,8 @@ class RefusedResultWriteTest : public ResultWriteTest {};
 TEST_F(RefusedResultWriteTest, ClaimsNothing) {
     const int failedBefore = engine::PlayerPrefs::FailedWriteCount();
     int announced = 0;
-    engine::Connection heard = engine::PlayerPrefs::WriteFailed().Connect([&] { ++announced; });
+    engine::Connection heard =
+        engine::PlayerPrefs::WriteFailed().Connect([&](const engine::PrefStore&) { ++announced; });
     prefs.store->failBatches = true;
     WinTheFirstLevel();
 
