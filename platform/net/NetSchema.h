@@ -42,8 +42,8 @@ struct PropertyDesc {
     /// Strings: the longest text kept, in bytes; longer texts are cut and bytes outside ASCII become '?'.
     int maxLength = 64;
     /// Transforms: absent means full precision.
-    std::optional<Quantisation> position;
-    std::optional<Quantisation> rotation;
+    std::optional<Quantisation> position = std::nullopt;
+    std::optional<Quantisation> rotation = std::nullopt;
     Smoothing smoothing = Smoothing::None;
     /// Transforms with interpolation: a received position farther than this (scene units) from the shown
     /// one is applied at once.

@@ -22,6 +22,8 @@ class GameObject;
 
 namespace platform::net {
 
+class SessionListener;
+
 /// The layer's error texts, logged when a call is refused.
 inline constexpr const char* ERROR_ENTITY_NOT_ATTACHED =
     "You can not raise events on entities which are not attached";
@@ -84,6 +86,10 @@ public:
     /// Sends the event: global to every phone, this one included; entity to every phone that has the
     /// entity, this one included. The event object goes back to its pool.
     virtual void Send(EventHandle event) = 0;
+
+    /// A listener that is no scene component (a service); it must outlive its registration.
+    virtual void AddListener(SessionListener* listener) = 0;
+    virtual void RemoveListener(SessionListener* listener) = 0;
 
     virtual const NetStats& stats() const = 0;
 };

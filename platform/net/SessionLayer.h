@@ -76,9 +76,8 @@ public:
     void Send(EventHandle event) override;
     const NetStats& stats() const override;
 
-    /// A listener that is no scene component (a service); it must outlive its registration.
-    void AddListener(SessionListener* listener);
-    void RemoveListener(SessionListener* listener);
+    void AddListener(SessionListener* listener) override;
+    void RemoveListener(SessionListener* listener) override;
 
     /// Frame hooks, called by the engine system the layer installs.
     void BeginFrame();
