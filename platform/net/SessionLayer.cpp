@@ -94,6 +94,7 @@ struct SessionLayer::Impl {
     bool connected = false;
     PeerId selfPeer = HOST_PEER;
     std::string sessionName;
+    std::string refusal; // client: why the host refused this phone, until its kick arrives
     std::vector<SessionListing> sessions;
     double nextListRequest = 0;
     double nextTick = 0;
@@ -494,6 +495,17 @@ void SessionLayer::Impl::HandleTransport(TransportEvent& event) {
         break;
     }
     case TransportEventKind::SessionClosed:
+        // Closed before the host welcomed this phone: the host refused it (its reason came in a Refuse
+        // message, or with the kick when that one was overtaken).
+        if (auto host = links.find(HOST_PEER); host != links.end() && !host->second.accepted) {
+            const std::string reason = refusal.empty() ? event.reason : refusal;
+            engine::Log::Warning("The host refused this phone: " + reason);
+            links.clear();
+            sessionName.clear();
+            refusal.clear();
+            Notify([&](SessionListener& l) { l.OnConnectRefused(reason); });
+            break;
+        }
         engine::Log::Info("The session ended: " + event.reason);
         DetachAll();
         connected = false;
@@ -680,10 +692,7 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         return;
     }
     if (auto* refuse = std::get_if<wire::Refuse>(&message)) {
-        engine::Log::Warning("The host refused this phone: " + refuse->reason);
-        links.clear();
-        sessionName.clear();
-        Notify([&](SessionListener& l) { l.OnConnectRefused(refuse->reason); });
+        refusal = refuse->reason; // the host's kick follows and ends the join
         return;
     }
     if (!host.accepted) {
