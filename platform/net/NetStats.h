@@ -14,6 +14,8 @@ struct NetStats {
 
     /// Datagrams that did not decode (dropped whole).
     std::uint64_t malformed = 0;
+    /// Unreliable datagrams that arrived twice, or too late to tell (dropped).
+    std::uint64_t duplicates = 0;
     /// Messages that make no sense in the session's state (a Welcome to the host, traffic before Hello).
     std::uint64_t unexpected = 0;
     /// State updates or events for an entity this phone does not have (usually just destroyed).

@@ -74,6 +74,24 @@ struct SessionLayer::Impl {
         std::vector<Message> reliable;
         std::vector<Message> unreliable;
         std::unordered_set<NetworkId> known; // host: entities this client has
+        // Unreliable datagrams received: the newest sequence and a bit per each of the 64 before it.
+        std::uint32_t newestReceived = 0;
+        std::uint64_t receivedBits = 0;
+
+        // False for a datagram seen before, or too old to tell (more than 64 behind the newest).
+        bool FirstArrival(std::uint32_t sequence) {
+            if (sequence > newestReceived) {
+                const std::uint32_t shift = sequence - newestReceived;
+                receivedBits = shift >= 64 ? 0 : receivedBits << shift;
+                receivedBits |= 1; // bit 0: the newest itself
+                newestReceived = sequence;
+                return true;
+            }
+            const std::uint32_t behind = newestReceived - sequence;
+            if (behind >= 64 || (receivedBits >> behind) & 1u) return false;
+            receivedBits |= std::uint64_t(1) << behind;
+            return true;
+        }
     };
 
     Impl(SessionLayer& self, engine::Engine& engine, std::unique_ptr<Transport> transport,
@@ -320,7 +338,7 @@ void SessionLayer::Impl::NotifyAttached(Entity& entity) {
 void SessionLayer::Impl::LogOffender(PeerId peer, const std::string& what) {
     if (!offenders.insert(peer).second) return;
     engine::Log::Warning("Phone " + std::to_string(peer) + " " + what +
-                         "; its traffic of that kind is dropped");
+                         "; every offending packet from it is dropped and counted");
 }
 
 void SessionLayer::Impl::Start(Role newRole) {
@@ -530,6 +548,13 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
         return;
     }
     const std::uint32_t sequence = delivery == Delivery::Unreliable ? datagram->sequence : 0;
+    if (sequence) {
+        auto link = links.find(IsServer() ? from : HOST_PEER);
+        if (link != links.end() && !link->second.FirstArrival(sequence)) {
+            ++stats.duplicates;
+            return;
+        }
+    }
     bool hasState = false;
     for (Message& m : datagram->messages)
         hasState |= std::holds_alternative<wire::StateUpdate>(m);
