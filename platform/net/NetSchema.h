@@ -19,7 +19,7 @@ using TemplateId = int;
 enum class PropertyKind : std::uint8_t { Integer, Bool, String, Color, Vector, Transform, NetworkId };
 
 /// A float on the wire: it travels as trunc((v + offset) * scale) in `bits` bits and is read back as
-/// n * step - offset. Values from -offset to +offset are representable.
+/// n * step - offset (step = 1 / scale). Values from -offset to +offset are representable.
 struct Quantisation {
     int bits = 0;
     float offset = 0.0f;

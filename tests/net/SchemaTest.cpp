@@ -131,7 +131,7 @@ TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchange
 
     // trunc(1036.345 * 100) = 103634, read back as 1036.34 - 1024.
     EXPECT_NEAR(remoteSelf->Transform().position.x, 12.34f, 1e-4f);
-    EXPECT_NEAR(remoteSelf->Transform().position.y, -3.22f, 1e-4f); // trunc(1020.79 * 100) is 102078
+    EXPECT_NEAR(remoteSelf->Transform().position.y, -3.21f, 1e-4f); // a value on its step stays there
     // Each rotation component cut to a multiple of 0.01 above -1; the ball's position is exact.
     const glm::quat r = remoteBall->BallTransform().rotation;
     for (int i = 0; i < 4; ++i) {

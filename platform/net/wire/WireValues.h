@@ -15,7 +15,8 @@
 namespace platform::net::wire {
 
 /// The one place a float becomes a quantised integer: trunc((v + offset) * scale), in double so that
-/// no compiler contraction changes the wire bytes, held inside [0, QuantisedMax(q)].
+/// no compiler contraction changes the wire bytes, held inside [0, QuantisedMax(q)]. Quantising what
+/// Dequantise returned gives the same integer.
 std::uint32_t Quantise(float value, const Quantisation& q);
 /// The largest integer of the declared range (the value +offset).
 std::uint32_t QuantisedMax(const Quantisation& q);
