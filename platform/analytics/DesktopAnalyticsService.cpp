@@ -23,7 +23,9 @@ void DesktopAnalyticsService::SendEvent(const std::string& eventName, const Anal
             params[name] = nullptr;
             continue;
         }
-        std::visit([&](auto v) { params[name] = v; }, value);
+        // clang 14 cannot capture a structured binding; the key is named once more.
+        const std::string& key = name;
+        std::visit([&](auto v) { params[key] = v; }, value);
     }
     engine::Log::Info("Analytics event: " + eventName +
                       (parameters.empty()
