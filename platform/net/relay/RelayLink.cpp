@@ -1,6 +1,7 @@
 #include "platform/net/relay/RelayLink.h"
 
 #include "engine/core/Log.h"
+#include "platform/net/relay/Enet.h"
 
 namespace platform::net::relay {
 namespace {
@@ -11,6 +12,14 @@ constexpr std::size_t UDP_IP_HEADER_BYTES = 28;
 constexpr enet_uint32 LEAVING = 1;
 
 } // namespace
+
+std::vector<std::uint8_t> RelayLink::StandardGreeting() {
+    Message hello;
+    hello.op = Op::Hello;
+    hello.magic = MAGIC;
+    hello.version = PROTOCOL_VERSION;
+    return Encode(hello);
+}
 
 bool RelayLink::Open(std::string& error) {
     Close();
@@ -66,14 +75,9 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
     ENetEvent event;
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            Message hello;
-            hello.op = Op::Hello;
-            hello.magic = MAGIC;
-            hello.version = PROTOCOL_VERSION;
-            SendBytes(peer_, RELIABLE_CHANNEL, Encode(hello));
+        case ENET_EVENT_TYPE_CONNECT:
+            SendBytes(peer_, RELIABLE_CHANNEL, greeting_);
             break;
-        }
         case ENET_EVENT_TYPE_RECEIVE: {
             const std::optional<Message> message = Decode({event.packet->data, event.packet->dataLength});
             const std::uint8_t channel = event.channelID;
