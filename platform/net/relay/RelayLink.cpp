@@ -79,22 +79,25 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
             SendBytes(peer_, RELIABLE_CHANNEL, greeting_);
             break;
         case ENET_EVENT_TYPE_RECEIVE: {
-            const std::optional<Message> message = Decode({event.packet->data, event.packet->dataLength});
-            const std::uint8_t channel = event.channelID;
-            enet_packet_destroy(event.packet);
+            // A datagram's payload views the packet, so the packet lives until it has been handled.
+            ENetPacket* packet = event.packet;
+            const std::optional<Message> message = Decode({packet->data, packet->dataLength});
             if (!message) {
                 if (malformed_++ == 0) engine::Log::Warning("Relay link: a malformed message was dropped");
-                break;
-            }
-            if (message->op == Op::Bye) return Down(handler, message->text);
-            if (message->op == Op::Welcome) {
-                if (message->version != PROTOCOL_VERSION)
+            } else if (message->op == Op::Bye) {
+                enet_packet_destroy(packet);
+                return Down(handler, message->text);
+            } else if (message->op == Op::Welcome) {
+                if (message->version != PROTOCOL_VERSION) {
+                    enet_packet_destroy(packet);
                     return Down(handler, "the relay speaks protocol " + std::to_string(message->version));
+                }
                 up_ = true;
                 handler.OnUp();
             } else if (up_) {
-                handler.OnMessage(*message, channel);
+                handler.OnMessage(*message, event.channelID);
             }
+            enet_packet_destroy(packet);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT:
