@@ -13,6 +13,7 @@
 #include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/l10n/DesktopLocalization.h"
+#include "platform/net/RelayAccess.h"
 #include "platform/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -35,6 +36,7 @@ struct Game::Services {
         std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
+    std::unique_ptr<platform::net::RelayAccess> relay;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -73,6 +75,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     services.ar = &platform::ProvideSimulatedARTracking(
         engine, arSettings,
         std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+
+    // The relay is found or started only when a phone first asks for a link (multiplayer).
+    services.relay = std::make_unique<platform::net::RelayAccess>(
+        context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
+    engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
 
     game::RegisterGameScenes(engine);
     return game;

@@ -53,6 +53,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
                      "Write a PNG of the window after frame FRAME: FRAME:PATH")
         ->take_all();
     play->add_option("--frames", args->frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
         play::PlayOptions options;

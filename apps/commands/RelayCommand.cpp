@@ -1,6 +1,7 @@
 // `dribbix relay`: the relay that phones on other machines (or other games on this one) meet through.
 // It serves until SIGINT or SIGTERM, printing a status line every few seconds and a last one on the way
 // out.
+#include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "platform/net/RelayServer.h"
 
@@ -66,6 +67,18 @@ int RunRelay(RelayArgs& args) {
 }
 
 } // namespace
+
+void AddRelayOption(CLI::App& command, AppContext& context) {
+    command
+        .add_option(
+            "--relay", context.relay,
+            "Relay for multiplayer, ADDR:PORT (default: the one on this machine, started when none is)")
+        ->check([](const std::string& text) {
+            return platform::net::ParseRelayAddress(text)
+                       ? std::string()
+                       : "wants ADDR:PORT with an IPv4 address, not '" + text + "'";
+        });
+}
 
 void AddRelayCommand(CLI::App& app, int& exitCode) {
     auto* command =
