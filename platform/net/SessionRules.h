@@ -8,7 +8,7 @@ namespace platform::net {
 
 /// Longest session name or device name a relay accepts, in bytes.
 inline constexpr std::size_t MAX_NAME_BYTES = 64;
-/// Longest datagram a phone may send. ENet's default MTU of 1392 leaves 1364 bytes of payload; the
+/// Longest datagram a phone may send. ENet's default MTU of 1400 leaves 1372 bytes of payload; the
 /// relay's forwarding header takes 5 of them and the rest is kept as headroom for smaller path MTUs.
 inline constexpr std::size_t MAX_DATAGRAM_BYTES = 1200;
 /// Longest reason text carried with a refusal or a closing.

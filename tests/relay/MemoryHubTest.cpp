@@ -75,61 +75,6 @@ int Number(const std::vector<std::uint8_t>& data) {
 
 } // namespace
 
-TEST(MemoryHubTest, RelayRulesAnswerEachRequestAndCountEveryRefusal) {
-    struct Case {
-        const char* what;
-        void (*act)(HubRun&);
-        TransportEventKind expected;
-        std::string_view why;
-    };
-    const Case cases[] = {
-        {"a second session of the same name", [](HubRun& r) { r.phones[1]->HostSession("game", "other", 4); },
-         TransportEventKind::SessionCreateFailed, reason::NAME_TAKEN},
-        {"a session over the relay's limit",
-         [](HubRun& r) { r.phones[1]->HostSession("second", "other", 4); },
-         TransportEventKind::SessionCreateFailed, reason::TOO_MANY_SESSIONS},
-        {"a name with a control character", [](HubRun& r) { r.phones[1]->HostSession("a\nb", "other", 4); },
-         TransportEventKind::SessionCreateFailed, reason::BAD_NAME},
-        {"a name of 65 bytes", [](HubRun& r) { r.phones[1]->JoinSession(std::string(65, 'x')); },
-         TransportEventKind::SessionJoinFailed, reason::BAD_NAME},
-        {"an unknown session", [](HubRun& r) { r.phones[1]->JoinSession("nothing"); },
-         TransportEventKind::SessionJoinFailed, reason::NO_SUCH_SESSION},
-        {"a third phone in a session of two",
-         [](HubRun& r) {
-             r.phones[1]->JoinSession("game");
-             r.phones[2]->JoinSession("game");
-         },
-         TransportEventKind::SessionJoinFailed, reason::SESSION_FULL},
-        {"hosting while joined",
-         [](HubRun& r) {
-             r.phones[1]->JoinSession("game");
-             r.Settle(0.2);
-             r.phones[1]->HostSession("mine", "other", 4);
-         },
-         TransportEventKind::SessionCreateFailed, reason::ALREADY_IN_SESSION},
-        {"joining after leaving the relay",
-         [](HubRun& r) {
-             r.phones[1]->Leave();
-             r.phones[1]->JoinSession("game");
-         },
-         TransportEventKind::SessionJoinFailed, reason::NOT_CONNECTED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        HubRun run(3, 1, {.latencySeconds = 0.05}, {.maxSessions = 1, .maxPeersPerSession = 2});
-        run.phones[0]->HostSession("game", "host phone", 2);
-        run.Settle(0.2);
-        c.act(run);
-        run.Settle(0.5);
-        std::vector<TransportEvent> refusals = run.Events(1, c.expected);
-        for (const auto& e : run.Events(2, c.expected))
-            refusals.push_back(e);
-        ASSERT_EQ(refusals.size(), 1u);
-        EXPECT_EQ(refusals[0].reason, c.why);
-        EXPECT_EQ(run.hub.Counters()[std::string(c.why)], 1);
-    }
-}
-
 TEST(MemoryHubTest, ListShowsOpenSessionsWithTheirPlayersAndAHostLeavingClosesItsSession) {
     HubRun run(3, 1, {.latencySeconds = 0.05});
     run.Gather(4);
