@@ -8,12 +8,12 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/DesktopEngagementServices.h"
-#include "platform/ads/DesktopAdServices.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/device/DesktopDevice.h"
-#include "platform/l10n/DesktopLocalization.h"
-#include "platform/remote_settings/DesktopRemoteSettings.h"
+#include "platform/desktop/DesktopEngagementServices.h"
+#include "platform/desktop/ads/DesktopAdServices.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/device/DesktopDevice.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/TextEncoding.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/leaderboard/DesktopLeaderboardService.h"
+#include "platform/desktop/leaderboard/DesktopLeaderboardService.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <gtest/gtest.h>
