@@ -15,8 +15,8 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
-#include "platform/device/Device.h"
 #include "platform/desktop/l10n/DesktopLocalization.h"
+#include "platform/device/Device.h"
 #include "tests/support/QuickARSettings.h"
 #include "tests/support/RecordingDevice.h"
 

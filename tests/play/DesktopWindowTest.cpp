@@ -263,7 +263,8 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     ASSERT_EQ(playShot.height, 1170);
     const auto colours = HoopColours();
     ASSERT_FALSE(colours.empty());
-    const int hoopInPlay = PixelsOfColours(playShot, colours), hoopInMenu = PixelsOfColours(menuShot, colours);
+    const int hoopInPlay = PixelsOfColours(playShot, colours),
+              hoopInMenu = PixelsOfColours(menuShot, colours);
     ::testing::Test::RecordProperty("hoop_pixels", hoopInPlay);
     EXPECT_GT(BrightnessSpread(menuShot), 10) << "the menu is blank";
     EXPECT_GT(BrightnessSpread(playShot), 10) << "the play scene is blank";

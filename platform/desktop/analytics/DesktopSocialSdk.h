@@ -2,8 +2,8 @@
 // The social SDK of this machine: initialisation completes on the next Tick, as it would after the
 // phone SDK's round trip, and every app activation is appended as one JSON line to
 // social_activations.jsonl in the data folder.
-#include "platform/desktop/analytics/JsonLinesFile.h"
 #include "platform/analytics/SocialSdk.h"
+#include "platform/desktop/analytics/JsonLinesFile.h"
 
 #include <string>
 #include <vector>

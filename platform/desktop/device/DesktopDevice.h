@@ -3,8 +3,8 @@
 // draws for SHORT_TOAST_SECONDS; links open through xdg-open, started by argument list (store links go
 // to their web pages, as no store app is installed here); send requests are logged; the activity's
 // pause is the window losing the focus or being minimised, which the front end reports.
-#include "platform/device/Device.h"
 #include "platform/desktop/device/SpawnedProcesses.h"
+#include "platform/device/Device.h"
 
 #include <functional>
 #include <string>
