@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/desktop/DesktopEngagementServices.h"
@@ -34,6 +35,7 @@ struct Game::Services {
     platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
+    engine::Connection leaderboardScreen;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -69,7 +71,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
-    platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    auto& engagement =
+        platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    // The desktop's leaderboard screen is the game's own "Leaderboard" scene.
+    services.leaderboardScreen = engagement.leaderboard.showRequested.Connect(
+        [&engine] { game::LevelLoader(engine).LoadLeaderboard(); });
     platform::SimulatedAdSettings first, second;
     first.seed = options.seed + FIRST_AD_SEED_OFFSET;
     second.seed = options.seed + SECOND_AD_SEED_OFFSET;
