@@ -16,8 +16,8 @@
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/desktop/l10n/DesktopLocalization.h"
-#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 #include "platform/desktop/net/RelayAccess.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "platform/desktop/net/RelayServer.h"
 
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
-#include "platform/net/SessionRules.h"
 #include "platform/desktop/net/relay/Enet.h"
 #include "platform/desktop/net/relay/RelayProtocol.h"
+#include "platform/net/SessionRules.h"
 
 #include <algorithm>
 #include <chrono>

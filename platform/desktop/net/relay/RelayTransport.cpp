@@ -2,8 +2,8 @@
 // wrapped with the peer they go to or came from.
 #include "platform/desktop/net/RelayTransport.h"
 
-#include "platform/net/SessionRules.h"
 #include "platform/desktop/net/relay/RelayLink.h"
+#include "platform/net/SessionRules.h"
 
 #include <set>
 

@@ -3,9 +3,9 @@
 // and measure streams, so encoder and decoder cannot drift. Every read checks its range: a ranged
 // integer above its maximum, a float that is not finite, a quantised value outside its declared range
 // or a text that is too long or not ASCII fails the read.
+#include "platform/desktop/net/wire/BitStream.h"
 #include "platform/net/NetSchema.h"
 #include "platform/net/PropertyValue.h"
-#include "platform/desktop/net/wire/BitStream.h"
 
 #include <bit>
 #include <cmath>
