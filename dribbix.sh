@@ -69,9 +69,16 @@ run_fuzz() { # seconds per target
   build_fuzz
   for f in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    echo "fuzz: $(basename "$f") for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 >/dev/null 2>"build/fuzz/$(basename "$f").log" ||
-      { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
+    local name corpus
+    name=$(basename "$f")
+    # Each target grows its own corpus, started from the hand-made inputs in tests/fuzz/seeds.
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus"
+    [ -d "tests/fuzz/seeds/${name#fuzz_}" ] && cp -n "tests/fuzz/seeds/${name#fuzz_}"/* "$corpus"/
+    echo "fuzz: $name for ${secs}s"
+    "$f" "$corpus" -max_total_time="$secs" -print_final_stats=1 >/dev/null 2>"build/fuzz/$name.log" ||
+      { tail -40 "build/fuzz/$name.log"; return 1; }
+    grep -h 'stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^/fuzz: $name /"
   done
 }
 
