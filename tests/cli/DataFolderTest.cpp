@@ -75,6 +75,9 @@ TEST_F(DataFolder, AGameGoesOnWithoutEveryPlantedLinkOrFifoAndTouchesNoTarget) {
 
         const Outcome run = FreeStyle();
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Outcome listed = RunBinary({"--data-dir", Data().string(), "notifications"}, "timeout 60");
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_NE(listed.out.find("No notifications scheduled"), std::string::npos) << listed.out;
         for (const std::string& name : SERVICE_FILES) {
             SCOPED_TRACE(name);
             const fs::file_status planted = fs::symlink_status(Data() / name);
