@@ -15,6 +15,7 @@
 #include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/l10n/DesktopLocalization.h"
+#include "platform/net/RelayAccess.h"
 #include "platform/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -36,6 +37,7 @@ struct Game::Services {
     platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
+    std::unique_ptr<platform::net::RelayAccess> relay;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -90,6 +92,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
                              : std::make_shared<const platform::SimulatedRoom>(
                                    platform::SimulatedRoom::Standard(options.seed));
     services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
+
+    // The relay is found or started only when a phone first asks for a link (multiplayer).
+    services.relay = std::make_unique<platform::net::RelayAccess>(
+        context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
+    engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
 
     game::RegisterGameScenes(engine);
     game->TellFailedSaves(context.PathInData("prefs.sqlite"));

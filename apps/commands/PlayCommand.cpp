@@ -57,6 +57,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
     play->add_option("--gallery", args->gallery,
                      "Walk every screen in English and German and write one PNG per screen into DIR")
         ->excludes("--script");
+    AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
         play::PlayOptions options;

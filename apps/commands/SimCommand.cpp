@@ -79,6 +79,7 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
     command.add_flag("--log", args.log, "Print the game log on stderr");
     command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
         ->check(CheckDataDirOption);
+    AddRelayOption(command, context);
 }
 
 std::string LevelNames() {
