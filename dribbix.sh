@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and playing Dribbix on Debian.
-#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz
+#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz | format
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
@@ -47,6 +47,16 @@ build_release() {
 build_test() {
   configure build/test -DCMAKE_BUILD_TYPE=Debug -DDRIBBIX_SANITIZE=ON -DDRIBBIX_TESTS=ON -DDRIBBIX_BENCH=OFF
   ninja -C build/test -j "$(jobs)"
+}
+
+# Our sources must be as the repository's .clang-format lays them out.
+check_format() {
+  local files
+  mapfile -t files < <(git ls-files '*.h' '*.cpp' 2>/dev/null ||
+    find engine platform game apps tests bench -name '*.h' -o -name '*.cpp')
+  clang-format --dry-run --Werror "${files[@]}" ||
+    { echo "format: run clang-format -i on the files above" >&2; return 1; }
+  echo "format: ${#files[@]} files as .clang-format lays them out"
 }
 
 # The code shared between threads, alone under ThreadSanitizer (it cannot share a build with ASan).
@@ -90,8 +100,10 @@ case "$cmd" in
   build) build_release ;;
   test)
     deps
+    check_format
     build_test
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
+    build_release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-15}"
     ;;
@@ -111,8 +123,9 @@ case "$cmd" in
     "$ROOT/build/release/bench/dribbix_bench" "$@"
     ;;
   fuzz) deps; run_fuzz "${1:-60}" ;;
+  format) check_format ;;
   *)
-    echo "usage: $0 deps|build|test|play|bench|fuzz" >&2
+    echo "usage: $0 deps|build|test|play|bench|fuzz|format" >&2
     exit 2
     ;;
 esac

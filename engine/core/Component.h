@@ -48,7 +48,8 @@ public:
     virtual void OnDestroy() {}
     /// A solid contact began; collision.collider is the other object's collider.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    /// This object entered a trigger volume, or something entered this object's trigger; other is the other collider.
+    /// This object entered a trigger volume, or something entered this object's trigger; other is the other
+    /// collider.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
     /// Starts a task owned by this component; runs it at once up to its first wait.

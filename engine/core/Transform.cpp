@@ -24,8 +24,10 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    if (Transform* p = parent()) localPosition = p->InverseTransformPoint(world);
-    else localPosition = world;
+    if (Transform* p = parent())
+        localPosition = p->InverseTransformPoint(world);
+    else
+        localPosition = world;
 }
 
 glm::quat Transform::rotation() const {
@@ -34,8 +36,10 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    if (Transform* p = parent()) localRotation = glm::inverse(p->rotation()) * world;
-    else localRotation = world;
+    if (Transform* p = parent())
+        localRotation = glm::inverse(p->rotation()) * world;
+    else
+        localRotation = world;
 }
 
 glm::vec3 Transform::lossyScale() const {
