@@ -87,8 +87,9 @@ run_fuzz() { # seconds per target
     mkdir -p "$work"
     [ -d "$seeds" ] || seeds=""
     echo "fuzz: $name for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
+    "$f" -max_total_time="$secs" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
       { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
+    grep -h 'stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^/fuzz: $name /"
   done
 }
 
