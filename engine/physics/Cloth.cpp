@@ -15,8 +15,8 @@ namespace {
 constexpr int SOLVER_PASSES = 4;
 // A cloth whose particles all moved less than this in a step (metres) for QUIET_STEPS steps in a row is
 // laid to rest; a pinned particle held that far from its place wakes it.
-constexpr float REST_MOVE = 1e-5f;
-constexpr int QUIET_STEPS = 25;
+constexpr float REST_MOVE = 1e-4f;
+constexpr int QUIET_STEPS = 10;
 // A sphere collider wakes a resting cloth within this many of the cloth's own radii of its surface, so a
 // fast ball is met a step or two before it arrives.
 constexpr float WAKE_RADII = 2.0f;
