@@ -94,14 +94,15 @@ struct SessionLayer::Impl {
         }
     };
 
-    Impl(SessionLayer& self, engine::Engine& engine, std::unique_ptr<Transport> transport,
-         const SchemaDesc& schema, EntitySpawner spawner, SessionLayerSettings settings)
-        : self(self), engine(engine), transport(std::move(transport)), schema(schema),
+    Impl(SessionLayer& self, engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
+         EntitySpawner spawner, SessionLayerSettings settings)
+        : self(self), engine(engine), transports(std::move(transports)), schema(schema),
           spawner(std::move(spawner)), settings(std::move(settings)), schemaHash(schema.Hash()) {}
 
     SessionLayer& self;
     engine::Engine& engine;
-    std::unique_ptr<Transport> transport;
+    TransportFactory transports;
+    std::unique_ptr<Transport> transport; // the link of the current start; null while stopped
     const SchemaDesc& schema;
     EntitySpawner spawner;
     SessionLayerSettings settings;
@@ -347,12 +348,20 @@ void SessionLayer::Impl::Start(Role newRole) {
     connected = false;
     selfPeer = HOST_PEER;
     NextEntityCounter(settings.idSeed);
+    transport = transports ? transports() : nullptr;
+    if (!transport) {
+        engine::Log::Error("No link to a relay to start the network session on");
+        role = Role::None;
+        Notify([](SessionListener& l) { l.OnStartDone(false); });
+        return;
+    }
     transport->ConnectRelay();
 }
 
 void SessionLayer::Impl::Stop() {
     if (role == Role::None) return;
-    transport->Leave();
+    if (transport) transport->Leave();
+    transport.reset();
     DetachAll();
     role = Role::None;
     relayUp = connected = false;
@@ -959,9 +968,9 @@ void SessionLayer::Impl::Recycle(void* impl, NetworkEvent* event) {
 
 // --- SessionLayer ------------------------------------------------------------------------------------
 
-SessionLayer::SessionLayer(engine::Engine& engine, std::unique_ptr<Transport> transport,
-                           const SchemaDesc& schema, EntitySpawner spawner, SessionLayerSettings settings)
-    : impl_(std::make_unique<Impl>(*this, engine, std::move(transport), schema, std::move(spawner),
+SessionLayer::SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
+                           EntitySpawner spawner, SessionLayerSettings settings)
+    : impl_(std::make_unique<Impl>(*this, engine, std::move(transports), schema, std::move(spawner),
                                    std::move(settings))) {
     engine.System<LayerSystem>().layers.push_back(this);
     impl_->sceneLoadedConnection =
@@ -1170,7 +1179,7 @@ void SessionLayer::BeginFrame() {
     Impl& d = *impl_;
     if (d.role == Impl::Role::None && d.localEvents.empty()) return;
     d.polled.clear();
-    d.transport->Poll(d.Now(), d.polled);
+    if (d.transport) d.transport->Poll(d.Now(), d.polled);
     for (TransportEvent& event : d.polled)
         d.HandleTransport(event);
     if (d.pendingScene < 0 && !d.backlog.empty()) {

@@ -44,9 +44,12 @@ struct SessionLayerSettings {
 using EntitySpawner =
     std::function<engine::GameObject*(TemplateId, const glm::vec3& position, const glm::quat& rotation)>;
 
+/// Opens a fresh link to the relay; called at each start, so nothing is looked for before multiplayer.
+using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+
 class SessionLayer final : public NetworkLayer {
 public:
-    SessionLayer(engine::Engine& engine, std::unique_ptr<Transport> transport, const SchemaDesc& schema,
+    SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
                  EntitySpawner spawner, SessionLayerSettings settings = {});
     ~SessionLayer() override;
     SessionLayer(const SessionLayer&) = delete;
