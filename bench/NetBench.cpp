@@ -29,9 +29,9 @@ struct BenchPhone {
         layer = std::make_unique<SessionLayer>(
             engine, [&hub] { return hub.CreateTransport(); }, game::NetworkSchema(),
             [this](TemplateId id, const glm::vec3& p, const glm::quat& r) {
-                return &engine.Instantiate(engine::Template{std::string(game::EntityTemplateName(id)),
-                                                            [](engine::GameObject&) {}},
-                                           p, r);
+                return &engine.Instantiate(
+                    engine::Template{std::string(game::EntityTemplateName(id)), [](engine::GameObject&) {}},
+                    p, r);
             });
     }
 };
@@ -46,12 +46,15 @@ struct Session {
     Session() {
         engine::Log::SetStderr(false);
         host.layer->StartServer();
-        for (int i = 0; i < 10; ++i) Step();
+        for (int i = 0; i < 10; ++i)
+            Step();
         host.layer->SetServerSessionName("bench");
         client.layer->StartClient();
-        for (int i = 0; i < 120 && client.layer->SessionList().empty(); ++i) Step();
+        for (int i = 0; i < 120 && client.layer->SessionList().empty(); ++i)
+            Step();
         client.layer->Connect(client.layer->SessionList().front());
-        for (int i = 0; i < 120 && !client.layer->IsConnected(); ++i) Step();
+        for (int i = 0; i < 120 && !client.layer->IsConnected(); ++i)
+            Step();
     }
 };
 
@@ -60,7 +63,8 @@ template <class Move> void TrafficOf(benchmark::State& state, EntityTemplates ki
     double stateBits = 0, wireBits = 0, ticks = 0;
     for (auto _ : state) {
         Session s;
-        NetworkEntity* entity = s.host.layer->Instantiate(int(kind), glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
+        NetworkEntity* entity =
+            s.host.layer->Instantiate(int(kind), glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
         if (kind == EntityTemplates::Character) {
             auto c = game::Character::Of(entity);
             c->Name("Player");
@@ -69,7 +73,8 @@ template <class Move> void TrafficOf(benchmark::State& state, EntityTemplates ki
         }
         for (const PropertyDesc& p : entity->stateDesc().properties)
             if (p.kind == PropertyKind::Transform) entity->BindTransform(p.name, *entity->gameObject());
-        for (int i = 0; i < 60; ++i) s.Step(); // the creation and first state are not the steady figure
+        for (int i = 0; i < 60; ++i)
+            s.Step(); // the creation and first state are not the steady figure
         const NetStats before = s.host.layer->stats();
         for (int frame = 0; frame < int(SECONDS / FRAME); ++frame) {
             move(entity->gameObject()->transform(), frame * FRAME);
