@@ -143,6 +143,30 @@ TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchange
     EXPECT_EQ(remoteAnchor->AnchorTransform(), anchorPose);
 }
 
+TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetArrivesWhole) {
+    Pair s;
+    auto character = Character::Of(Make(s.host, EntityTemplates::Character));
+    auto anchor = AnchorState::Of(Make(s.host, EntityTemplates::CloudAnchor));
+    // Two 64-byte texts take more than one packet's 512 bits; a 128-byte anchor id alone does too.
+    character->Name(std::string(70, 'n'));
+    character->Version(std::string(64, 'v'));
+    character->Score(3);
+    anchor->AnchorCloudid(std::string(130, 'c'));
+    EXPECT_EQ(character->Name(), std::string(64, 'n'));
+    EXPECT_EQ(anchor->AnchorCloudid(), std::string(128, 'c'));
+    auto remote = Character::Of(s.OnClient(&character->entity()));
+    auto remoteAnchor = AnchorState::Of(s.OnClient(&anchor->entity()));
+    ASSERT_TRUE(s.phones.RunUntil([&] {
+        return remote->Version() == std::string(64, 'v') && remoteAnchor->AnchorCloudid().size() == 128;
+    }));
+    EXPECT_EQ(remote->Name(), std::string(64, 'n'));
+    EXPECT_EQ(remote->Score(), 3);
+
+    character->Name("Zoë"); // bytes outside ASCII become '?'
+    EXPECT_EQ(character->Name(), "Zo??");
+    ASSERT_TRUE(s.phones.RunUntil([&] { return remote->Name() == "Zo??"; }));
+}
+
 TEST(SchemaTest, AReceivedPoseBlendsOverATickAndAJumpBeyondTheSnapDistanceShowsAtOnce) {
     Pair s;
     NetworkEntity* ball = Make(s.host, EntityTemplates::Classic);
