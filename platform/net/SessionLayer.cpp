@@ -125,8 +125,9 @@ struct SessionLayer::Impl {
     // are not swept away by the load.
     std::vector<Message> backlog;
     std::vector<std::unique_ptr<Entity>> entities;
-    std::vector<std::unique_ptr<Entity>> detached; // released at the end of the frame
-    std::vector<EventHandle> localEvents;          // this phone's own events, handed out next frame
+    std::vector<std::unique_ptr<Entity>> detached; // back to their pools at the end of the frame
+    std::map<int, std::vector<std::unique_ptr<Entity>>> entityPools; // by state type number
+    std::vector<EventHandle> localEvents; // this phone's own events, handed out next frame
     std::map<int, std::vector<NetworkEvent*>> eventPools;
     std::vector<SessionListener*> listeners;
     std::set<PeerId> offenders; // phones already named in the log
@@ -171,11 +172,26 @@ struct SessionLayer::Impl {
 class Entity final : public NetworkEntity {
 public:
     Entity(NetworkId id, PeerId owner, bool own, const TemplateDesc& tpl, const StateDesc& state)
-        : id_(id), owner_(owner), own_(own), template_(tpl), desc_(state), values_(state.properties),
+        : id_(id), owner_(owner), own_(own), template_(&tpl), desc_(state), values_(state.properties),
           lastApplied_(state.properties.size(), 0) {}
 
+    // Taken again from its state type's pool: a fresh entity of that state.
+    void Reuse(NetworkId id, PeerId owner, bool own, const TemplateDesc& tpl) {
+        id_ = id;
+        owner_ = owner;
+        own_ = own;
+        template_ = &tpl;
+        attached_ = true;
+        warnedWrite_ = false;
+        values_ = StateValues(desc_.properties);
+        std::fill(lastApplied_.begin(), lastApplied_.end(), 0u);
+        object_.reset();
+        callbacks_.clear();
+        binding_ = Binding{};
+    }
+
     NetworkId networkId() const override { return id_; }
-    TemplateId templateId() const override { return template_.id; }
+    TemplateId templateId() const override { return template_->id; }
     bool IsOwner() const override { return own_; }
     bool IsAttached() const override { return attached_; }
     engine::GameObject* gameObject() const override { return object_.get(); }
@@ -304,7 +320,7 @@ private:
     bool own_;
     bool attached_ = true;
     bool warnedWrite_ = false;
-    const TemplateDesc& template_;
+    const TemplateDesc* template_;
     const StateDesc& desc_;
     StateValues values_;
     std::vector<std::uint32_t> lastApplied_;
@@ -413,7 +429,15 @@ Entity* SessionLayer::Impl::Spawn(NetworkId id, PeerId owner, TemplateId templat
         return nullptr;
     }
     const bool own = owner == selfPeer;
-    auto entity = std::make_unique<Entity>(id, owner, own, *tpl, *state);
+    std::vector<std::unique_ptr<Entity>>& pool = entityPools[state->typeNumber];
+    std::unique_ptr<Entity> entity;
+    if (pool.empty()) {
+        entity = std::make_unique<Entity>(id, owner, own, *tpl, *state);
+    } else {
+        entity = std::move(pool.back());
+        pool.pop_back();
+        entity->Reuse(id, owner, own, *tpl);
+    }
     entity->SetObject(object);
     // The pose at creation travelled at full precision; transform properties start from it.
     for (int i = 0; i < entity->values().size(); ++i)
@@ -1223,6 +1247,8 @@ void SessionLayer::EndFrame() {
         d.nextTick = std::max(d.nextTick + interval, d.Now() - interval / 2);
         d.Tick();
     }
+    for (auto& entity : d.detached)
+        d.entityPools[entity->stateDesc().typeNumber].push_back(std::move(entity));
     d.detached.clear();
 }
 

@@ -113,6 +113,24 @@ TEST(SchemaTest, CallbacksRunAfterTheStepOnEveryPhoneAndOnlyForRealChanges) {
     EXPECT_EQ(log.Count("belongs to another phone"), 1);
 }
 
+TEST(SchemaTest, AStateTakenAgainFromItsPoolStartsFresh) {
+    Pair s;
+    NetworkEntity* first = Make(s.host, EntityTemplates::Classic);
+    int calls = 0;
+    first->AddCallback(BallState::Property::ComboCount, [&] { ++calls; });
+    BallState::Of(first)->ComboCount(5);
+    s.phones.Step();
+    s.host.layer->Detach(*first);
+    s.phones.Step();
+    NetworkEntity* second = Make(s.host, EntityTemplates::Fury); // another ball, the same state
+    EXPECT_EQ(second->templateId(), int(EntityTemplates::Fury));
+    EXPECT_EQ(BallState::Of(second)->ComboCount(), 0);
+    BallState::Of(second)->ComboCount(2);
+    s.phones.Step();
+    EXPECT_EQ(calls, 1); // the first ball's callback went with it
+    EXPECT_TRUE(second->IsAttached());
+}
+
 TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchanged) {
     Pair s;
     NetworkEntity* self = Make(s.host, EntityTemplates::Self);
