@@ -43,8 +43,9 @@ constexpr double GREETING_SECONDS = 5.0;
 constexpr double IDLE_CHECK_SECONDS = 0.25;
 /// ENet reassembles nothing bigger than this; a bigger message still arrives whole to be counted.
 constexpr std::size_t ENET_PACKET_LIMIT = 4096;
-/// A phone ENet hears nothing from (acknowledgements included) is gone after 2 to 5 seconds.
-constexpr enet_uint32 PEER_TIMEOUT_MIN_MS = 2000, PEER_TIMEOUT_MAX_MS = 5000;
+/// Socket buffers for bursts: the relay takes in every phone's traffic on one socket, and ENet's 256 KiB
+/// hold only a few milliseconds of it; the system caps the request at its own maximum.
+constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
 /// ENet numbers peers in 12 bits.
 constexpr int ENET_MAX_PEERS = 4095;
 
@@ -337,7 +338,7 @@ struct RelayServer::Impl {
     void Handle(const ENetEvent& event, double now) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
-            enet_peer_timeout(event.peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+            ConfigureLink(event.peer);
             Phone& phone = phones[event.peer];
             phone.link = event.peer;
             phone.lastHeard = now;
@@ -382,6 +383,8 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelaySettings& settings, st
         return nullptr;
     }
     host->maximumPacketSize = ENET_PACKET_LIMIT;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SOCKET_BUFFER_BYTES);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SOCKET_BUFFER_BYTES);
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->host = host;
