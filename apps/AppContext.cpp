@@ -1,7 +1,5 @@
 #include "apps/AppContext.h"
 
-#include "engine/core/Application.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +37,6 @@ bool AppContext::Prepare() {
         return false;
     }
     if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
-    engine::Application::dataPath = dataDir;
-    engine::Application::version = DRIBBIX_VERSION;
     return true;
 }
 

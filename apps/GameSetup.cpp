@@ -31,16 +31,15 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
 // localisation table has no ticks and lives here.
 struct Game::Services {
-    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
-    platform::DesktopLocalization localization{
-        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+    explicit Services(const std::string& language) : localization(language) {}
+    platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    engine::Log::OpenFile(context.PathInData("dribbix.log"));
+    if (options.logToDataFolder) engine::Log::OpenFile(context.PathInData("dribbix.log"));
     auto store =
         std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
     if (!store) {
@@ -49,7 +48,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     }
     std::unique_ptr<Game> game(new Game());
     game->prefs_ = store;
+    game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
+    engine::Application::dataPath = context.dataDir;
+    engine::Application::version = DRIBBIX_VERSION;
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
@@ -59,7 +61,12 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine::Application::platform = phone && std::string_view(phone) == "ios"
                                         ? engine::RuntimePlatform::IPhonePlayer
                                         : engine::RuntimePlatform::Android;
-    game->services_ = std::make_unique<Services>();
+    // The language asked for, else the setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's
+    // locale.
+    const char* setting = std::getenv("DRIBBIX_LANGUAGE");
+    game->services_ = std::make_unique<Services>(!options.language.empty() ? options.language
+                                                 : setting                 ? std::string(setting)
+                                                                           : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
@@ -72,9 +79,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     platform::ProvideDesktopAdServices(engine, first, second);
     platform::SimulatedARSettings arSettings;
     arSettings.seed = options.seed + AR_SEED_OFFSET;
-    services.ar = &platform::ProvideSimulatedARTracking(
-        engine, arSettings,
-        std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+    auto room = options.room ? options.room
+                             : std::make_shared<const platform::SimulatedRoom>(
+                                   platform::SimulatedRoom::Standard(options.seed));
+    services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
 
     // The relay is found or started only when a phone first asks for a link (multiplayer).
     services.relay = std::make_unique<platform::net::RelayAccess>(
@@ -88,7 +96,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
 Game::~Game() {
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
-    engine::Log::CloseFile();
+    if (logsToDataFolder_) engine::Log::CloseFile();
 }
 
 platform::SimulatedARTrackingService& Game::ar() {

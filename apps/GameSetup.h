@@ -2,9 +2,12 @@
 // A fully wired game for the binary's front doors: the engine with every scene registered, the
 // preference store in the data folder, the log file, and the desktop platform services provided
 // (simulated AR room, ad networks, device, remote settings, leaderboards, analytics, notifications and
-// the localisation table).
+// the localisation table). It sets the process-wide values of a phone (the preference store, the
+// application's platform, version and data folder): a process with several phones creates, steps and
+// destroys each one with its game::PhoneContext live.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -14,6 +17,8 @@ class PrefStore;
 namespace platform {
 class DesktopDevice;
 class SimulatedARTrackingService;
+class SimulatedCloudAnchorStore;
+class SimulatedRoom;
 } // namespace platform
 
 namespace dribbix {
@@ -28,6 +33,16 @@ struct GameOptions {
     /// A window draws the ad videos and the player closes them; without one a video plays to its end by
     /// itself.
     bool windowed = false;
+    /// The room the phone stands in; null: the standard room of the seed. Phones that play together in
+    /// one process share one room and one cloud-anchor store.
+    std::shared_ptr<const platform::SimulatedRoom> room;
+    /// The cloud the simulated AR service hosts anchors in; null: the process's store.
+    platform::SimulatedCloudAnchorStore* cloud = nullptr;
+    /// Writes the log to dribbix.log in the data folder. The log is the process's: of several phones in
+    /// one process, one at most keeps it.
+    bool logToDataFolder = true;
+    /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
+    std::string language;
 };
 
 class Game {
@@ -49,6 +64,7 @@ private:
     Game() = default;
     struct Services;
     std::shared_ptr<engine::PrefStore> prefs_;
+    bool logsToDataFolder_ = true;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Services> services_;
 };

@@ -48,6 +48,7 @@ int RunSim(AppContext& context, SimArgs& args) {
     }
     summary->wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (summary->frames > 0) summary->frameUs = summary->wallMs * 1000.0 / double(summary->frames);
     const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
     std::fputs(text.c_str(), stdout);
     return 0;

@@ -81,8 +81,11 @@ void Log::RemoveSink(SinkId id) {
     State().sinks.erase(id);
 }
 
-LogCapture::LogCapture() {
-    id_ = Log::AddSink([this](const LogLine& line) {
+LogCapture::LogCapture() : LogCapture(nullptr) {}
+
+LogCapture::LogCapture(std::function<bool()> recording) {
+    id_ = Log::AddSink([this, recording = std::move(recording)](const LogLine& line) {
+        if (recording && !recording()) return;
         std::lock_guard lock(mutex_);
         lines_.push_back(line);
     });

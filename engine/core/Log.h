@@ -42,6 +42,9 @@ public:
 class LogCapture {
 public:
     LogCapture();
+    /// Collects only the lines written while recording() holds (asked on the writing thread), e.g. while
+    /// one phone of several runs.
+    explicit LogCapture(std::function<bool()> recording);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's static access to the active preference store. The application sets the store at launch
 // (an SqlitePrefStore in the data folder); tests set a MemoryPrefStore. Without a store every call
-// fails with a logged error.
+// fails with a logged error. Each phone of a multi-phone process has its own (game's PhoneContext).
 #include "engine/prefs/PrefStore.h"
 
 #include <memory>

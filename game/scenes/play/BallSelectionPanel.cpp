@@ -45,13 +45,14 @@ void AddPlayBallSelection(engine::Engine& engine) {
         auto& reporter = listObject.AddComponent<ScrollSnapReporter>();
         reporter.list = &list;
         reporter.receiver = &controller;
-        // The list's items are its children, one per ball, in list order.
+        // The list's items are its children, one per ball, in list order. Each rests in the middle slot;
+        // the list lays them side by side from there by its scroll position.
         for (size_t i = 0; i < controller.basketBalls.size(); ++i) {
-            const float left = float(i) / float(controller.basketBalls.size());
-            const float right = float(i + 1) / float(controller.basketBalls.size());
-            Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {left, 0.0f}, {right, 1.0f},
-                  40)
-                .text = controller.basketBalls[i].name;
+            auto& item = Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {0.225f, 0.0f},
+                               {0.775f, 1.0f}, 40);
+            item.text = controller.basketBalls[i].name;
+            item.gameObject().AddComponent<engine::WidgetLook>().model =
+                "ball:" + controller.basketBalls[i].name;
         }
         const engine::Ref<engine::SnapList> listRef(&list);
         ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.66f}, {0.13f, 0.76f},

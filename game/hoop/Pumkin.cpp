@@ -1,11 +1,11 @@
-#include "game/shot/Pumkin.h"
+#include "game/hoop/Pumkin.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/shot/HoopSubFloor.h"
+#include "game/hoop/HoopSubFloor.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shot/MovingPartsHandler.h"
+#include "game/hoop/MovingPartsHandler.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

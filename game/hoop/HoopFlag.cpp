@@ -1,11 +1,11 @@
-#include "game/shot/HoopFlag.h"
+#include "game/hoop/HoopFlag.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
-#include "game/core/HoopBehaviour.h"
+#include "game/hoop/Hoop.h"
+#include "game/hoop/HoopBehaviour.h"
 
 namespace game {
 

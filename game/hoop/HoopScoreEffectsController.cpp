@@ -1,4 +1,4 @@
-#include "game/shot/HoopScoreEffectsController.h"
+#include "game/hoop/HoopScoreEffectsController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

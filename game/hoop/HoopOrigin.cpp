@@ -1,4 +1,4 @@
-#include "game/ar/HoopOrigin.h"
+#include "game/hoop/HoopOrigin.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Visuals.h"
-#include "game/services/CustomEvents.h"
+#include "game/services/LevelCompleteCustomEvents.h"
 
 #include <string_view>
 

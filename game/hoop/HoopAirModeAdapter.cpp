@@ -1,9 +1,9 @@
-#include "game/shot/HoopAirModeAdapter.h"
+#include "game/hoop/HoopAirModeAdapter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Visuals.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 
 namespace game {
 

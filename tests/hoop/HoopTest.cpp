@@ -2,11 +2,11 @@
 // decorations and pumpkins, and the grow animation of a new level's hoop; on the real hoop models.
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
-#include "game/ar/HoopOrigin.h"
-#include "game/core/HoopBehaviour.h"
-#include "game/shot/HoopAirModeAdapter.h"
-#include "game/shot/HoopFlag.h"
-#include "game/shot/Pumkin.h"
+#include "game/hoop/HoopAirModeAdapter.h"
+#include "game/hoop/HoopBehaviour.h"
+#include "game/hoop/HoopFlag.h"
+#include "game/hoop/HoopOrigin.h"
+#include "game/hoop/Pumkin.h"
 #include "game/shot/WindGenerator.h"
 #include "tests/support/ShotFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/HoopBehaviour.h"
+#include "game/hoop/HoopBehaviour.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "game/ar/HoopOrigin.h"
 #include "game/core/GameStateTracker.h"
+#include "game/hoop/HoopOrigin.h"
 #include "game/shot/WindGenerator.h"
 
 namespace game {
