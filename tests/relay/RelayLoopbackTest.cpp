@@ -169,6 +169,18 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     EXPECT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionCreated); }));
 }
 
+TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTimedOut) {
+    LoopbackRelay relay;
+    Gathered g = Gather(relay, 2);
+    g.clients[0]->frozen = true;
+    ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }, 8.0));
+    const auto left = g.host->Events(TransportEventKind::PeerLeft);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].peer, g.ids[0]);
+    EXPECT_EQ(left[0].reason, reason::TIMED_OUT);
+    EXPECT_TRUE(g.host->link->Send(g.ids[1], Delivery::Reliable, Numbered(1)));
+}
+
 TEST(RelayLoopbackTest, APhoneOverItsPacketRateIsCutAndEachDropCounted) {
     RelaySettings settings;
     settings.maxPacketsPerSecond = 40;
