@@ -154,10 +154,14 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     ASSERT_TRUE(relay.Until([&] { return g.clients[2]->Saw(TransportEventKind::SessionClosed); }));
     EXPECT_EQ(g.clients[2]->Events(TransportEventKind::SessionClosed)[0].reason, "kicked: cheating");
 
+    EXPECT_FALSE(g.host->link->Send(g.ids[2], Delivery::Reliable, Numbered(1)));
     g.clients[1]->link->Leave();
-    ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }));
-    EXPECT_EQ(g.host->Events(TransportEventKind::PeerLeft).at(0).peer, g.ids[1]);
-    EXPECT_EQ(g.host->Events(TransportEventKind::PeerLeft).at(0).reason, reason::LEFT);
+    ASSERT_TRUE(relay.Until([&] { return g.host->Events(TransportEventKind::PeerLeft).size() == 2; }));
+    const auto left = g.host->Events(TransportEventKind::PeerLeft);
+    EXPECT_EQ(left[0].peer, g.ids[2]);
+    EXPECT_EQ(left[0].reason, "kicked: cheating");
+    EXPECT_EQ(left[1].peer, g.ids[1]);
+    EXPECT_EQ(left[1].reason, reason::LEFT);
 
     g.host->link->Leave();
     ASSERT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionClosed); }));

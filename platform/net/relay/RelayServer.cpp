@@ -113,6 +113,11 @@ struct RelayServer::Impl {
         Reply(phone, m);
     }
 
+    void Refuse(Phone& phone, Op op, const char* key, std::string_view why) {
+        Drop(key);
+        ReplyText(phone, op, why);
+    }
+
     /// Takes the phone out of its session; a host's leaving closes the session for every client.
     void LeaveSession(Phone& phone, std::string_view why) {
         auto it = sessions.find(phone.session);
@@ -165,8 +170,7 @@ struct RelayServer::Impl {
 
     void Host(Phone& phone, const Message& m) {
         auto refuse = [&](const char* key, std::string_view why) {
-            Drop(key);
-            ReplyText(phone, Op::HostRefused, why);
+            Refuse(phone, Op::HostRefused, key, why);
         };
         if (!phone.session.empty()) return refuse("already_in_session", reason::ALREADY_IN_SESSION);
         if (sessions.contains(m.name)) return refuse("name_taken", reason::NAME_TAKEN);
@@ -188,8 +192,7 @@ struct RelayServer::Impl {
 
     void Join(Phone& phone, const Message& m) {
         auto refuse = [&](const char* key, std::string_view why) {
-            Drop(key);
-            ReplyText(phone, Op::JoinRefused, why);
+            Refuse(phone, Op::JoinRefused, key, why);
         };
         if (!phone.session.empty()) return refuse("already_in_session", reason::ALREADY_IN_SESSION);
         auto it = sessions.find(m.name);
