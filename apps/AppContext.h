@@ -22,4 +22,8 @@ struct AppContext {
     std::string PathInData(const std::string& name) const;
 };
 
+/// The check of a --data-dir value: empty when it is usable, else the message. Empty text names no folder
+/// (it would quietly mean the default one) and is refused.
+std::string CheckDataDirOption(const std::string& value);
+
 } // namespace dribbix

@@ -1,6 +1,8 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "apps/DataFolderLock.h"
+#include "apps/PrefStoreOpen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,14 +41,21 @@ struct Game::Services {
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    if (options.logToDataFolder) engine::Log::OpenFile(context.PathInData("dribbix.log"));
-    auto store =
-        std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
-    if (!store) {
-        std::fprintf(stderr, "error: cannot open the preference store in %s\n", context.dataDir.c_str());
+    // Before anything is read or written: a second game on the folder changes nothing in it.
+    std::string lockError;
+    auto lock = DataFolderLock::Take(context.dataDir, options.command, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "error: %s\n", lockError.c_str());
         return nullptr;
     }
+    const std::string logPath = context.PathInData("dribbix.log");
+    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason))
+        engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
+    auto store =
+        std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
+    if (!store) return nullptr;
     std::unique_ptr<Game> game(new Game());
+    game->lock_ = std::move(lock);
     game->prefs_ = store;
     game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
@@ -90,7 +99,19 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
 
     game::RegisterGameScenes(engine);
+    game->TellFailedSaves(context.PathInData("prefs.sqlite"));
     return game;
+}
+
+void Game::TellFailedSaves(const std::string& prefsPath) {
+    saveFailures_ =
+        engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath](const engine::PrefStore& store) {
+            if (&store != prefs_.get()) return; // another phone's
+            // The log has the store's own reason; the shell hears it once, the player at every lost result.
+            if (++failedSaves_ == 1)
+                std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
+            services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
+        });
 }
 
 Game::~Game() {

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", DRIBBIX_VERSION, "Print the application version and exit");
     dribbix::AppContext context;
     app.add_option("--data-dir", context.dataDir, "Folder of saved progress and service state")
-        ->envname("DRIBBIX_DATA_DIR");
+        ->envname("DRIBBIX_DATA_DIR")
+        ->check(dribbix::CheckDataDirOption);
     app.add_option("--remote-settings", context.remoteSettingsFile,
                    "Remote settings JSON file (default: remote_settings.json in the data folder)");
     app.add_option("--user", context.leaderboardUser,

@@ -23,7 +23,7 @@ namespace dribbix {
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{});
+    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();

@@ -29,8 +29,9 @@ public:
 
     /// Turns the stderr sink on or off (on at start).
     static void SetStderr(bool on);
-    /// Appends every later line to the file (created when missing). False when it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    /// Appends every later line to the file (created when missing; a link or any other kind of file than a
+    /// regular one is refused). False, with the reason, when it cannot be opened.
+    static bool OpenFile(const std::string& path, std::string& reason);
     static void CloseFile();
 
     using SinkId = int;
