@@ -100,7 +100,9 @@ TEST(RelayLoopbackTest, DatagramsTravelBetweenHostAndClientsOnBothChannelsAndThe
             ASSERT_TRUE(g.host->link->Send(g.ids[c], Delivery::Reliable, Numbered(n)));
             ASSERT_TRUE(g.clients[c]->link->Send(HOST_PEER, Delivery::Unreliable, Numbered(n)));
         }
-        // A client reaches only its host, and the host only its own clients.
+        // A client reaches only its host, and the host only its own clients; nothing is split.
+        EXPECT_FALSE(g.clients[0]->link->Send(HOST_PEER, Delivery::Unreliable,
+                                              std::vector<std::uint8_t>(MAX_DATAGRAM_BYTES + 1)));
         EXPECT_FALSE(g.clients[0]->link->Send(g.ids[1], Delivery::Reliable, Numbered(n)));
         EXPECT_FALSE(g.host->link->Send(g.ids[1] + 100, Delivery::Reliable, Numbered(n)));
     }

@@ -27,7 +27,6 @@ constexpr const char* DROP_KEYS[] = {
     "version",
     "not_in_session",
     "unknown_peer",
-    "bad_name",
     "name_taken",
     "too_many_sessions",
     "no_such_session",
@@ -46,8 +45,6 @@ constexpr std::size_t ENET_PACKET_LIMIT = 4096;
 /// Socket buffers for bursts: the relay takes in every phone's traffic on one socket, and ENet's 256 KiB
 /// hold only a few milliseconds of it; the system caps the request at its own maximum.
 constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
-/// ENet numbers peers in 12 bits.
-constexpr int ENET_MAX_PEERS = 4095;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -378,8 +375,9 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelaySettings& settings, st
         error = "not an IPv4 address: " + settings.listen.host;
         return nullptr;
     }
+    // Room for every session full, and for phones that are looking at the list or still greeting.
     const int wanted = settings.maxSessions * settings.maxPeersPerSession + 64;
-    const std::size_t peerCount = std::size_t(std::clamp(wanted, 1, ENET_MAX_PEERS));
+    const std::size_t peerCount = std::size_t(std::clamp(wanted, 1, MAX_RELAY_PHONES));
     ENetHost* host = enet_host_create(&address, peerCount, CHANNEL_COUNT, 0, 0);
     if (!host) {
         error = "cannot listen on " + settings.listen.Text() + " (in use?)";
