@@ -91,7 +91,7 @@ struct EntityCreate {
               SerializeInt(s, templateId, 0, MAX_TYPE_NUMBER)))
             return false;
         if (entity == 0 || !schema.Template(templateId)) return false;
-        return SerializeVec3(s, position) && SerializeQuat(s, rotation);
+        return SerializePosition(s, position) && SerializeQuat(s, rotation);
     }
 };
 
