@@ -33,7 +33,9 @@ namespace game {
 // - the default random stream of the value scrambling, behind its own lock: its draws mean nothing to
 //   any one phone;
 // - engine::TaskScheduler's record of the running task, set only while a task runs;
-// - Bullet's contact hook, which every physics world sets to the same stateless function.
+// - Bullet's contact hook, which every physics world sets to the same stateless function;
+// - the network layer's entity counter (atomic), so that no two phones of a process hand out one id,
+//   and ENet's one start-up.
 struct PhoneContext::Values {
     // Stored progress: each phone has its own data folder and preference store.
     std::shared_ptr<engine::PrefStore> prefs;
