@@ -10,14 +10,18 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/MultiplayerNetworking.h"
+#include "game/multiplayer/NetworkSchema.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/desktop/DesktopEngagementServices.h"
 #include "platform/desktop/ads/DesktopAdServices.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/desktop/l10n/DesktopLocalization.h"
-#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 #include "platform/desktop/net/RelayAccess.h"
+#include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,8 @@ struct Game::Services {
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
     engine::Connection leaderboardScreen;
+    std::unique_ptr<platform::net::SessionLayer> network;
+    std::unique_ptr<game::MultiplayerNetworking> multiplayer;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -103,6 +109,17 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     services.relay = std::make_unique<platform::net::RelayAccess>(
         context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
     engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
+    // The session layer runs the game's schema over links to that relay, opened when a session starts.
+    platform::net::SessionLayerSettings network;
+    network.appVersion = engine::Application::version;
+    network.idSeed = options.seed;
+    services.network = std::make_unique<platform::net::SessionLayer>(
+        engine, [relay = services.relay.get()] { return relay->OpenTransport(); }, game::NetworkSchema(),
+        [&engine](int templateId, const glm::vec3& position, const glm::quat& rotation) {
+            return game::SpawnEntityObject(engine, templateId, position, rotation);
+        },
+        network);
+    services.multiplayer = std::make_unique<game::MultiplayerNetworking>(engine, *services.network);
 
     game::RegisterGameScenes(engine);
     game->TellFailedSaves(context.PathInData("prefs.sqlite"));
@@ -121,6 +138,11 @@ void Game::TellFailedSaves(const std::string& prefsPath) {
 }
 
 Game::~Game() {
+    // The session leaves while the engine and its objects still exist.
+    if (services_) {
+        services_->multiplayer.reset();
+        services_->network.reset();
+    }
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
     if (logsToDataFolder_) engine::Log::CloseFile();

@@ -57,7 +57,7 @@ struct Phone {
         engine.DontDestroyOnLoad(root);
         heard = &root.AddComponent<Heard>();
         layer = std::make_unique<SessionLayer>(
-            engine, hub.CreateTransport(), schema,
+            engine, [&hub] { return hub.CreateTransport(); }, schema,
             [this](TemplateId id, const glm::vec3& position, const glm::quat& rotation) {
                 engine::GameObject& o = engine.CreateObject(std::string(game::EntityTemplateName(id)));
                 o.transform().localPosition = position;

@@ -12,6 +12,9 @@
 
 namespace platform::net {
 
+/// Phones one relay holds at once, whatever the limits multiply to (ENet numbers its peers in 12 bits).
+inline constexpr int MAX_RELAY_PHONES = 4095;
+
 struct RelaySettings {
     RelayAddress listen; ///< port 0 takes a free one
     int maxSessions = 1000;

@@ -94,14 +94,15 @@ struct SessionLayer::Impl {
         }
     };
 
-    Impl(SessionLayer& self, engine::Engine& engine, std::unique_ptr<Transport> transport,
-         const SchemaDesc& schema, EntitySpawner spawner, SessionLayerSettings settings)
-        : self(self), engine(engine), transport(std::move(transport)), schema(schema),
+    Impl(SessionLayer& self, engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
+         EntitySpawner spawner, SessionLayerSettings settings)
+        : self(self), engine(engine), transports(std::move(transports)), schema(schema),
           spawner(std::move(spawner)), settings(std::move(settings)), schemaHash(schema.Hash()) {}
 
     SessionLayer& self;
     engine::Engine& engine;
-    std::unique_ptr<Transport> transport;
+    TransportFactory transports;
+    std::unique_ptr<Transport> transport; // the link of the current start; null while stopped
     const SchemaDesc& schema;
     EntitySpawner spawner;
     SessionLayerSettings settings;
@@ -124,8 +125,9 @@ struct SessionLayer::Impl {
     // are not swept away by the load.
     std::vector<Message> backlog;
     std::vector<std::unique_ptr<Entity>> entities;
-    std::vector<std::unique_ptr<Entity>> detached; // released at the end of the frame
-    std::vector<EventHandle> localEvents;          // this phone's own events, handed out next frame
+    std::vector<std::unique_ptr<Entity>> detached; // back to their pools at the end of the frame
+    std::map<int, std::vector<std::unique_ptr<Entity>>> entityPools; // by state type number
+    std::vector<EventHandle> localEvents; // this phone's own events, handed out next frame
     std::map<int, std::vector<NetworkEvent*>> eventPools;
     std::vector<SessionListener*> listeners;
     std::set<PeerId> offenders; // phones already named in the log
@@ -170,11 +172,26 @@ struct SessionLayer::Impl {
 class Entity final : public NetworkEntity {
 public:
     Entity(NetworkId id, PeerId owner, bool own, const TemplateDesc& tpl, const StateDesc& state)
-        : id_(id), owner_(owner), own_(own), template_(tpl), desc_(state), values_(state.properties),
+        : id_(id), owner_(owner), own_(own), template_(&tpl), desc_(state), values_(state.properties),
           lastApplied_(state.properties.size(), 0) {}
 
+    // Taken again from its state type's pool: a fresh entity of that state.
+    void Reuse(NetworkId id, PeerId owner, bool own, const TemplateDesc& tpl) {
+        id_ = id;
+        owner_ = owner;
+        own_ = own;
+        template_ = &tpl;
+        attached_ = true;
+        warnedWrite_ = false;
+        values_ = StateValues(desc_.properties);
+        std::fill(lastApplied_.begin(), lastApplied_.end(), 0u);
+        object_.reset();
+        callbacks_.clear();
+        binding_ = Binding{};
+    }
+
     NetworkId networkId() const override { return id_; }
-    TemplateId templateId() const override { return template_.id; }
+    TemplateId templateId() const override { return template_->id; }
     bool IsOwner() const override { return own_; }
     bool IsAttached() const override { return attached_; }
     engine::GameObject* gameObject() const override { return object_.get(); }
@@ -303,7 +320,7 @@ private:
     bool own_;
     bool attached_ = true;
     bool warnedWrite_ = false;
-    const TemplateDesc& template_;
+    const TemplateDesc* template_;
     const StateDesc& desc_;
     StateValues values_;
     std::vector<std::uint32_t> lastApplied_;
@@ -347,12 +364,20 @@ void SessionLayer::Impl::Start(Role newRole) {
     connected = false;
     selfPeer = HOST_PEER;
     NextEntityCounter(settings.idSeed);
+    transport = transports ? transports() : nullptr;
+    if (!transport) {
+        engine::Log::Error("No link to a relay to start the network session on");
+        role = Role::None;
+        Notify([](SessionListener& l) { l.OnStartDone(false); });
+        return;
+    }
     transport->ConnectRelay();
 }
 
 void SessionLayer::Impl::Stop() {
     if (role == Role::None) return;
-    transport->Leave();
+    if (transport) transport->Leave();
+    transport.reset();
     DetachAll();
     role = Role::None;
     relayUp = connected = false;
@@ -404,7 +429,15 @@ Entity* SessionLayer::Impl::Spawn(NetworkId id, PeerId owner, TemplateId templat
         return nullptr;
     }
     const bool own = owner == selfPeer;
-    auto entity = std::make_unique<Entity>(id, owner, own, *tpl, *state);
+    std::vector<std::unique_ptr<Entity>>& pool = entityPools[state->typeNumber];
+    std::unique_ptr<Entity> entity;
+    if (pool.empty()) {
+        entity = std::make_unique<Entity>(id, owner, own, *tpl, *state);
+    } else {
+        entity = std::move(pool.back());
+        pool.pop_back();
+        entity->Reuse(id, owner, own, *tpl);
+    }
     entity->SetObject(object);
     // The pose at creation travelled at full precision; transform properties start from it.
     for (int i = 0; i < entity->values().size(); ++i)
@@ -959,9 +992,9 @@ void SessionLayer::Impl::Recycle(void* impl, NetworkEvent* event) {
 
 // --- SessionLayer ------------------------------------------------------------------------------------
 
-SessionLayer::SessionLayer(engine::Engine& engine, std::unique_ptr<Transport> transport,
-                           const SchemaDesc& schema, EntitySpawner spawner, SessionLayerSettings settings)
-    : impl_(std::make_unique<Impl>(*this, engine, std::move(transport), schema, std::move(spawner),
+SessionLayer::SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
+                           EntitySpawner spawner, SessionLayerSettings settings)
+    : impl_(std::make_unique<Impl>(*this, engine, std::move(transports), schema, std::move(spawner),
                                    std::move(settings))) {
     engine.System<LayerSystem>().layers.push_back(this);
     impl_->sceneLoadedConnection =
@@ -1170,7 +1203,7 @@ void SessionLayer::BeginFrame() {
     Impl& d = *impl_;
     if (d.role == Impl::Role::None && d.localEvents.empty()) return;
     d.polled.clear();
-    d.transport->Poll(d.Now(), d.polled);
+    if (d.transport) d.transport->Poll(d.Now(), d.polled);
     for (TransportEvent& event : d.polled)
         d.HandleTransport(event);
     if (d.pendingScene < 0 && !d.backlog.empty()) {
@@ -1214,6 +1247,8 @@ void SessionLayer::EndFrame() {
         d.nextTick = std::max(d.nextTick + interval, d.Now() - interval / 2);
         d.Tick();
     }
+    for (auto& entity : d.detached)
+        d.entityPools[entity->stateDesc().typeNumber].push_back(std::move(entity));
     d.detached.clear();
 }
 

@@ -5,10 +5,18 @@
 // callbacks run and, on each network tick, owned states and queued messages go out.
 //
 // Tick rate: 20 Hz by default. A thrown ball is in the air for about a second, so 20 poses per flight
-// with the receivers' one-tick blend keeps it smooth, while an idle phone sends nothing but acks.
+// with the receivers' one-tick blend keeps it smooth, while an idle phone sends nothing at all.
+//
+// Priorities: every property has the same priority, so states go out in entity creation order, each
+// cut to 16 properties and 512 bits per packet (a single larger property, a long text, travels alone);
+// the properties that did not fit their state's packet wait for the next tick.
+//
+// Interpolation: a receiver blends linearly from the shown pose to each received one over one tick
+// interval (50 ms), so a pose is shown at most a tick late; a jump beyond the snap distance shows at once.
+//
 // State delivery: only changed properties travel, in unreliable datagrams that the receiver acks; a
 // change not acked within `resendAfterSeconds` goes again with the value current then, so lost packets
-// never block newer poses and every state still converges to the owner's last values.
+// never hold up newer poses and every state still converges to the owner's last values.
 #include "platform/net/NetworkLayer.h"
 #include "platform/net/SessionListener.h"
 
@@ -44,9 +52,12 @@ struct SessionLayerSettings {
 using EntitySpawner =
     std::function<engine::GameObject*(TemplateId, const glm::vec3& position, const glm::quat& rotation)>;
 
+/// Opens a fresh link to the relay; called at each start, so nothing is looked for before multiplayer.
+using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+
 class SessionLayer final : public NetworkLayer {
 public:
-    SessionLayer(engine::Engine& engine, std::unique_ptr<Transport> transport, const SchemaDesc& schema,
+    SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
                  EntitySpawner spawner, SessionLayerSettings settings = {});
     ~SessionLayer() override;
     SessionLayer(const SessionLayer&) = delete;

@@ -23,6 +23,14 @@ bool ToEnetAddress(const RelayAddress& address, ENetAddress& out) {
     return true;
 }
 
+void ConfigureLink(ENetPeer* peer) {
+    // A peer ENet hears nothing from (acknowledgements included) is gone after 2 to 5 seconds.
+    constexpr enet_uint32 TIMEOUT_MIN_MS = 2000, TIMEOUT_MAX_MS = 5000;
+    enet_peer_timeout(peer, 0, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 bool SendBytes(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
     const enet_uint32 flags =
         channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;

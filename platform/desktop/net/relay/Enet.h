@@ -15,6 +15,11 @@ bool StartEnet();
 /// The ENet form of a parsed address; false when the host is not an IPv4 address.
 bool ToEnetAddress(const RelayAddress& address, ENetAddress& out);
 
+/// Sets a new link's time-outs and turns off ENet's own thinning of unreliable packets: it drops them
+/// whenever the round trip wobbles, which on a busy machine loses a third of a game's snapshots while the
+/// link is far from full. The game paces its datagrams itself and the relay limits each phone's rate.
+void ConfigureLink(ENetPeer* peer);
+
 /// Queues one message to a peer: reliable ones in order on the reliable channel, the others unsequenced.
 bool SendBytes(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
 

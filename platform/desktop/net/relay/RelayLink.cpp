@@ -76,6 +76,7 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            ConfigureLink(peer_);
             SendBytes(peer_, RELIABLE_CHANNEL, greeting_);
             break;
         case ENET_EVENT_TYPE_RECEIVE: {

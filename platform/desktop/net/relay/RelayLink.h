@@ -49,8 +49,6 @@ public:
     /// Sends one message at once (reliable channel: in order; unreliable: unsequenced). False when the
     /// link is not up or the message would not fit one packet of the path.
     bool Send(std::span<const std::uint8_t> bytes, std::uint8_t channel);
-    /// Messages that arrived and did not decode, dropped.
-    int malformed() const { return malformed_; }
     /// Handles everything that has arrived; the handler's calls run inside.
     void Poll(double nowSeconds, Handler& handler);
 
@@ -63,7 +61,7 @@ private:
     _ENetPeer* peer_ = nullptr;
     bool up_ = false;
     double openedAt_ = -1.0; ///< time of the first Poll after Open
-    int malformed_ = 0;
+    int malformed_ = 0;      ///< messages from the relay that did not decode; the first is logged
 };
 
 } // namespace platform::net::relay

@@ -5,121 +5,228 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace platform::net::relay {
 namespace {
 
+/// A pose a phone could have: within a large room, with a rotation of unit length.
+constexpr float MAX_METRES = 100000.0f;
+constexpr float UNIT_TOLERANCE = 0.01f;
+
+/// Writes every field. Values a field cannot hold are clamped or cut here; the reader refuses them.
 class Writer {
 public:
+    static constexpr bool READING = false;
     std::vector<std::uint8_t> bytes;
 
-    void U8(std::uint8_t v) { bytes.push_back(v); }
-    void U16(std::uint16_t v) {
-        for (int i = 0; i < 2; ++i)
-            U8(std::uint8_t(v >> (8 * i)));
+    bool ok() const { return true; }
+    void Require(bool) {}
+    void U8(std::uint8_t& v) { bytes.push_back(v); }
+    void U16(std::uint16_t& v) { Little(v, 2); }
+    void U32(std::uint32_t& v) { Little(v, 4); }
+    void F32(float& v) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+        U32(bits);
     }
-    void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            U8(std::uint8_t(v >> (8 * i)));
+    void Small(int& v, int min, int max) {
+        std::uint8_t byte = std::uint8_t(std::clamp(v, min, max));
+        U8(byte);
     }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-    /// Texts longer than a length byte can say are cut; the reader refuses the parts it does not allow.
-    void Text(const std::string& text) {
-        const std::size_t length = std::min<std::size_t>(text.size(), 255);
-        U8(std::uint8_t(length));
-        bytes.insert(bytes.end(), text.begin(), text.begin() + std::ptrdiff_t(length));
+    void Flag(bool& v) {
+        std::uint8_t byte = v ? 1 : 0;
+        U8(byte);
     }
-    void PoseFields(const Pose& pose) {
-        for (int i = 0; i < 3; ++i)
-            F32(pose.position[i]);
-        F32(pose.rotation.w);
-        F32(pose.rotation.x);
-        F32(pose.rotation.y);
-        F32(pose.rotation.z);
+    void Text(std::string& text, std::size_t, bool) {
+        std::uint8_t length = std::uint8_t(std::min<std::size_t>(text.size(), 255));
+        U8(length);
+        bytes.insert(bytes.end(), text.begin(), text.begin() + length);
+    }
+    void Rest(std::span<const std::uint8_t>& rest) { bytes.insert(bytes.end(), rest.begin(), rest.end()); }
+    void Count(std::size_t& count) {
+        std::uint8_t byte = std::uint8_t(count);
+        U8(byte);
+    }
+
+private:
+    template <class T> void Little(T v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(std::uint8_t(v >> (8 * i)));
     }
 };
 
-/// Every read checks the bytes left; once one fails the reader stays failed and the message is refused.
+/// Reads every field and checks the bytes left and the value; once a check fails the reader stays failed
+/// and the message is refused.
 class Reader {
 public:
+    static constexpr bool READING = true;
+
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     bool ok() const { return ok_; }
     bool Done() const { return ok_ && at_ == bytes_.size(); }
-    void Fail() { ok_ = false; }
-
-    std::uint8_t U8() {
-        if (!ok_ || at_ >= bytes_.size()) {
-            ok_ = false;
-            return 0;
-        }
-        return bytes_[at_++];
+    void Require(bool condition) { ok_ = ok_ && condition; }
+    void U8(std::uint8_t& v) {
+        Require(at_ < bytes_.size());
+        v = ok_ ? bytes_[at_++] : 0;
     }
-    std::uint16_t U16() {
-        const std::uint16_t low = U8();
-        return std::uint16_t(low | U8() << 8);
+    void U16(std::uint16_t& v) { v = std::uint16_t(Little(2)); }
+    void U32(std::uint32_t& v) { v = std::uint32_t(Little(4)); }
+    void F32(float& v) {
+        v = std::bit_cast<float>(std::uint32_t(Little(4)));
+        Require(std::isfinite(v));
     }
-    std::uint32_t U32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t(U8()) << (8 * i);
-        return v;
+    void Small(int& v, int min, int max) {
+        std::uint8_t byte = 0;
+        U8(byte);
+        v = byte;
+        Require(v >= min && v <= max);
     }
-    float F32() {
-        const float v = std::bit_cast<float>(U32());
-        if (!std::isfinite(v)) ok_ = false;
-        return v;
+    void Flag(bool& v) {
+        std::uint8_t byte = 0;
+        U8(byte);
+        Require(byte <= 1);
+        v = byte == 1;
     }
-    std::string Text(std::size_t maxBytes, bool allowEmpty) {
-        const std::size_t length = U8();
-        if (!ok_ || bytes_.size() - at_ < length) {
-            ok_ = false;
-            return {};
-        }
-        std::string text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+    void Text(std::string& text, std::size_t maxBytes, bool allowEmpty) {
+        std::uint8_t length = 0;
+        U8(length);
+        Require(bytes_.size() - at_ >= length);
+        if (!ok_) return;
+        text.assign(reinterpret_cast<const char*>(bytes_.data() + at_), length);
         at_ += length;
-        if (!IsPrintableAscii(text, maxBytes, allowEmpty)) ok_ = false;
-        return text;
+        Require(IsPrintableAscii(text, maxBytes, allowEmpty));
     }
-    std::string AnchorId() {
-        std::string id = Text(SimulatedCloudAnchorStore::MAX_ID_LENGTH, false);
-        if (!SimulatedCloudAnchorStore::IsWellFormedId(id)) ok_ = false;
-        return id;
-    }
-    /// A pose a phone could have: finite, within a large room, with a rotation of unit length.
-    Pose PoseFields() {
-        constexpr float MAX_METRES = 100000.0f;
-        Pose pose;
-        for (int i = 0; i < 3; ++i) {
-            pose.position[i] = F32();
-            if (std::abs(pose.position[i]) > MAX_METRES) ok_ = false;
-        }
-        pose.rotation.w = F32();
-        pose.rotation.x = F32();
-        pose.rotation.y = F32();
-        pose.rotation.z = F32();
-        const float length = glm::length(pose.rotation);
-        if (!(std::abs(length - 1.0f) < 0.01f)) ok_ = false;
-        return pose;
-    }
-    std::span<const std::uint8_t> Rest() {
-        auto rest = bytes_.subspan(std::min(at_, bytes_.size()));
+    void Rest(std::span<const std::uint8_t>& rest) {
+        rest = bytes_.subspan(std::min(at_, bytes_.size()));
         at_ = bytes_.size();
-        return rest;
+    }
+    void Count(std::size_t& count) {
+        std::uint8_t byte = 0;
+        U8(byte);
+        count = byte;
     }
 
 private:
+    std::uint64_t Little(int size) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < size; ++i) {
+            std::uint8_t byte = 0;
+            U8(byte);
+            v |= std::uint64_t(byte) << (8 * i);
+        }
+        return v;
+    }
+
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
     bool ok_ = true;
 };
 
-void WriteListing(Writer& w, const SessionListing& s) {
-    w.Text(s.name);
-    w.Text(s.hostName);
-    w.U8(std::uint8_t(std::clamp(s.players, 0, 255)));
-    w.U8(std::uint8_t(std::clamp(s.maxPlayers, 0, 255)));
+template <class Stream> void AnchorId(Stream& s, std::string& id) {
+    s.Text(id, SimulatedCloudAnchorStore::MAX_ID_LENGTH, false);
+    s.Require(!Stream::READING || SimulatedCloudAnchorStore::IsWellFormedId(id));
+}
+
+template <class Stream> void PoseFields(Stream& s, Pose& pose) {
+    for (int i = 0; i < 3; ++i) {
+        s.F32(pose.position[i]);
+        s.Require(std::abs(pose.position[i]) <= MAX_METRES);
+    }
+    s.F32(pose.rotation.w);
+    s.F32(pose.rotation.x);
+    s.F32(pose.rotation.y);
+    s.F32(pose.rotation.z);
+    s.Require(!Stream::READING || std::abs(glm::length(pose.rotation) - 1.0f) < UNIT_TOLERANCE);
+}
+
+template <class Stream> void Listing(Stream& s, SessionListing& listing) {
+    s.Text(listing.name, MAX_NAME_BYTES, false);
+    s.Text(listing.hostName, MAX_NAME_BYTES, true);
+    s.Small(listing.players, 1, 255);
+    s.Small(listing.maxPlayers, 1, 255);
+    s.Require(listing.players <= listing.maxPlayers);
+    listing.source = "relay";
+    listing.viaRelay = true;
+}
+
+/// The one description of every message's fields, run by the writer and by the reader, so that the two
+/// can never disagree. False for a type the protocol does not have.
+template <class Stream> bool Serialize(Stream& s, Message& m) {
+    std::uint8_t op = std::uint8_t(m.op);
+    s.U8(op);
+    m.op = Op(op);
+    switch (m.op) {
+    case Op::Hello:
+        s.U32(m.magic);
+        s.U16(m.version);
+        return true;
+    case Op::Welcome:
+        s.U16(m.version);
+        return true;
+    case Op::Host:
+        s.Text(m.name, MAX_NAME_BYTES, false);
+        s.Text(m.hostName, MAX_NAME_BYTES, true);
+        s.Small(m.maxPlayers, 1, 255);
+        return true;
+    case Op::Join:
+        s.Text(m.name, MAX_NAME_BYTES, false);
+        return true;
+    case Op::List:
+    case Op::Hosted:
+        return true;
+    case Op::Bye:
+    case Op::HostRefused:
+    case Op::JoinRefused:
+    case Op::SessionClosed:
+        s.Text(m.text, MAX_REASON_BYTES, false);
+        return true;
+    case Op::Joined:
+    case Op::PeerJoined:
+        s.U32(m.peer);
+        return true;
+    case Op::PeerLeft:
+    case Op::Kick:
+        s.U32(m.peer);
+        s.Text(m.text, MAX_REASON_BYTES, true);
+        return true;
+    case Op::ListPart: {
+        s.Flag(m.flag);
+        std::size_t count = m.sessions.size();
+        s.Count(count);
+        m.sessions.resize(count);
+        for (SessionListing& listing : m.sessions)
+            if (s.ok()) Listing(s, listing);
+        return true;
+    }
+    case Op::Send:
+    case Op::Deliver:
+        s.U32(m.peer);
+        s.Rest(m.payload);
+        s.Require(m.payload.size() <= MAX_DATAGRAM_BYTES);
+        return true;
+    case Op::AnchorHost:
+        s.U32(m.request);
+        PoseFields(s, m.pose);
+        return true;
+    case Op::AnchorHosted:
+        s.U32(m.request);
+        s.Flag(m.flag);
+        if (m.flag)
+            AnchorId(s, m.text);
+        else
+            s.Text(m.text, MAX_REASON_BYTES, false);
+        return true;
+    case Op::AnchorResolve:
+        s.U32(m.request);
+        AnchorId(s, m.text);
+        return true;
+    case Op::AnchorResolved:
+        s.U32(m.request);
+        s.Flag(m.flag);
+        if (m.flag) PoseFields(s, m.pose);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -130,166 +237,19 @@ void WriteDataHeader(std::uint8_t* out, Op op, PeerId peer) {
         out[1 + i] = std::uint8_t(peer >> (8 * i));
 }
 
-std::vector<std::uint8_t> Encode(const Message& m) {
-    Writer w;
-    w.U8(std::uint8_t(m.op));
-    switch (m.op) {
-    case Op::Hello:
-        w.U32(m.magic);
-        w.U16(m.version);
-        break;
-    case Op::Welcome:
-        w.U16(m.version);
-        break;
-    case Op::Host:
-        w.Text(m.name);
-        w.Text(m.hostName);
-        w.U8(std::uint8_t(std::clamp(m.maxPlayers, 1, 255)));
-        break;
-    case Op::Join:
-        w.Text(m.name);
-        break;
-    case Op::List:
-    case Op::Hosted:
-        break;
-    case Op::Bye:
-    case Op::HostRefused:
-    case Op::JoinRefused:
-    case Op::SessionClosed:
-        w.Text(m.text);
-        break;
-    case Op::Joined:
-    case Op::PeerJoined:
-        w.U32(m.peer);
-        break;
-    case Op::PeerLeft:
-    case Op::Kick:
-        w.U32(m.peer);
-        w.Text(m.text);
-        break;
-    case Op::ListPart:
-        w.U8(m.flag ? 1 : 0);
-        w.U8(std::uint8_t(m.sessions.size()));
-        for (const SessionListing& s : m.sessions)
-            WriteListing(w, s);
-        break;
-    case Op::Send:
-    case Op::Deliver:
-        w.U32(m.peer);
-        w.bytes.insert(w.bytes.end(), m.payload.begin(), m.payload.end());
-        break;
-    case Op::AnchorHost:
-        w.U32(m.request);
-        w.PoseFields(m.pose);
-        break;
-    case Op::AnchorHosted:
-        w.U32(m.request);
-        w.U8(m.flag ? 1 : 0);
-        w.Text(m.text);
-        break;
-    case Op::AnchorResolve:
-        w.U32(m.request);
-        w.Text(m.text);
-        break;
-    case Op::AnchorResolved:
-        w.U32(m.request);
-        w.U8(m.flag ? 1 : 0);
-        if (m.flag) w.PoseFields(m.pose);
-        break;
-    }
-    return std::move(w.bytes);
+std::vector<std::uint8_t> Encode(const Message& message) {
+    Writer writer;
+    Message copy = message;
+    Serialize(writer, copy);
+    return std::move(writer.bytes);
 }
 
 std::optional<Message> Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > MAX_MESSAGE_BYTES) return std::nullopt;
-    Reader r(bytes);
-    Message m;
-    m.op = Op(r.U8());
-    auto flag = [&] {
-        const std::uint8_t v = r.U8();
-        if (v > 1) r.Fail();
-        return v == 1;
-    };
-    switch (m.op) {
-    case Op::Hello:
-        m.magic = r.U32();
-        m.version = r.U16();
-        break;
-    case Op::Welcome:
-        m.version = r.U16();
-        break;
-    case Op::Host:
-        m.name = r.Text(MAX_NAME_BYTES, false);
-        m.hostName = r.Text(MAX_NAME_BYTES, true);
-        m.maxPlayers = r.U8();
-        if (m.maxPlayers < 1) r.Fail();
-        break;
-    case Op::Join:
-        m.name = r.Text(MAX_NAME_BYTES, false);
-        break;
-    case Op::List:
-    case Op::Hosted:
-        break;
-    case Op::Bye:
-    case Op::HostRefused:
-    case Op::JoinRefused:
-    case Op::SessionClosed:
-        m.text = r.Text(MAX_REASON_BYTES, false);
-        break;
-    case Op::Joined:
-    case Op::PeerJoined:
-        m.peer = r.U32();
-        break;
-    case Op::PeerLeft:
-    case Op::Kick:
-        m.peer = r.U32();
-        m.text = r.Text(MAX_REASON_BYTES, true);
-        break;
-    case Op::ListPart: {
-        m.flag = flag();
-        const int count = r.U8();
-        for (int i = 0; i < count && r.ok(); ++i) {
-            SessionListing s;
-            s.name = r.Text(MAX_NAME_BYTES, false);
-            s.hostName = r.Text(MAX_NAME_BYTES, true);
-            s.players = r.U8();
-            s.maxPlayers = r.U8();
-            s.source = "relay";
-            s.viaRelay = true;
-            if (s.players < 1 || s.players > s.maxPlayers) r.Fail();
-            m.sessions.push_back(std::move(s));
-        }
-        break;
-    }
-    case Op::Send:
-    case Op::Deliver:
-        m.peer = r.U32();
-        m.payload = r.Rest();
-        if (m.payload.size() > MAX_DATAGRAM_BYTES) r.Fail();
-        break;
-    case Op::AnchorHost:
-        m.request = r.U32();
-        m.pose = r.PoseFields();
-        break;
-    case Op::AnchorHosted:
-        m.request = r.U32();
-        m.flag = flag();
-        m.text = m.flag ? r.AnchorId() : r.Text(MAX_REASON_BYTES, false);
-        break;
-    case Op::AnchorResolve:
-        m.request = r.U32();
-        m.text = r.AnchorId();
-        break;
-    case Op::AnchorResolved:
-        m.request = r.U32();
-        m.flag = flag();
-        if (m.flag) m.pose = r.PoseFields();
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (!r.Done()) return std::nullopt;
-    return m;
+    Reader reader(bytes);
+    Message message;
+    if (!Serialize(reader, message) || !reader.Done()) return std::nullopt;
+    return message;
 }
 
 std::vector<std::vector<std::uint8_t>> EncodeSessionList(const std::vector<SessionListing>& sessions) {

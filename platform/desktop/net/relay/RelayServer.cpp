@@ -1,9 +1,9 @@
 #include "platform/desktop/net/RelayServer.h"
 
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
-#include "platform/net/SessionRules.h"
 #include "platform/desktop/net/relay/Enet.h"
 #include "platform/desktop/net/relay/RelayProtocol.h"
+#include "platform/net/SessionRules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,21 +20,9 @@ namespace {
 
 // Drop and refusal counters, all shown on every status line.
 constexpr const char* DROP_KEYS[] = {
-    "malformed",
-    "too_large",
-    "rate",
-    "not_greeted",
-    "version",
-    "not_in_session",
-    "unknown_peer",
-    "bad_name",
-    "name_taken",
-    "too_many_sessions",
-    "no_such_session",
-    "session_full",
-    "already_in_session",
-    "idle",
-    "anchor_store_full",
+    "malformed",      "too_large",          "rate",       "not_greeted",       "version",
+    "not_in_session", "unknown_peer",       "name_taken", "too_many_sessions", "no_such_session",
+    "session_full",   "already_in_session", "idle",       "anchor_store_full",
 };
 
 /// Time a phone has to say Hello before the relay lets it go.
@@ -43,10 +31,9 @@ constexpr double GREETING_SECONDS = 5.0;
 constexpr double IDLE_CHECK_SECONDS = 0.25;
 /// ENet reassembles nothing bigger than this; a bigger message still arrives whole to be counted.
 constexpr std::size_t ENET_PACKET_LIMIT = 4096;
-/// A phone ENet hears nothing from (acknowledgements included) is gone after 2 to 5 seconds.
-constexpr enet_uint32 PEER_TIMEOUT_MIN_MS = 2000, PEER_TIMEOUT_MAX_MS = 5000;
-/// ENet numbers peers in 12 bits.
-constexpr int ENET_MAX_PEERS = 4095;
+/// Socket buffers for bursts: the relay takes in every phone's traffic on one socket, and ENet's 256 KiB
+/// hold only a few milliseconds of it; the system caps the request at its own maximum.
+constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -112,6 +99,11 @@ struct RelayServer::Impl {
         Reply(phone, m);
     }
 
+    void Refuse(Phone& phone, Op op, const char* key, std::string_view why) {
+        Drop(key);
+        ReplyText(phone, op, why);
+    }
+
     /// Takes the phone out of its session; a host's leaving closes the session for every client.
     void LeaveSession(Phone& phone, std::string_view why) {
         auto it = sessions.find(phone.session);
@@ -164,8 +156,7 @@ struct RelayServer::Impl {
 
     void Host(Phone& phone, const Message& m) {
         auto refuse = [&](const char* key, std::string_view why) {
-            Drop(key);
-            ReplyText(phone, Op::HostRefused, why);
+            Refuse(phone, Op::HostRefused, key, why);
         };
         if (!phone.session.empty()) return refuse("already_in_session", reason::ALREADY_IN_SESSION);
         if (sessions.contains(m.name)) return refuse("name_taken", reason::NAME_TAKEN);
@@ -187,8 +178,7 @@ struct RelayServer::Impl {
 
     void Join(Phone& phone, const Message& m) {
         auto refuse = [&](const char* key, std::string_view why) {
-            Drop(key);
-            ReplyText(phone, Op::JoinRefused, why);
+            Refuse(phone, Op::JoinRefused, key, why);
         };
         if (!phone.session.empty()) return refuse("already_in_session", reason::ALREADY_IN_SESSION);
         auto it = sessions.find(m.name);
@@ -337,7 +327,7 @@ struct RelayServer::Impl {
     void Handle(const ENetEvent& event, double now) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
-            enet_peer_timeout(event.peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+            ConfigureLink(event.peer);
             Phone& phone = phones[event.peer];
             phone.link = event.peer;
             phone.lastHeard = now;
@@ -374,14 +364,17 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelaySettings& settings, st
         error = "not an IPv4 address: " + settings.listen.host;
         return nullptr;
     }
+    // Room for every session full, and for phones that are looking at the list or still greeting.
     const int wanted = settings.maxSessions * settings.maxPeersPerSession + 64;
-    const std::size_t peerCount = std::size_t(std::clamp(wanted, 1, ENET_MAX_PEERS));
+    const std::size_t peerCount = std::size_t(std::clamp(wanted, 1, MAX_RELAY_PHONES));
     ENetHost* host = enet_host_create(&address, peerCount, CHANNEL_COUNT, 0, 0);
     if (!host) {
         error = "cannot listen on " + settings.listen.Text() + " (in use?)";
         return nullptr;
     }
     host->maximumPacketSize = ENET_PACKET_LIMIT;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SOCKET_BUFFER_BYTES);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SOCKET_BUFFER_BYTES);
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->host = host;
@@ -406,8 +399,8 @@ void RelayServer::Serve(int waitMilliseconds) {
         got = enet_host_check_events(impl_->host, &event);
     }
     impl_->CheckIdle(now);
-    // Answers and forwarded datagrams leave now, not on the next wait.
-    enet_host_flush(impl_->host);
+    // What the handling queued leaves at the start of the next Serve, before it waits: ENet walks every
+    // peer on each send, so a flush of its own here would cost a third more on a full relay.
 }
 
 void RelayServer::Close() {

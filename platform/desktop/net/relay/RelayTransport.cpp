@@ -2,8 +2,8 @@
 // wrapped with the peer they go to or came from.
 #include "platform/desktop/net/RelayTransport.h"
 
-#include "platform/net/SessionRules.h"
 #include "platform/desktop/net/relay/RelayLink.h"
+#include "platform/net/SessionRules.h"
 
 #include <set>
 
@@ -67,7 +67,11 @@ public:
         m.op = Op::Kick;
         m.peer = peer;
         m.text = why.substr(0, MAX_REASON_BYTES);
-        if (link_.Send(Encode(m), RELIABLE_CHANNEL)) peers_.erase(peer);
+        // Gone for sending at once; the relay's notice that it left still comes, as for any client.
+        if (link_.Send(Encode(m), RELIABLE_CHANNEL)) {
+            peers_.erase(peer);
+            kicked_.insert(peer);
+        }
     }
 
     void Leave() override {
@@ -102,6 +106,7 @@ private:
         inSession_ = false;
         isHost_ = false;
         peers_.clear();
+        kicked_.clear();
     }
 
     void OnUp() override { Later(TransportEventKind::RelayConnected); }
@@ -128,7 +133,7 @@ private:
             peers_.insert(m.peer);
             return Later(TransportEventKind::PeerJoined, {}, m.peer);
         case Op::PeerLeft:
-            if (!isHost_ || peers_.erase(m.peer) == 0) return;
+            if (!isHost_ || (peers_.erase(m.peer) == 0 && kicked_.erase(m.peer) == 0)) return;
             return Later(TransportEventKind::PeerLeft, m.text, m.peer);
         case Op::SessionClosed:
             if (!inSession_ || isHost_) return;
@@ -164,7 +169,7 @@ private:
 
     RelayLink link_;
     bool inSession_ = false, isHost_ = false;
-    std::set<PeerId> peers_;
+    std::set<PeerId> peers_, kicked_;
     std::vector<SessionListing> listing_;
     std::vector<TransportEvent> pending_;
 };

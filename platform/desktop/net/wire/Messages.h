@@ -7,9 +7,9 @@
 // Welcome (with the network scene it is in) or Refuse. Then the host sends every live entity
 // (EntityCreate, reliable), and states flow as StateUpdate in unreliable datagrams that the receiver
 // acknowledges (Ack); unacknowledged changes are sent again with the current value.
+#include "platform/desktop/net/wire/WireValues.h"
 #include "platform/net/NetSchema.h"
 #include "platform/net/PropertyValue.h"
-#include "platform/desktop/net/wire/WireValues.h"
 
 #include <cstdint>
 #include <string>
@@ -91,7 +91,7 @@ struct EntityCreate {
               SerializeInt(s, templateId, 0, MAX_TYPE_NUMBER)))
             return false;
         if (entity == 0 || !schema.Template(templateId)) return false;
-        return SerializeVec3(s, position) && SerializeQuat(s, rotation);
+        return SerializePosition(s, position) && SerializeQuat(s, rotation);
     }
 };
 

@@ -3,10 +3,11 @@
 // and measure streams, so encoder and decoder cannot drift. Every read checks its range: a ranged
 // integer above its maximum, a float that is not finite, a quantised value outside its declared range
 // or a text that is too long or not ASCII fails the read.
+#include "platform/desktop/net/wire/BitStream.h"
 #include "platform/net/NetSchema.h"
 #include "platform/net/PropertyValue.h"
-#include "platform/desktop/net/wire/BitStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -64,9 +65,10 @@ template <class Stream> bool SerializeU64(Stream& s, std::uint64_t& value) {
     return true;
 }
 
-/// Full precision; a read fails on NaN or infinity.
+/// Full precision; a read fails on NaN or infinity, so a write sends 0 for them (one bad value must not
+/// cost the whole datagram its other messages).
 template <class Stream> bool SerializeFloat(Stream& s, float& value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(std::isfinite(value) ? value : 0.0f);
     if (!s.Bits(bits, 32)) return false;
     if constexpr (Stream::IsReading) {
         value = std::bit_cast<float>(bits);
@@ -108,6 +110,9 @@ template <class Stream> bool SerializeVec3(Stream& s, glm::vec3& v) {
 /// A unit quaternion at full precision; a read fails when a component lies outside [-1, 1] by more than
 /// rounding.
 template <class Stream> bool SerializeQuat(Stream& s, glm::quat& q) {
+    if constexpr (!Stream::IsReading)
+        for (int i = 0; i < 4; ++i)
+            q[i] = std::clamp(q[i], -1.0f, 1.0f);
     if (!(SerializeFloat(s, q.x) && SerializeFloat(s, q.y) && SerializeFloat(s, q.z) &&
           SerializeFloat(s, q.w)))
         return false;
@@ -118,13 +123,25 @@ template <class Stream> bool SerializeQuat(Stream& s, glm::quat& q) {
     return true;
 }
 
+/// A position at full precision; a read fails outside the range positions are quantised in (±1024).
+/// A write holds it inside that range, as quantising does.
+template <class Stream> bool SerializePosition(Stream& s, glm::vec3& p) {
+    const float limit = POSITION_AXIS_QUANTISATION.offset;
+    if constexpr (!Stream::IsReading) p = glm::clamp(p, glm::vec3(-limit), glm::vec3(limit));
+    if (!SerializeVec3(s, p)) return false;
+    if constexpr (Stream::IsReading) {
+        if (std::fabs(p.x) > limit || std::fabs(p.y) > limit || std::fabs(p.z) > limit) return false;
+    }
+    return true;
+}
+
 template <class Stream> bool SerializePose(Stream& s, PoseValue& pose, const PropertyDesc& desc) {
     glm::vec3& p = pose.position;
     if (desc.position) {
         if (!(SerializeQuantised(s, p.x, *desc.position) && SerializeQuantised(s, p.y, *desc.position) &&
               SerializeQuantised(s, p.z, *desc.position)))
             return false;
-    } else if (!SerializeVec3(s, p)) {
+    } else if (!SerializePosition(s, p)) {
         return false;
     }
     glm::quat& r = pose.rotation;
