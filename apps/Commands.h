@@ -19,6 +19,8 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode);
 void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `relay [--listen ADDR:PORT] ...`: the relay sessions meet through; needs no data folder or window.
 void AddRelayCommand(CLI::App& app, int& exitCode);
+/// `netphone` (hidden): one phone of a network session driven on stdin, for multi-process tests.
+void AddNetPhoneCommand(CLI::App& app, int& exitCode);
 /// The `--relay ADDR:PORT` option of the commands that run a game.
 void AddRelayOption(CLI::App& command, AppContext& context);
 

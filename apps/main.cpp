@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     dribbix::AddPrefsCommand(app, context, exitCode);
     dribbix::AddNotificationsCommand(app, context, exitCode);
     dribbix::AddRelayCommand(app, exitCode);
+    dribbix::AddNetPhoneCommand(app, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;
