@@ -2,6 +2,8 @@
 #include "apps/Commands.h"
 
 #include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Dribbix: augmented-reality basketball.\n"
@@ -24,6 +26,14 @@ int main(int argc, char** argv) {
     dribbix::AddPrefsCommand(app, context, exitCode);
     dribbix::AddNotificationsCommand(app, context, exitCode);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 reports what is missing before what it did not know; an unknown argument usually
+        // caused the other fault (a misspelt option), so it is named first.
+        const std::vector<std::string> unknown = app.remaining(true);
+        if (error.get_exit_code() != 0 && !unknown.empty()) return app.exit(CLI::ExtrasError(unknown));
+        return app.exit(error);
+    }
     return exitCode;
 }
