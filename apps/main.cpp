@@ -1,5 +1,6 @@
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
+#include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     app.add_option("--user", context.leaderboardUser,
                    "Player name the leaderboards sign in with (default: the operating system's user name)")
         ->envname("DRIBBIX_USER");
+    app.add_option_function<std::string>(
+           "--log-level",
+           [](const std::string& name) { engine::Log::SetStderrLevel(*engine::LogLevelFromName(name)); },
+           "Lowest level of the log lines shown on the console: debug, info, warning or error (default "
+           "info); the log file in the data folder keeps every level")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.require_subcommand(1);
 
     int exitCode = 0;
