@@ -79,9 +79,17 @@ run_fuzz() { # seconds per target
   build_fuzz
   for f in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    echo "fuzz: $(basename "$f") for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 >/dev/null 2>"build/fuzz/$(basename "$f").log" ||
+    # A target's committed seeds (tests/fuzz/corpus/NAME) start it; what it finds goes to build/fuzz.
+    local name seeds work
+    name=$(basename "$f")
+    seeds="tests/fuzz/corpus/${name#fuzz_}"
+    work="build/fuzz/corpus/${name#fuzz_}"
+    mkdir -p "$work"
+    [ -d "$seeds" ] || seeds=""
+    echo "fuzz: $name for ${secs}s"
+    "$f" -max_total_time="$secs" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
       { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
+    grep -h 'stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^/fuzz: $name /"
   done
 }
 

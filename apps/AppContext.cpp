@@ -40,6 +40,11 @@ bool AppContext::Prepare() {
     return true;
 }
 
+std::string CheckDataDirOption(const std::string& value) {
+    return value.empty() ? "the data folder must not be empty; leave --data-dir out for the default folder"
+                         : std::string();
+}
+
 std::string AppContext::PathInData(const std::string& name) const {
     return dataDir + "/" + name;
 }

@@ -1,6 +1,8 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "apps/DataFolderLock.h"
+#include "apps/PrefStoreOpen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,12 +10,17 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/MultiplayerNetworking.h"
+#include "game/multiplayer/NetworkSchema.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/desktop/DesktopEngagementServices.h"
 #include "platform/desktop/ads/DesktopAdServices.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/desktop/l10n/DesktopLocalization.h"
+#include "platform/desktop/net/RelayAccess.h"
+#include "platform/desktop/net/SessionLayer.h"
 #include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -35,18 +42,28 @@ struct Game::Services {
     platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
+    std::unique_ptr<platform::net::RelayAccess> relay;
     engine::Connection leaderboardScreen;
+    std::unique_ptr<platform::net::SessionLayer> network;
+    std::unique_ptr<game::MultiplayerNetworking> multiplayer;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    if (options.logToDataFolder) engine::Log::OpenFile(context.PathInData("dribbix.log"));
-    auto store =
-        std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
-    if (!store) {
-        std::fprintf(stderr, "error: cannot open the preference store in %s\n", context.dataDir.c_str());
+    // Before anything is read or written: a second game on the folder changes nothing in it.
+    std::string lockError;
+    auto lock = DataFolderLock::Take(context.dataDir, options.command, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "error: %s\n", lockError.c_str());
         return nullptr;
     }
+    const std::string logPath = context.PathInData("dribbix.log");
+    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason))
+        engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
+    auto store =
+        std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
+    if (!store) return nullptr;
     std::unique_ptr<Game> game(new Game());
+    game->lock_ = std::move(lock);
     game->prefs_ = store;
     game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
@@ -88,11 +105,44 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
                                    platform::SimulatedRoom::Standard(options.seed));
     services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
 
+    // The relay is found or started only when a phone first asks for a link (multiplayer).
+    services.relay = std::make_unique<platform::net::RelayAccess>(
+        context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
+    engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
+    // The session layer runs the game's schema over links to that relay, opened when a session starts.
+    platform::net::SessionLayerSettings network;
+    network.appVersion = engine::Application::version;
+    network.idSeed = options.seed;
+    services.network = std::make_unique<platform::net::SessionLayer>(
+        engine, [relay = services.relay.get()] { return relay->OpenTransport(); }, game::NetworkSchema(),
+        [&engine](int templateId, const glm::vec3& position, const glm::quat& rotation) {
+            return game::SpawnEntityObject(engine, templateId, position, rotation);
+        },
+        network);
+    services.multiplayer = std::make_unique<game::MultiplayerNetworking>(engine, *services.network);
+
     game::RegisterGameScenes(engine);
+    game->TellFailedSaves(context.PathInData("prefs.sqlite"));
     return game;
 }
 
+void Game::TellFailedSaves(const std::string& prefsPath) {
+    saveFailures_ =
+        engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath](const engine::PrefStore& store) {
+            if (&store != prefs_.get()) return; // another phone's
+            // The log has the store's own reason; the shell hears it once, the player at every lost result.
+            if (++failedSaves_ == 1)
+                std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
+            services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
+        });
+}
+
 Game::~Game() {
+    // The session leaves while the engine and its objects still exist.
+    if (services_) {
+        services_->multiplayer.reset();
+        services_->network.reset();
+    }
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
     if (logsToDataFolder_) engine::Log::CloseFile();

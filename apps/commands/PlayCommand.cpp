@@ -1,5 +1,7 @@
-// `dribbix play`: the game in a desktop window. A build without the window front end runs the
-// start-up flow headless instead: the start scene, then the menu with its first-start table.
+// `dribbix play`: the game in a desktop window. Built into the window front end (dribbix-play) it opens
+// the window; built into dribbix it starts the front end next to it with the same command line, so that
+// dribbix itself never loads the window's libraries. A build without the front end runs the start-up
+// flow headless instead: the start scene, then the menu with its first-start table.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
@@ -12,18 +14,45 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace dribbix {
-#ifndef DRIBBIX_PLAY
+#if defined(DRIBBIX_PLAY_FRONT_END)
+namespace {
+
+// Replaces this process with the front end found next to this executable; returns only when it could
+// not be started.
+int StartFrontEnd(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path frontEnd =
+        (error ? std::filesystem::path(argv[0]) : self).parent_path() / DRIBBIX_PLAY_FRONT_END;
+    std::vector<char*> args;
+    args.push_back(argv[0]); // the name the player typed, for its messages
+    for (char** a = argv + 1; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(frontEnd.c_str(), args.data());
+    std::fprintf(stderr, "error: the window front end %s could not start: %s\n", frontEnd.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+#elif !defined(DRIBBIX_PLAY)
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{});
+    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();
@@ -35,8 +64,15 @@ int RunHeadlessStart(AppContext& context) {
 } // namespace
 #endif
 
-void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
+void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& exitCode,
+                    [[maybe_unused]] char** argv) {
     auto* play = app.add_subcommand("play", "Play the game in a window");
+#if defined(DRIBBIX_PLAY_FRONT_END)
+    // Everything after `play`, its --help too, is the front end's to read.
+    play->prefix_command();
+    play->set_help_flag();
+    play->callback([&exitCode, argv] { exitCode = StartFrontEnd(argv); });
+#elif defined(DRIBBIX_PLAY)
     // The window is the phone's screen; the keys and the mouse stand in for the player's hands.
     play->footer("Controls:\n"
                  "  left button: click    a tap (presses buttons)\n"
@@ -48,7 +84,6 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
                  "  Escape                the phone's back key\n"
                  "  F11                   full screen on and off\n"
                  "  F3                    frame times, objects, particles and sounds");
-#ifdef DRIBBIX_PLAY
     struct Args {
         std::string window = "540x1170";
         bool fullScreen = false;
@@ -68,6 +103,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
     play->add_option("--gallery", args->gallery,
                      "Walk every screen in English and German and write one PNG per screen into DIR")
         ->excludes("--script");
+    AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
         play::PlayOptions options;

@@ -66,6 +66,7 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
     }
     GameOptions gameOptions;
     gameOptions.windowed = true; // the player watches and closes the ad videos
+    gameOptions.command = "dribbix play";
     if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt);
 }
@@ -111,6 +112,7 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
         run.frames = GALLERY_MAX_FRAMES;
         GameOptions gameOptions;
         gameOptions.windowed = true;
+        gameOptions.command = "dribbix play --gallery";
         gameOptions.language = language;
         std::printf("gallery: %s screens into %s\n", language, folder.c_str());
         const int code = PlayOnce(*window, galleryContext, run, *script, gameOptions, launchedAt);

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/DataFile.h"
+
 #include <cstdio>
 #include <map>
 
@@ -73,9 +75,14 @@ void Log::SetStderrLevel(LogLevel lowest) {
     State().stderrLevel = lowest;
 }
 
-bool Log::OpenFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) return false;
+bool Log::OpenFile(const std::string& path, std::string& reason) {
+    DataFileOpen opened = OpenDataFile(path, DataFileMode::Append);
+    std::FILE* f = opened.fd ? fdopen(opened.fd.get(), "a") : nullptr;
+    if (!f) {
+        reason = opened.fd ? "cannot be written" : opened.reason;
+        return false;
+    }
+    opened.fd.Release(); // the stream owns it now
     std::lock_guard lock(State().mutex);
     if (State().file) std::fclose(State().file);
     State().file = f;

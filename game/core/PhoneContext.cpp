@@ -32,7 +32,8 @@ namespace game {
 //   the cloud-anchor store the phones' AR services are given;
 // - the default random stream of the value scrambling, behind its own lock: its draws mean nothing to
 //   any one phone;
-// - engine::TaskScheduler's record of the running task, set only while a task runs.
+// - engine::TaskScheduler's record of the running task, set only while a task runs;
+// - Bullet's contact hook, which every physics world sets to the same stateless function.
 struct PhoneContext::Values {
     // Stored progress: each phone has its own data folder and preference store.
     std::shared_ptr<engine::PrefStore> prefs;

@@ -13,6 +13,7 @@ namespace game {
 
 class Player;
 class HighScoreAnimator;
+class EncryptedPrefBatch;
 
 class FreeStyleGamePlayController : public RoundScoring {
 public:
@@ -40,7 +41,10 @@ public:
     void ReloadScene();
 
 private:
-    void UpdateHighScore();
+    /// Shows the stored best; when the run beats it, shows the run and adds it to result. True then.
+    bool UpdateHighScore(EncryptedPrefBatch& result);
+    /// After a new best was stored: submits it and plays the celebration the first time in this scene.
+    void CelebrateHighScore(bool storedNewBest);
     void ShowScore();
     void PlayScoreAnimation(const char* trigger);
 };

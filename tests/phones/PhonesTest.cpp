@@ -169,6 +169,7 @@ TEST(Phones, RunTheSameForASeed) {
     QuietLog quiet;
     const std::vector<uint64_t> first = PlayFreeStyle(11);
     ASSERT_EQ(first.size(), 8u);
+    EXPECT_NE(first.front(), first.back()) << "the digest follows the game";
     EXPECT_EQ(PlayFreeStyle(11), first);
 }
 

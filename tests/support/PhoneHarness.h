@@ -10,7 +10,7 @@
 //   phones.Seconds(1.0);                     // every phone, turn by turn
 //   phones[1].Step();                        // phone 1 alone
 //   phones[1].In([] { return game::GameStateTracker::gameMode; });
-//   phones[1].log().Contains("...");           // what phone 1 logged
+//   phones[1].log().Contains("...");         // what phone 1 logged
 //
 // Outside In() the process's own values are live, not a phone's.
 #include "apps/GameSetup.h"

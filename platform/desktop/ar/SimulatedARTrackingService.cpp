@@ -138,10 +138,11 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
     const View view{camera_, origin_, screen.width, screen.height};
     if (seenView_ != view) {
         FindVisiblePoints();
+        tracker_.See(visiblePoints_);
         seenView_ = view;
     }
 
-    tracker_.Update(dt, visiblePoints_, config_.planeFindingMode, nextPlaneId_);
+    tracker_.Update(dt, config_.planeFindingMode, nextPlaneId_);
     const auto& surfaces = room_->surfaces();
     planes_.clear();
     for (const TrackedSurfacePlane& tracked : tracker_.planes()) {

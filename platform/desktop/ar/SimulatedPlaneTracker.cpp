@@ -19,30 +19,31 @@ bool SimulatedPlaneTracker::Finds(PlaneFindingMode mode, PlaneOrientation orient
     return false;
 }
 
-void SimulatedPlaneTracker::Update(double dt, const std::vector<int>& visiblePoints, PlaneFindingMode mode,
-                                   TrackableId& nextId) {
+void SimulatedPlaneTracker::See(const std::vector<int>& visiblePoints) {
     const auto& surfaces = room_.surfaces();
     const auto& points = room_.featurePoints();
-    std::vector<int> seenCount(surfaces.size(), 0);
-    std::vector<glm::vec2> seenMin(surfaces.size(), glm::vec2(1e9f)),
-        seenMax(surfaces.size(), glm::vec2(-1e9f));
+    seen_.assign(surfaces.size(), Seen{});
     for (int index : visiblePoints) {
         const SimulatedFeaturePoint& p = points[size_t(index)];
         const glm::vec2 local = surfaces[size_t(p.surface)].LocalCoordinates(p.position);
-        ++seenCount[size_t(p.surface)];
-        seenMin[size_t(p.surface)] = glm::min(seenMin[size_t(p.surface)], local);
-        seenMax[size_t(p.surface)] = glm::max(seenMax[size_t(p.surface)], local);
+        Seen& seen = seen_[size_t(p.surface)];
+        ++seen.count;
+        seen.min = glm::min(seen.min, local);
+        seen.max = glm::max(seen.max, local);
     }
+}
 
-    for (size_t s = 0; s < surfaces.size(); ++s) {
+void SimulatedPlaneTracker::Update(double dt, PlaneFindingMode mode, TrackableId& nextId) {
+    const auto& surfaces = room_.surfaces();
+    for (size_t s = 0; s < surfaces.size() && s < seen_.size(); ++s) {
         const SimulatedSurface& surface = surfaces[s];
-        if (!Finds(mode, surface.orientation) || seenCount[s] < settings_.minimumVisiblePoints) continue;
+        if (!Finds(mode, surface.orientation) || seen_[s].count < settings_.minimumVisiblePoints) continue;
         SurfaceState& state = surfaces_[s];
         state.secondsSeen += dt;
         if (state.plane < 0) {
             if (state.secondsSeen < settings_.detectionSeconds) continue;
             // The first polygon is a small square around what the camera saw.
-            const glm::vec2 centre = (seenMin[s] + seenMax[s]) * 0.5f;
+            const glm::vec2 centre = (seen_[s].min + seen_[s].max) * 0.5f;
             const glm::vec2 half(settings_.initialHalfSize);
             TrackedSurfacePlane plane{nextId++, int(s), glm::max(centre - half, -surface.halfExtents),
                                       glm::min(centre + half, surface.halfExtents)};
@@ -59,6 +60,7 @@ void SimulatedPlaneTracker::Update(double dt, const std::vector<int>& visiblePoi
 
 void SimulatedPlaneTracker::Clear() {
     planes_.clear();
+    seen_.clear();
     std::fill(surfaces_.begin(), surfaces_.end(), SurfaceState{});
 }
 

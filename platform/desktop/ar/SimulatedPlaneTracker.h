@@ -30,9 +30,10 @@ class SimulatedPlaneTracker {
 public:
     SimulatedPlaneTracker(const SimulatedRoom& room, PlaneFindingSettings settings);
 
-    /// One tracked frame of dt seconds: visiblePoints are the indices into the room's feature points that
-    /// the camera sees now. New planes take ids from nextId.
-    void Update(double dt, const std::vector<int>& visiblePoints, PlaneFindingMode mode, TrackableId& nextId);
+    /// What the camera sees from now on: indices into the room's feature points.
+    void See(const std::vector<int>& visiblePoints);
+    /// One tracked frame of dt seconds with what the camera sees. New planes take ids from nextId.
+    void Update(double dt, PlaneFindingMode mode, TrackableId& nextId);
     const std::vector<TrackedSurfacePlane>& planes() const { return planes_; }
     /// Forgets every plane and every second seen.
     void Clear();
@@ -46,7 +47,13 @@ private:
 
     const SimulatedRoom& room_;
     PlaneFindingSettings settings_;
+    // Per surface: how many of the seen points lie on it, and the surface-local box round them.
+    struct Seen {
+        int count = 0;
+        glm::vec2 min{1e9f}, max{-1e9f};
+    };
     std::vector<SurfaceState> surfaces_;
+    std::vector<Seen> seen_;
     std::vector<TrackedSurfacePlane> planes_;
 };
 
