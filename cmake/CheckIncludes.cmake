@@ -4,8 +4,9 @@
 #   cmake -DROOT=<project root> -DSTAMP=<file written on success> -P CheckIncludes.cmake
 
 # Library header pattern, then the folders (regex on the path from the project root) allowed to use it.
+# The benchmarks may include Bullet: their reference scene measures Bullet itself.
 set(owners
-  "^(bt[A-Za-z]+\\.h|Bullet[A-Za-z]+/|LinearMath/|bullet/)" "^engine/physics/"
+  "^(bt[A-Za-z]+\\.h|Bullet[A-Za-z]+/|LinearMath/|bullet/)" "^(engine/physics|bench)/"
   "^sqlite3\\.h" "^(engine/prefs|platform/desktop/leaderboard|tests/engine)/"
   "^enet/" "^platform/(desktop/)?net/"
   "^ZXing/" "^platform/desktop/qr/"

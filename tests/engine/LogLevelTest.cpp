@@ -14,7 +14,8 @@ TEST(LogLevel, TheConsoleShowsFromItsLevelUpAndTheFileEverything) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("dribbix_log_" + std::to_string(::getpid()) + ".txt");
     std::filesystem::remove(file);
-    ASSERT_TRUE(engine::Log::OpenFile(file.string()));
+    std::string reason;
+    ASSERT_TRUE(engine::Log::OpenFile(file.string(), reason)) << reason;
     engine::Log::SetStderr(true);
     struct Case {
         engine::LogLevel consoleFrom;
