@@ -19,9 +19,11 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
+    vLocal = aPos;
     vNormal = uNormalMatrix * aNormal;
     gl_Position = uViewProj * world;
 })";
@@ -29,9 +31,18 @@ void main() {
 const char* LIT_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vLocal;
 uniform vec4 uColor;
 uniform vec3 uEye;
+// 0 plain, 1 basketball (seams and pebbles on the unit sphere), 2 polished metal, 3 glowing pick-up.
+uniform int uFinish;
+uniform vec3 uSeam;
+uniform float uSheen;
+uniform vec4 uGlow;
 out vec4 fragColor;
+float Hash(vec3 p) {
+    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
@@ -40,8 +51,30 @@ void main() {
     float diffuse = max(dot(n, toLight), 0.0);
     // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
     float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2;
-    vec3 colour = uColor.rgb * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+    vec3 base = uColor.rgb;
+    float shininess = 32.0, gloss = 0.2;
+    if (uFinish == 1) {
+        vec3 p = normalize(vLocal);
+        // Two great circles and two curved seams, as on a basketball; a grain of pebbles between.
+        float seam = min(min(abs(p.x), abs(p.y)), abs(abs(p.x) - 0.66) * 1.4);
+        float line = 1.0 - smoothstep(0.018, 0.032, seam);
+        float pebble = Hash(floor(p * 70.0));
+        base = mix(base * (0.9 + 0.12 * pebble), uSeam, line);
+        shininess = mix(16.0, 90.0, uSheen);
+        gloss = 0.1 + 0.6 * uSheen;
+    } else if (uFinish == 2) {
+        shininess = 90.0;
+        gloss = 0.9;
+        base = mix(base, vec3(0.8), 0.15);
+    }
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
+    vec3 colour = base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+    if (uFinish == 2) colour += vec3(0.25) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0); // a bright edge
+    if (uFinish == 3 || uGlow.a > 0.0) {
+        // Light of its own, strongest at the silhouette.
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
+        colour += uGlow.rgb * uGlow.a * (0.35 + rim);
+    }
     fragColor = vec4(colour, uColor.a);
 })";
 
@@ -157,35 +190,53 @@ void SceneRenderer::ClearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::AppendShape(const engine::ShapeRenderer& shape, std::vector<Solid>& out) {
-    const glm::mat4 world = shape.transform().LocalToWorld();
+const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(engine::ShapeKind kind) {
+    switch (kind) {
+    case engine::ShapeKind::Sphere:
+        return sphere_;
+    case engine::ShapeKind::Cylinder:
+        return cylinder_;
+    case engine::ShapeKind::Quad:
+        return quad_;
+    case engine::ShapeKind::Torus:
+        return TorusMesh(0.08f);
+    default:
+        return box_;
+    }
+}
+
+void SceneRenderer::AppendShape(const engine::ShapeRenderer& shape, const ShapeDress& dress,
+                                std::vector<Solid>& out) {
+    const glm::mat4 world = dress.turn * shape.transform().LocalToWorld();
     const glm::vec3 s = shape.size;
+    engine::Color color = shape.color;
+    color.a *= dress.alpha;
+    const SurfaceFinish& f = dress.finish;
     switch (shape.kind) {
     case engine::ShapeKind::Box:
-        out.push_back({&box_, glm::scale(world, s), shape.color});
+        out.push_back({&box_, glm::scale(world, s), color, f});
         break;
     case engine::ShapeKind::Sphere:
-        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), shape.color});
+        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), color, f});
         break;
     case engine::ShapeKind::Cylinder:
-        out.push_back({&cylinder_, glm::scale(world, s), shape.color});
+        out.push_back({&cylinder_, glm::scale(world, s), color, f});
         break;
     case engine::ShapeKind::Capsule: {
         // A cylinder between two half-buried spheres; height is end to end.
         const float middle = std::max(s.y - s.x, 0.0f);
-        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), shape.color});
+        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), color, f});
         for (float end : {-0.5f, 0.5f})
             out.push_back({&sphere_,
                            glm::scale(glm::translate(world, glm::vec3(0, end * middle, 0)), glm::vec3(s.x)),
-                           shape.color});
+                           color, f});
         break;
     }
     case engine::ShapeKind::Torus:
-        out.push_back(
-            {&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), shape.color});
+        out.push_back({&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), color, f});
         break;
     case engine::ShapeKind::Quad:
-        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), shape.color});
+        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), color, f});
         break;
     }
 }
@@ -212,6 +263,10 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
         lit_.Set("uModel", it->model);
         lit_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
         lit_.Set("uColor", ToVec(it->color));
+        lit_.Set("uFinish", int(it->finish.kind));
+        lit_.Set("uSeam", it->finish.seam);
+        lit_.Set("uSheen", it->finish.sheen);
+        lit_.Set("uGlow", it->finish.glow);
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -226,13 +281,14 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RenderVie
                               : r.kind == engine::ShapeKind::Sphere ? &sphere_
                               : r.kind == engine::ShapeKind::Quad   ? &quad_
                                                                     : &box_;
-        solids.push_back({mesh, r.model, r.color});
+        solids.push_back({mesh, r.model, r.color, {}});
     }
     DrawSolids(solids, view);
 }
 
 void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& view) {
     std::vector<Solid> solids;
+    const DressContext dressing = DressContextOf(engine);
     auto drawn = [&](const engine::GameObject& o) {
         return o.activeInHierarchy() && ((view.cullingMask >> uint32_t(o.layer & 31)) & 1u) && o.layer >= 0 &&
                o.layer <= 31;
@@ -240,9 +296,11 @@ void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& 
     for (engine::ShapeRenderer* shape : engine.FindObjectsOfType<engine::ShapeRenderer>()) {
         if (!shape->enabled() || !shape->visible || !drawn(shape->gameObject())) continue;
         if (shape->GetComponent<engine::Cloth>()) continue; // the cloth's own vertices show it
-        AppendShape(*shape, solids);
+        AppendShape(*shape, DressOf(*shape, dressing), solids);
     }
     lastObjectCount_ = int(solids.size());
+    for (const ExtraSolid& extra : RoomExtras(engine, dressing))
+        solids.push_back({&MeshOf(extra.kind), extra.model, extra.color, extra.finish});
     DrawSolids(solids, view);
 
     for (engine::Cloth* cloth : engine.FindObjectsOfType<engine::Cloth>()) {
@@ -312,6 +370,8 @@ void SceneRenderer::DrawTriangles(const std::vector<MeshVertex>& tris, const Ren
     lit_.Set("uModel", glm::mat4(1.0f));
     lit_.Set("uNormalMatrix", glm::mat3(1.0f));
     lit_.Set("uColor", ToVec(c));
+    lit_.Set("uFinish", 0);
+    lit_.Set("uGlow", glm::vec4(0.0f));
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris.size() * sizeof(MeshVertex)), tris.data(), GL_STREAM_DRAW);
