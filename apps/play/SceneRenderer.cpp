@@ -31,6 +31,27 @@ void main() {
 const char* LIT_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    if (dot(n, toEye) < 0.0) n = -n; // shapes are drawn from both sides
+    vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
+    float diffuse = max(dot(n, toLight), 0.0);
+    // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
+    float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2;
+    vec3 colour = uColor.rgb * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+    fragColor = vec4(colour, uColor.a);
+})";
+
+// The same light on the few surfaces with a finish. A program of its own: software GL runs every
+// branch of a shader for every pixel, and the room's walls should not pay for a ball's seams.
+const char* FINISHED_FS = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform vec3 uEye;
@@ -70,7 +91,7 @@ void main() {
     float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
     vec3 colour = base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
     if (uFinish == 2) colour += vec3(0.25) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0); // a bright edge
-    if (uFinish == 3 || uGlow.a > 0.0) {
+    if (uGlow.a > 0.0) {
         // Light of its own, strongest at the silhouette.
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
         colour += uGlow.rgb * uGlow.a * (0.35 + rim);
@@ -139,8 +160,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(LIT_VS, LIT_FS, error) || !flat_.Build(FLAT_VS, FLAT_FS, error) ||
-        !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
+    if (!lit_.Build(LIT_VS, LIT_FS, error) || !finished_.Build(LIT_VS, FINISHED_FS, error) ||
+        !flat_.Build(FLAT_VS, FLAT_FS, error) || !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
         return false;
     box_ = Upload(MakeBox());
     sphere_ = Upload(MakeSphere());
@@ -255,18 +276,28 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    lit_.Use();
-    lit_.Set("uViewProj", view.projection * view.view);
-    lit_.Set("uEye", view.eye);
+    for (const GlProgram* program : {&finished_, &lit_}) {
+        program->Use();
+        program->Set("uViewProj", view.projection * view.view);
+        program->Set("uEye", view.eye);
+    }
+    const GlProgram* current = &lit_;
     for (auto it = solids.begin(); it != solids.end(); ++it) {
+        const GlProgram* wanted = it->finish.kind == SurfaceFinish::Plain ? &lit_ : &finished_;
+        if (wanted != current) {
+            wanted->Use();
+            current = wanted;
+        }
         glDepthMask(it < firstClear ? GL_TRUE : GL_FALSE);
-        lit_.Set("uModel", it->model);
-        lit_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
-        lit_.Set("uColor", ToVec(it->color));
-        lit_.Set("uFinish", int(it->finish.kind));
-        lit_.Set("uSeam", it->finish.seam);
-        lit_.Set("uSheen", it->finish.sheen);
-        lit_.Set("uGlow", it->finish.glow);
+        current->Set("uModel", it->model);
+        current->Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
+        current->Set("uColor", ToVec(it->color));
+        if (current == &finished_) {
+            current->Set("uFinish", int(it->finish.kind));
+            current->Set("uSeam", it->finish.seam);
+            current->Set("uSheen", it->finish.sheen);
+            current->Set("uGlow", it->finish.glow);
+        }
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -370,8 +401,6 @@ void SceneRenderer::DrawTriangles(const std::vector<MeshVertex>& tris, const Ren
     lit_.Set("uModel", glm::mat4(1.0f));
     lit_.Set("uNormalMatrix", glm::mat3(1.0f));
     lit_.Set("uColor", ToVec(c));
-    lit_.Set("uFinish", 0);
-    lit_.Set("uGlow", glm::vec4(0.0f));
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris.size() * sizeof(MeshVertex)), tris.data(), GL_STREAM_DRAW);

@@ -90,7 +90,7 @@ private:
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const RenderView& view,
                        const engine::Color& color);
 
-    GlProgram lit_, flat_, sprite_;
+    GlProgram lit_, finished_, flat_, sprite_;
     GpuMesh box_, sphere_, cylinder_, quad_;
     std::map<int, GpuMesh> tori_; // by tube ratio in hundredths
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0;
