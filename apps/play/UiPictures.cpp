@@ -102,7 +102,7 @@ void DrawLogo(ImDrawList& list, ImFont* display, ImVec2 min, ImVec2 max, const c
     list.AddText(display, size, at, ToU32({1, 1, 1, alpha}), name);
     ImGui::ShadeVertsLinearColorGradientKeepAlpha(
         &list, first, list.VtxBuffer.Size, ImVec2(at.x, at.y), ImVec2(at.x, at.y + extent.y),
-        ToU32({1.0f, 0.82f, 0.25f, 1}), ToU32({1.0f, 0.42f, 0.08f, 1}));
+        ToU32({1.0f, 0.82f, 0.25f, 1}), ToU32({1.0f, 0.5f, 0.1f, 1}));
     DrawBallPicture(list, ImVec2(left + ballSpace * 0.45f, (min.y + max.y) / 2), size * 0.32f,
                     BallLookOf("Classic"), yaw, alpha);
 }

@@ -113,7 +113,10 @@ std::vector<engine::Color> HoopColours() {
     for (const auto* shape : hoop.GetComponentsInChildren<engine::ShapeRenderer>(true)) {
         const engine::Color c = shape->color;
         const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-        if (hi > 0 && (hi - lo) / hi > 0.4f) colours.push_back(c);
+        // Saturated reds up to the rim's orange-red; the interface's own oranges (buttons, logo) are
+        // yellower, so a menu never counts as a hoop.
+        const bool red = c.r == hi && hi > lo && 60.0f * (c.g - c.b) / (hi - lo) < 22.0f;
+        if (hi > 0 && (hi - lo) / hi > 0.4f && red) colours.push_back(c);
     }
     return colours;
 }
@@ -263,7 +266,8 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     ASSERT_EQ(playShot.height, 1170);
     const auto colours = HoopColours();
     ASSERT_FALSE(colours.empty());
-    const int hoopInPlay = PixelsOfColours(playShot, colours), hoopInMenu = PixelsOfColours(menuShot, colours);
+    const int hoopInPlay = PixelsOfColours(playShot, colours),
+              hoopInMenu = PixelsOfColours(menuShot, colours);
     ::testing::Test::RecordProperty("hoop_pixels", hoopInPlay);
     EXPECT_GT(BrightnessSpread(menuShot), 10) << "the menu is blank";
     EXPECT_GT(BrightnessSpread(playShot), 10) << "the play scene is blank";
