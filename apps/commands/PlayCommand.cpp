@@ -23,7 +23,7 @@ namespace dribbix {
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{});
+    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();
@@ -57,6 +57,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
     play->add_option("--gallery", args->gallery,
                      "Walk every screen in English and German and write one PNG per screen into DIR")
         ->excludes("--script");
+    AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
         play::PlayOptions options;

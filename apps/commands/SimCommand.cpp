@@ -7,6 +7,7 @@
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimSummary.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/PlayerPrefsHandler.h"
 
 #include <CLI/CLI.hpp>
@@ -38,6 +39,7 @@ int RunSim(AppContext& context, SimArgs& args) {
     const auto started = std::chrono::steady_clock::now();
     GameOptions gameOptions;
     gameOptions.seed = args.options.seed;
+    gameOptions.command = "dribbix sim";
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
     sim::SimBot bot(*game, args.options);
@@ -48,8 +50,16 @@ int RunSim(AppContext& context, SimArgs& args) {
     }
     summary->wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (summary->frames > 0) summary->frameUs = summary->wallMs * 1000.0 / double(summary->frames);
     const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
     std::fputs(text.c_str(), stdout);
+    // The game was played, but what it won was not kept: a script must not take the run for a good one.
+    if (const int failed = engine::PlayerPrefs::FailedWriteCount(); failed > 0) {
+        std::fprintf(stderr,
+                     "error: %d save(s) of this game's progress failed; the progress shown was not stored\n",
+                     failed);
+        return 1;
+    }
     return 0;
 }
 
@@ -67,7 +77,9 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
         ->check(CLI::Range(0.0, 1.0));
     command.add_flag("--json", args.json, "Print the summary as one JSON object");
     command.add_flag("--log", args.log, "Print the game log on stderr");
-    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)");
+    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
+        ->check(CheckDataDirOption);
+    AddRelayOption(command, context);
 }
 
 std::string LevelNames() {

@@ -68,6 +68,7 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
     }
     GameOptions gameOptions;
     gameOptions.windowed = true; // the player watches and closes the ad videos
+    gameOptions.command = "dribbix play";
     if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt);
 }
@@ -117,6 +118,7 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
         run.frames = GALLERY_MAX_FRAMES;
         GameOptions gameOptions;
         gameOptions.windowed = true;
+        gameOptions.command = "dribbix play --gallery";
         gameOptions.language = language;
         int code = 0;
         for (size_t i = 0; i < walks.size() && code == 0; ++i) {

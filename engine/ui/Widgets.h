@@ -2,6 +2,7 @@
 // Retained user-interface model, headless: the game sets texts, images, values and activation; the
 // front end draws it, tests read it. Layout: a RectTransform-like box on every widget object, in
 // anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen.
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -15,14 +16,6 @@
 namespace engine {
 
 class Camera;
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-    static Color White() { return {1, 1, 1, 1}; }
-    static Color Black() { return {0, 0, 0, 1}; }
-    static Color Clear() { return {0, 0, 0, 0}; }
-};
 
 /// Layout box of a UI object. An object without one fills its parent's box.
 class RectBox : public Component {
