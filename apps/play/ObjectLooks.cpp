@@ -3,12 +3,14 @@
 #include "apps/play/BallLooks.h"
 #include "engine/core/Engine.h"
 #include "game/ar/ModelPlacer.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusBehaviour.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <string_view>
 
 namespace dribbix::play {
 namespace {
@@ -20,6 +22,17 @@ constexpr float BONUS_TURN_SPEED = 1.6f;
 // A shadow fades out as its caster rises this high above the ground, metres at scene size 1.
 constexpr float SHADOW_FADE_HEIGHT = 1.5f;
 const glm::vec4 BONUS_GLOW{1.0f, 0.9f, 0.5f, 0.6f};
+
+// The loose parts on a themed backboard, by the hoop templates' names: a lit pumpkin, a frosty
+// snowball; the others keep their plain colour.
+struct DecorationGlow {
+    std::string_view name;
+    glm::vec4 glow;
+};
+constexpr DecorationGlow DECORATION_GLOWS[] = {
+    {"pumpkin", {1.0f, 0.5f, 0.1f, 0.55f}},
+    {"snowball", {0.8f, 0.9f, 1.0f, 0.3f}},
+};
 
 bool Under(const engine::GameObject* object, const engine::GameObject* root) {
     for (; object; object = object->parent())
@@ -65,6 +78,11 @@ ShapeDress DressOf(const engine::ShapeRenderer& shape, const DressContext& conte
         if (ball->isComboActive && dress.finish.glow.a == 0) dress.finish.glow = {1, 0.8f, 0.3f, 0.4f};
     } else if (object.name() == game::Hoop::RIM || object.name().starts_with("rimBracket")) {
         dress.finish.kind = SurfaceFinish::Metal;
+    } else if (const auto decoration =
+                   std::find_if(std::begin(DECORATION_GLOWS), std::end(DECORATION_GLOWS),
+                                [&](const DecorationGlow& d) { return object.name().starts_with(d.name); });
+               decoration != std::end(DECORATION_GLOWS)) {
+        dress.finish = {SurfaceFinish::Glow, {}, 0, decoration->glow};
     } else if (InSelfOrParents<game::BonusBehaviour>(object)) {
         dress.finish = {SurfaceFinish::Glow, {}, 0, BONUS_GLOW};
         const glm::vec3 at = shape.transform().position();

@@ -28,50 +28,52 @@ void main() {
     gl_Position = uViewProj * world;
 })";
 
-const char* LIT_FS = R"(#version 330 core
+// The start of both lit fragment programs: the light, a sun, a fill and a highlight of the given
+// tightness and strength.
+const char* LIGHT_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEye;
 out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    if (dot(n, toEye) < 0.0) n = -n; // shapes are drawn from both sides
+vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float gloss) {
     vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
     float diffuse = max(dot(n, toLight), 0.0);
     // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
     float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2;
-    vec3 colour = uColor.rgb * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
-    fragColor = vec4(colour, uColor.a);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
+    return base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+}
+// Shapes are drawn from both sides.
+vec3 FacingNormal(out vec3 toEye) {
+    vec3 n = normalize(vNormal);
+    toEye = normalize(uEye - vWorld);
+    return dot(n, toEye) < 0.0 ? -n : n;
+}
+)";
+
+const char* LIT_MAIN_FS = R"(
+void main() {
+    vec3 toEye;
+    vec3 n = FacingNormal(toEye);
+    fragColor = vec4(Lit(uColor.rgb, n, toEye, 32.0, 0.2), uColor.a);
 })";
 
 // The same light on the few surfaces with a finish. A program of its own: software GL runs every
 // branch of a shader for every pixel, and the room's walls should not pay for a ball's seams.
-const char* FINISHED_FS = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
+const char* FINISHED_MAIN_FS = R"(
 in vec3 vLocal;
-uniform vec4 uColor;
-uniform vec3 uEye;
 // 0 plain, 1 basketball (seams and pebbles on the unit sphere), 2 polished metal, 3 glowing pick-up.
 uniform int uFinish;
 uniform vec3 uSeam;
 uniform float uSheen;
 uniform vec4 uGlow;
-out vec4 fragColor;
 float Hash(vec3 p) {
     return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    if (dot(n, toEye) < 0.0) n = -n; // shapes are drawn from both sides
-    vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
-    float diffuse = max(dot(n, toLight), 0.0);
-    // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
-    float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
+    vec3 toEye;
+    vec3 n = FacingNormal(toEye);
     vec3 base = uColor.rgb;
     float shininess = 32.0, gloss = 0.2;
     if (uFinish == 1) {
@@ -88,8 +90,7 @@ void main() {
         gloss = 0.9;
         base = mix(base, vec3(0.8), 0.15);
     }
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
-    vec3 colour = base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+    vec3 colour = Lit(base, n, toEye, shininess, gloss);
     if (uFinish == 2) colour += vec3(0.25) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0); // a bright edge
     if (uGlow.a > 0.0) {
         // Light of its own, strongest at the silhouette.
@@ -160,7 +161,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(LIT_VS, LIT_FS, error) || !finished_.Build(LIT_VS, FINISHED_FS, error) ||
+    const std::string litFs = std::string(LIGHT_FS) + LIT_MAIN_FS;
+    const std::string finishedFs = std::string(LIGHT_FS) + FINISHED_MAIN_FS;
+    if (!lit_.Build(LIT_VS, litFs.c_str(), error) || !finished_.Build(LIT_VS, finishedFs.c_str(), error) ||
         !flat_.Build(FLAT_VS, FLAT_FS, error) || !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
         return false;
     box_ = Upload(MakeBox());
@@ -345,15 +348,18 @@ void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& 
         auto at = [&](int r, int c) { return v[size_t(r) * size_t(cols) + size_t(c)]; };
         ++lastObjectCount_;
         if (cloth->tubeRadiusTop > 0 || cloth->tubeRadiusBottom > 0) {
-            // A net: the strings run down and diagonally both ways, closing round the tube.
-            std::vector<glm::vec3> lines;
-            for (int r = 0; r + 1 < rows; ++r)
+            // A net: the strings run down and diagonally both ways, closing round the tube; each band
+            // of rows a shade darker towards the bottom, as the rim shadows the cords below it.
+            for (int r = 0; r + 1 < rows; ++r) {
+                std::vector<glm::vec3> lines;
                 for (int c = 0; c < cols; ++c) {
                     const int next = (c + 1) % cols;
                     for (glm::vec3 p : {at(r, c), at(r + 1, next), at(r, next), at(r + 1, c)})
                         lines.push_back(p);
                 }
-            DrawLines(lines, view, color);
+                const float shade = 1.0f - 0.35f * float(r) / float(std::max(1, rows - 2));
+                DrawLines(lines, view, {color.r * shade, color.g * shade, color.b * shade, color.a});
+            }
             continue;
         }
         std::vector<MeshVertex> tris;
