@@ -143,7 +143,8 @@ std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressCont
                                {SurfaceFinish::Metal, {}, 0, {}}});
         }
 
-    // The reticle where the hoop will stand, pulsing while it follows the aim.
+    // The reticle where the hoop will stand, pulsing while it follows the aim; opaque, so the
+    // see-through court under it cannot veil it.
     if (context.previewRoot && Under(&hoop->gameObject(), context.previewRoot)) {
         // Over the court the hoop stands on, so the see-through court does not veil it.
         const glm::vec3 at{root.position().x, groundY + 0.03f * scale, root.position().z};
@@ -151,12 +152,12 @@ std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressCont
         const float d = 0.9f * scale * pulse;
         out.push_back({engine::ShapeKind::Torus,
                        glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(d, 0.02f * scale, d)),
-                       {0.3f, 0.9f, 1.0f, 0.85f},
+                       {0.3f, 0.9f, 1.0f, 1.0f},
                        {SurfaceFinish::Glow, {}, 0, {0.3f, 0.9f, 1.0f, 0.5f}}});
         out.push_back(
             {engine::ShapeKind::Cylinder,
              glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(0.08f * scale, 0.001f, 0.08f * scale)),
-             {0.3f, 0.9f, 1.0f, 0.9f},
+             {0.3f, 0.9f, 1.0f, 1.0f},
              {}});
     }
     return out;
