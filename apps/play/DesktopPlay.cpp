@@ -124,9 +124,10 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
         for (size_t i = 0; i < walks.size() && code == 0; ++i) {
             std::printf("gallery: %s, part %zu of %zu, into %s\n", language, i + 1, walks.size(),
                         folder.c_str());
-            // Each part is a launch of its own.
+            // Each part is a launch of its own; only the first is timed from the command's start.
+            const bool first = language == GALLERY_LANGUAGES.front() && i == 0;
             code = PlayOnce(*window, galleryContext, run, walks[i], gameOptions,
-                            i == 0 ? launchedAt : Clock::now());
+                            first ? launchedAt : Clock::now());
         }
         std::filesystem::remove_all(*data, ec);
         if (code != 0) return code;

@@ -94,11 +94,12 @@ ShapeDress DressOf(const engine::ShapeRenderer& shape, const DressContext& conte
     return dress;
 }
 
-std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressContext& context) {
+std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressContext& context,
+                                   const std::function<bool(const engine::GameObject&)>& drawn) {
     std::vector<ExtraSolid> out;
     const game::Hoop* hoop = nullptr;
     for (const game::Hoop* h : engine.FindObjectsOfType<game::Hoop>())
-        if (h->isActiveAndEnabled()) hoop = h;
+        if (h->isActiveAndEnabled() && drawn(h->gameObject())) hoop = h;
     if (!hoop) return out;
     const engine::Transform& root = hoop->transform();
     const float scale = root.lossyScale().x;
@@ -110,6 +111,7 @@ std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressCont
         AddShadow(out, {base.x, groundY, base.z}, 0.7f * scale, 1.0f);
     }
     for (const game::BasketBall* ball : engine.FindObjectsOfType<game::BasketBall>()) {
+        if (!drawn(ball->gameObject())) continue;
         const glm::vec3 p = ball->transform().position();
         const float height = (p.y - groundY) / std::max(scale, 1e-3f);
         if (height < -0.05f) continue; // below the hoop's ground: nothing to fall on here
@@ -117,6 +119,7 @@ std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressCont
                   std::clamp(1.0f - height / SHADOW_FADE_HEIGHT, 0.0f, 1.0f));
     }
     for (const game::BonusBehaviour* bonus : engine.FindObjectsOfType<game::BonusBehaviour>()) {
+        if (!drawn(bonus->gameObject())) continue;
         const glm::vec3 p = bonus->transform().position();
         const float height = (p.y - groundY) / std::max(scale, 1e-3f);
         AddShadow(out, {p.x, groundY, p.z}, 0.35f * scale,

@@ -5,6 +5,7 @@
 // makes an AR object look anchored), a frame round each backboard and the reticle on the placing point.
 #include "engine/render/Visuals.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -45,7 +46,9 @@ struct ExtraSolid {
     SurfaceFinish finish;
 };
 
-/// Contact shadows, backboard frames and the placing reticle for this frame.
-std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressContext& context);
+/// Contact shadows, backboard frames and the placing reticle for this frame, for the things the view
+/// draws (drawn tells which objects those are).
+std::vector<ExtraSolid> RoomExtras(const engine::Engine& engine, const DressContext& context,
+                                   const std::function<bool(const engine::GameObject&)>& drawn);
 
 } // namespace dribbix::play

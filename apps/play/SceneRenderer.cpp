@@ -333,7 +333,7 @@ void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& 
         AppendShape(*shape, DressOf(*shape, dressing), solids);
     }
     lastObjectCount_ = int(solids.size());
-    for (const ExtraSolid& extra : RoomExtras(engine, dressing))
+    for (const ExtraSolid& extra : RoomExtras(engine, dressing, drawn))
         solids.push_back({&MeshOf(extra.kind), extra.model, extra.color, extra.finish});
     DrawSolids(solids, view);
 
