@@ -150,12 +150,16 @@ void DrawButtonBody(ImDrawList& list, ImVec2 p0, ImVec2 p1, Rgba base, bool pres
     if (!enabled) base = Lighten(Desaturate(base, 0.85f), -0.25f);
     base.a *= alpha;
     const float lip = pressed ? h * 0.02f : std::min(h * 0.07f, w * 0.04f);
+    // A shadow only along the bottom edge: a full box under the key would cost a whole layer of blending.
     if (!pressed)
-        list.AddRectFilled(ImVec2(p0.x, p0.y + lip * 1.8f), ImVec2(p1.x, p1.y + lip * 1.8f),
-                           ToU32({0, 0, 0, 0.22f * base.a}), rounding);
-    // A darker lip under the key makes it stand; pressed, the key sinks onto it.
+        list.AddRectFilled(ImVec2(p0.x + rounding * 0.5f, p1.y),
+                           ImVec2(p1.x - rounding * 0.5f, p1.y + lip * 1.8f),
+                           ToU32({0, 0, 0, 0.22f * base.a}), lip);
+    // A darker lip under the key makes it stand; pressed, the key sinks onto it. Only the strip that
+    // shows below the key is drawn, not a whole box behind it.
     Rgba lipColour = Lighten(base, -0.45f);
-    list.AddRectFilled(ImVec2(p0.x, p0.y + lip), ImVec2(p1.x, p1.y + lip), ToU32(lipColour), rounding);
+    list.AddRectFilled(ImVec2(p0.x, std::max(p0.y, p1.y - rounding)), ImVec2(p1.x, p1.y + lip),
+                       ToU32(lipColour), rounding, ImDrawFlags_RoundCornersBottom);
     Rgba top = Lighten(base, pressed ? -0.05f : 0.22f), bottom = Lighten(base, pressed ? -0.3f : -0.12f);
     ShadedBox(list, p0, p1, rounding, top, bottom);
     // Gloss over the upper half.
