@@ -4,6 +4,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Visuals.h"
 #include "game/scenes/HoopTemplates.h"
+#include "tests/support/BinaryTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -180,9 +181,8 @@ constexpr int MAX_FRAMES = 3600;
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("DRIBBIX_BINARY");
-        if (!binary) GTEST_SKIP() << "DRIBBIX_BINARY is not set (CTest sets it)";
-        binary_ = binary;
+        binary_ = test_support::BuiltBinary();
+        if (!fs::exists(binary_)) FAIL() << "no dribbix binary at " << binary_;
         dir_ = fs::temp_directory_path() / ("dribbix_window_" + std::to_string(getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
