@@ -51,7 +51,6 @@ wait 0.5
 screenshot 10-size-window.png
 press LaunchButton
 waitfor SearchSurfacePanel
-wait 0.1
 screenshot 11-surface-search.png
 look 0 -35
 wait 2
