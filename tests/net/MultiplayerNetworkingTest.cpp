@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkStates.h"
+#include "game/shot/RoundScoring.h"
 #include "tests/net/NetPhones.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,22 @@ TEST(MultiplayerNetworkingTest, AThrownBallIsAnEntityOfItsThrowerWhosePoseAndCol
     engine::LogCapture log;
     EXPECT_FALSE(s.onClient.CreateEntity(engine::Template{"Smoke", {}}, {}, glm::quat(1, 0, 0, 0)));
     EXPECT_TRUE(log.Contains("The template 'Smoke' carries no entity template id"));
+}
+
+struct RecordingRound : RoundScoring {
+    std::vector<float> baskets;
+    void IncrementScore(float multiplier) override { baskets.push_back(multiplier); }
+};
+
+TEST(MultiplayerNetworkingTest, AMultiplayerBasketIsScoredByTheScenesRound) {
+    Seams s;
+    engine::LogCapture log;
+    s.onClient.IncrementScore(2.5f);
+    EXPECT_TRUE(log.Contains("A multiplayer basket without a multiplayer round in the scene"));
+    auto& round =
+        s.client.engine.CreateObject("MultiPlayerGamePlayController").AddComponent<RecordingRound>();
+    s.onClient.IncrementScore(2.5f);
+    EXPECT_EQ(round.baskets, std::vector<float>{2.5f});
 }
 
 TEST(MultiplayerNetworkingTest, TheHostsSizeStartAndSceneGoToEveryPhone) {
