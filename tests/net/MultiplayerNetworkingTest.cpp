@@ -14,16 +14,9 @@ using namespace game;
 
 namespace {
 
-struct Seams {
-    NetPhones phones;
-    Phone& host = phones.Add();
-    Phone& client = phones.Add();
+struct Seams : HostAndClient {
     MultiplayerNetworking onHost{host.engine, *host.layer};
     MultiplayerNetworking onClient{client.engine, *client.layer};
-    Seams() {
-        EXPECT_TRUE(phones.Host(host));
-        EXPECT_TRUE(phones.Join(client));
-    }
 };
 
 } // namespace
