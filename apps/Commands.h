@@ -10,7 +10,9 @@ struct AppContext;
 
 /// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
 void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
-void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
+/// `play`: the game in a window. argv is the whole command line, which the window front end is started
+/// with when it is an executable of its own.
+void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode, char** argv);
 /// `sim adventure|freestyle ...`: one headless game played by a bot, with its summary.
 void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `notifications [--json]`: the scheduled reminders with their local delivery times.

@@ -8,19 +8,20 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/SceneNames.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/MultiplayerNetworking.h"
 #include "game/multiplayer/NetworkSchema.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/DesktopEngagementServices.h"
-#include "platform/ads/DesktopAdServices.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/device/DesktopDevice.h"
-#include "platform/l10n/DesktopLocalization.h"
-#include "platform/net/RelayAccess.h"
-#include "platform/net/SessionLayer.h"
-#include "platform/remote_settings/DesktopRemoteSettings.h"
+#include "platform/desktop/DesktopEngagementServices.h"
+#include "platform/desktop/ads/DesktopAdServices.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/device/DesktopDevice.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
+#include "platform/desktop/net/RelayAccess.h"
+#include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@ struct Game::Services {
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
+    engine::Connection leaderboardScreen;
     std::unique_ptr<platform::net::SessionLayer> network;
     std::unique_ptr<game::MultiplayerNetworking> multiplayer;
 };
@@ -86,7 +88,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
-    platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    auto& engagement =
+        platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    // The desktop's leaderboard screen is the game's own "Leaderboard" scene.
+    services.leaderboardScreen = engagement.leaderboard.showRequested.Connect(
+        [&engine] { game::LevelLoader(engine).LoadLeaderboard(); });
     platform::SimulatedAdSettings first, second;
     first.seed = options.seed + FIRST_AD_SEED_OFFSET;
     second.seed = options.seed + SECOND_AD_SEED_OFFSET;

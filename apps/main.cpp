@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     int exitCode = 0;
-    dribbix::AddPlayCommand(app, context, exitCode);
+    dribbix::AddPlayCommand(app, context, exitCode, argv);
     dribbix::AddSimCommand(app, context, exitCode);
     dribbix::AddPrefsCommand(app, context, exitCode);
     dribbix::AddNotificationsCommand(app, context, exitCode);

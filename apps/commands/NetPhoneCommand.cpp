@@ -12,8 +12,8 @@
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkSchema.h"
 #include "game/multiplayer/NetworkStates.h"
-#include "platform/net/RelayTransport.h"
-#include "platform/net/SessionLayer.h"
+#include "platform/desktop/net/RelayTransport.h"
+#include "platform/desktop/net/SessionLayer.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>

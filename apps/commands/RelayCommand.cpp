@@ -3,7 +3,7 @@
 // out.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
-#include "platform/net/RelayServer.h"
+#include "platform/desktop/net/RelayServer.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>

@@ -2,8 +2,8 @@
 // its own ENet link, sending a snapshot-sized unreliable datagram per tick host-to-client and back.
 // It reports the delivered share, the added latency (p50, p99) and how many packets the relay forwards
 // per second of its one thread's CPU time. Every phase has a deadline; the run stops by itself.
-#include "platform/net/RelayServer.h"
-#include "platform/net/RelayTransport.h"
+#include "platform/desktop/net/RelayServer.h"
+#include "platform/desktop/net/RelayTransport.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>

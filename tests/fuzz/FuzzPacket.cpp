@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/SessionLayer.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

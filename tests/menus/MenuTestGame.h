@@ -14,9 +14,9 @@
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/analytics/AnalyticsService.h"
-#include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/device/Device.h"
-#include "platform/l10n/DesktopLocalization.h"
 #include "tests/support/QuickARSettings.h"
 #include "tests/support/RecordingDevice.h"
 

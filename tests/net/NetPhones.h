@@ -6,8 +6,8 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkListeners.h"
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/MemoryHub.h"
-#include "platform/net/SessionLayer.h"
+#include "platform/desktop/net/MemoryHub.h"
+#include "platform/desktop/net/SessionLayer.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The wire format: every message survives a round trip and measures what it writes, a pinned datagram
 // keeps its bytes (a change means a protocol version bump), and every hostile value fails the decode.
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A relay on a free loopback port, served on the test's own thread between the phones' polls, so a
 // test steps relay and phones in turn with real ENet links and no second thread.
-#include "platform/net/RelayServer.h"
-#include "platform/net/RelayTransport.h"
+#include "platform/desktop/net/RelayServer.h"
+#include "platform/desktop/net/RelayTransport.h"
 
 #include <chrono>
 #include <functional>

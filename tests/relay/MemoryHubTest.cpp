@@ -1,5 +1,5 @@
 // The in-memory hub: the relay's session rules, delivery over a bad network, and repeatable runs.
-#include "platform/net/MemoryHub.h"
+#include "platform/desktop/net/MemoryHub.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 // A game's way to its relay: without --relay the first game on a machine starts one inside itself on the
 // local port and says so, and the next game finds that one; nothing starts before a link is asked for.
-#include "platform/net/RelayAccess.h"
+#include "platform/desktop/net/RelayAccess.h"
 #include "engine/core/Log.h"
-#include "platform/net/RelayServer.h"
+#include "platform/desktop/net/RelayServer.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // `dribbix relay` as a shell starts it: its first line names the port it took, phones meet through it,
 // and SIGTERM or SIGINT ends it with a last status line, exit code 0 and the phones told why.
-#include "platform/net/RelayTransport.h"
+#include "platform/desktop/net/RelayTransport.h"
 #include "platform/net/SessionRules.h"
 #include "tests/relay/LoopbackRelay.h"
 #include "tests/support/ChildProcess.h"

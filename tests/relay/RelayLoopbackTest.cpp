@@ -1,7 +1,7 @@
 // `dribbix relay` over loopback with real ENet links: forwarding both ways on both channels, the host's
 // leaving, kicks, the per-phone limits, idle phones, and hostile bytes dropped and counted.
+#include "platform/desktop/net/relay/RelayLink.h"
 #include "platform/net/SessionRules.h"
-#include "platform/net/relay/RelayLink.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <gtest/gtest.h>
