@@ -2,6 +2,7 @@
 // `dribbix netphone` processes. They create characters, replicate names and scores and a global event,
 // a late joiner catches up, a phone killed with SIGKILL is detached everywhere within a few seconds, and
 // the host's departure closes the session for the rest. Every wait is bounded.
+#include "tests/support/BinaryTest.h"
 #include "tests/support/ChildProcess.h"
 
 #include <chrono>
@@ -29,9 +30,8 @@ std::string CharacterId(ChildProcess& phone, const std::string& name) {
 } // namespace
 
 TEST(ProcessPhonesTest, ThreePhonesInTheirOwnProcessesPlayThroughARelay) {
-    const char* binary = std::getenv("DRIBBIX_BINARY");
-    if (!binary || !std::filesystem::exists(binary))
-        GTEST_SKIP() << "DRIBBIX_BINARY does not name the binary";
+    const std::string binary = test_support::BuiltBinary();
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary; // a binary test that cannot run has not passed
     ChildProcess relay({binary, "relay", "--listen", "127.0.0.1:0", "--status-every", "0"});
     ASSERT_TRUE(relay.started());
     ASSERT_TRUE(relay.Saw("listening on 127.0.0.1:", 10));
