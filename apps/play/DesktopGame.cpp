@@ -307,7 +307,7 @@ void DesktopGame::Draw(float dt) {
     std::vector<UiElement> elements = CollectUiElements(engine_);
     const auto firstOverlay = std::find_if(elements.begin(), elements.end(),
                                            [](const UiElement& e) { return DrawnAsOverlay(*e.canvas); });
-    painter_.BeginFrame(pointer_.pressed());
+    painter_.BeginFrame(engine_, pointer_.pressed());
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
         painter_.Draw(engine_, std::vector<UiElement>(elements.begin(), firstOverlay), window_.UiList());
@@ -339,6 +339,7 @@ void DesktopGame::Draw(float dt) {
     window_.BeginUi(dt);
     feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
     painter_.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
+    painter_.DrawLeaving(engine_, window_.UiList());
     DrawOverlays();
     window_.EndUi();
 }

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace dribbix::play {
 namespace {
@@ -80,11 +82,15 @@ std::optional<std::filesystem::path> FreshDataFolder(const std::string& language
 }
 
 int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_point launchedAt) {
+    std::vector<InputScript> walks;
     std::string error;
-    auto script = ParseInputScript(GALLERY_SCRIPT, "gallery", error);
-    if (!script) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 2;
+    for (size_t i = 0; i < GALLERY_WALKS.size(); ++i) {
+        auto walk = ParseInputScript(GALLERY_WALKS[i], "gallery part " + std::to_string(i + 1), error);
+        if (!walk) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+        walks.push_back(std::move(*walk));
     }
     auto window = PlayWindow::Open(options.window, options.fullScreen, false, error);
     if (!window) {
@@ -114,8 +120,15 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
         gameOptions.windowed = true;
         gameOptions.command = "dribbix play --gallery";
         gameOptions.language = language;
-        std::printf("gallery: %s screens into %s\n", language, folder.c_str());
-        const int code = PlayOnce(*window, galleryContext, run, *script, gameOptions, launchedAt);
+        int code = 0;
+        for (size_t i = 0; i < walks.size() && code == 0; ++i) {
+            std::printf("gallery: %s, part %zu of %zu, into %s\n", language, i + 1, walks.size(),
+                        folder.c_str());
+            // Each part is a launch of its own; only the first is timed from the command's start.
+            const bool first = language == GALLERY_LANGUAGES.front() && i == 0;
+            code = PlayOnce(*window, galleryContext, run, walks[i], gameOptions,
+                            first ? launchedAt : Clock::now());
+        }
         std::filesystem::remove_all(*data, ec);
         if (code != 0) return code;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed walk of `dribbix play --gallery`: every screen of the game from a first start, one
-// screenshot each, in the script format of InputScript.
+// screenshot each, in the script format of InputScript. The walk is split where the game offers no
+// way on (an options window that ends a menu visit, Free Style that has no way back): each part is a
+// launch of the game on the same progress, the first one a first start.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -9,9 +11,10 @@ namespace dribbix::play {
 
 /// The languages the gallery is written in, each into its own subfolder.
 constexpr std::array<const char*, 2> GALLERY_LANGUAGES{"en", "de"};
-/// A walk that is stuck ends after this many frames.
-constexpr int64_t GALLERY_MAX_FRAMES = 40000;
+/// A part of the walk that is stuck ends after this many frames.
+constexpr int64_t GALLERY_MAX_FRAMES = 30000;
 
-extern const std::string_view GALLERY_SCRIPT;
+/// The parts of the walk, played one after the other.
+extern const std::array<std::string_view, 2> GALLERY_WALKS;
 
 } // namespace dribbix::play

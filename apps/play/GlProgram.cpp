@@ -86,4 +86,8 @@ void GlProgram::Set(const char* name, float v) const {
     glUniform1f(Location(name), v);
 }
 
+void GlProgram::Set(const char* name, int v) const {
+    glUniform1i(Location(name), v);
+}
+
 } // namespace dribbix::play

@@ -20,6 +20,7 @@ public:
     void Set(const char* name, const glm::vec4& value) const;
     void Set(const char* name, const glm::vec3& value) const;
     void Set(const char* name, float value) const;
+    void Set(const char* name, int value) const;
 
 private:
     int Location(const char* name) const;

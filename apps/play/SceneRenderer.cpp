@@ -19,29 +19,84 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
+    vLocal = aPos;
     vNormal = uNormalMatrix * aNormal;
     gl_Position = uViewProj * world;
 })";
 
-const char* LIT_FS = R"(#version 330 core
+// The start of both lit fragment programs: the light, a sun, a fill and a highlight of the given
+// tightness and strength.
+const char* LIGHT_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEye;
 out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    if (dot(n, toEye) < 0.0) n = -n; // shapes are drawn from both sides
+vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float gloss) {
     vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
     float diffuse = max(dot(n, toLight), 0.0);
     // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
     float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2;
-    vec3 colour = uColor.rgb * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
+    return base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
+}
+// Shapes are drawn from both sides.
+vec3 FacingNormal(out vec3 toEye) {
+    vec3 n = normalize(vNormal);
+    toEye = normalize(uEye - vWorld);
+    return dot(n, toEye) < 0.0 ? -n : n;
+}
+)";
+
+const char* LIT_MAIN_FS = R"(
+void main() {
+    vec3 toEye;
+    vec3 n = FacingNormal(toEye);
+    fragColor = vec4(Lit(uColor.rgb, n, toEye, 32.0, 0.2), uColor.a);
+})";
+
+// The same light on the few surfaces with a finish. A program of its own: software GL runs every
+// branch of a shader for every pixel, and the room's walls should not pay for a ball's seams.
+const char* FINISHED_MAIN_FS = R"(
+in vec3 vLocal;
+// 0 plain, 1 basketball (seams and pebbles on the unit sphere), 2 polished metal, 3 glowing pick-up.
+uniform int uFinish;
+uniform vec3 uSeam;
+uniform float uSheen;
+uniform vec4 uGlow;
+float Hash(vec3 p) {
+    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
+void main() {
+    vec3 toEye;
+    vec3 n = FacingNormal(toEye);
+    vec3 base = uColor.rgb;
+    float shininess = 32.0, gloss = 0.2;
+    if (uFinish == 1) {
+        vec3 p = normalize(vLocal);
+        // Two great circles and two curved seams, as on a basketball; a grain of pebbles between.
+        float seam = min(min(abs(p.x), abs(p.y)), abs(abs(p.x) - 0.66) * 1.4);
+        float line = 1.0 - smoothstep(0.018, 0.032, seam);
+        float pebble = Hash(floor(p * 70.0));
+        base = mix(base * (0.9 + 0.12 * pebble), uSeam, line);
+        shininess = mix(16.0, 90.0, uSheen);
+        gloss = 0.1 + 0.6 * uSheen;
+    } else if (uFinish == 2) {
+        shininess = 90.0;
+        gloss = 0.9;
+        base = mix(base, vec3(0.8), 0.15);
+    }
+    vec3 colour = Lit(base, n, toEye, shininess, gloss);
+    if (uFinish == 2) colour += vec3(0.25) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0); // a bright edge
+    if (uGlow.a > 0.0) {
+        // Light of its own, strongest at the silhouette.
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
+        colour += uGlow.rgb * uGlow.a * (0.35 + rim);
+    }
     fragColor = vec4(colour, uColor.a);
 })";
 
@@ -106,8 +161,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(LIT_VS, LIT_FS, error) || !flat_.Build(FLAT_VS, FLAT_FS, error) ||
-        !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
+    const std::string litFs = std::string(LIGHT_FS) + LIT_MAIN_FS;
+    const std::string finishedFs = std::string(LIGHT_FS) + FINISHED_MAIN_FS;
+    if (!lit_.Build(LIT_VS, litFs.c_str(), error) || !finished_.Build(LIT_VS, finishedFs.c_str(), error) ||
+        !flat_.Build(FLAT_VS, FLAT_FS, error) || !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
         return false;
     box_ = Upload(MakeBox());
     sphere_ = Upload(MakeSphere());
@@ -157,35 +214,53 @@ void SceneRenderer::ClearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::AppendShape(const engine::ShapeRenderer& shape, std::vector<Solid>& out) {
-    const glm::mat4 world = shape.transform().LocalToWorld();
+const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(engine::ShapeKind kind) {
+    switch (kind) {
+    case engine::ShapeKind::Sphere:
+        return sphere_;
+    case engine::ShapeKind::Cylinder:
+        return cylinder_;
+    case engine::ShapeKind::Quad:
+        return quad_;
+    case engine::ShapeKind::Torus:
+        return TorusMesh(0.08f);
+    default:
+        return box_;
+    }
+}
+
+void SceneRenderer::AppendShape(const engine::ShapeRenderer& shape, const ShapeDress& dress,
+                                std::vector<Solid>& out) {
+    const glm::mat4 world = dress.turn * shape.transform().LocalToWorld();
     const glm::vec3 s = shape.size;
+    engine::Color color = shape.color;
+    color.a *= dress.alpha;
+    const SurfaceFinish& f = dress.finish;
     switch (shape.kind) {
     case engine::ShapeKind::Box:
-        out.push_back({&box_, glm::scale(world, s), shape.color});
+        out.push_back({&box_, glm::scale(world, s), color, f});
         break;
     case engine::ShapeKind::Sphere:
-        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), shape.color});
+        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), color, f});
         break;
     case engine::ShapeKind::Cylinder:
-        out.push_back({&cylinder_, glm::scale(world, s), shape.color});
+        out.push_back({&cylinder_, glm::scale(world, s), color, f});
         break;
     case engine::ShapeKind::Capsule: {
         // A cylinder between two half-buried spheres; height is end to end.
         const float middle = std::max(s.y - s.x, 0.0f);
-        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), shape.color});
+        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), color, f});
         for (float end : {-0.5f, 0.5f})
             out.push_back({&sphere_,
                            glm::scale(glm::translate(world, glm::vec3(0, end * middle, 0)), glm::vec3(s.x)),
-                           shape.color});
+                           color, f});
         break;
     }
     case engine::ShapeKind::Torus:
-        out.push_back(
-            {&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), shape.color});
+        out.push_back({&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), color, f});
         break;
     case engine::ShapeKind::Quad:
-        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), shape.color});
+        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), color, f});
         break;
     }
 }
@@ -204,14 +279,28 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    lit_.Use();
-    lit_.Set("uViewProj", view.projection * view.view);
-    lit_.Set("uEye", view.eye);
+    for (const GlProgram* program : {&finished_, &lit_}) {
+        program->Use();
+        program->Set("uViewProj", view.projection * view.view);
+        program->Set("uEye", view.eye);
+    }
+    const GlProgram* current = &lit_;
     for (auto it = solids.begin(); it != solids.end(); ++it) {
+        const GlProgram* wanted = it->finish.kind == SurfaceFinish::Plain ? &lit_ : &finished_;
+        if (wanted != current) {
+            wanted->Use();
+            current = wanted;
+        }
         glDepthMask(it < firstClear ? GL_TRUE : GL_FALSE);
-        lit_.Set("uModel", it->model);
-        lit_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
-        lit_.Set("uColor", ToVec(it->color));
+        current->Set("uModel", it->model);
+        current->Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
+        current->Set("uColor", ToVec(it->color));
+        if (current == &finished_) {
+            current->Set("uFinish", int(it->finish.kind));
+            current->Set("uSeam", it->finish.seam);
+            current->Set("uSheen", it->finish.sheen);
+            current->Set("uGlow", it->finish.glow);
+        }
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -226,13 +315,14 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RenderVie
                               : r.kind == engine::ShapeKind::Sphere ? &sphere_
                               : r.kind == engine::ShapeKind::Quad   ? &quad_
                                                                     : &box_;
-        solids.push_back({mesh, r.model, r.color});
+        solids.push_back({mesh, r.model, r.color, {}});
     }
     DrawSolids(solids, view);
 }
 
 void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& view) {
     std::vector<Solid> solids;
+    const DressContext dressing = DressContextOf(engine);
     auto drawn = [&](const engine::GameObject& o) {
         return o.activeInHierarchy() && ((view.cullingMask >> uint32_t(o.layer & 31)) & 1u) && o.layer >= 0 &&
                o.layer <= 31;
@@ -240,9 +330,11 @@ void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& 
     for (engine::ShapeRenderer* shape : engine.FindObjectsOfType<engine::ShapeRenderer>()) {
         if (!shape->enabled() || !shape->visible || !drawn(shape->gameObject())) continue;
         if (shape->GetComponent<engine::Cloth>()) continue; // the cloth's own vertices show it
-        AppendShape(*shape, solids);
+        AppendShape(*shape, DressOf(*shape, dressing), solids);
     }
     lastObjectCount_ = int(solids.size());
+    for (const ExtraSolid& extra : RoomExtras(engine, dressing, drawn))
+        solids.push_back({&MeshOf(extra.kind), extra.model, extra.color, extra.finish});
     DrawSolids(solids, view);
 
     for (engine::Cloth* cloth : engine.FindObjectsOfType<engine::Cloth>()) {
@@ -256,15 +348,18 @@ void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& 
         auto at = [&](int r, int c) { return v[size_t(r) * size_t(cols) + size_t(c)]; };
         ++lastObjectCount_;
         if (cloth->tubeRadiusTop > 0 || cloth->tubeRadiusBottom > 0) {
-            // A net: the strings run down and diagonally both ways, closing round the tube.
-            std::vector<glm::vec3> lines;
-            for (int r = 0; r + 1 < rows; ++r)
+            // A net: the strings run down and diagonally both ways, closing round the tube; each band
+            // of rows a shade darker towards the bottom, as the rim shadows the cords below it.
+            for (int r = 0; r + 1 < rows; ++r) {
+                std::vector<glm::vec3> lines;
                 for (int c = 0; c < cols; ++c) {
                     const int next = (c + 1) % cols;
                     for (glm::vec3 p : {at(r, c), at(r + 1, next), at(r, next), at(r + 1, c)})
                         lines.push_back(p);
                 }
-            DrawLines(lines, view, color);
+                const float shade = 1.0f - 0.35f * float(r) / float(std::max(1, rows - 2));
+                DrawLines(lines, view, {color.r * shade, color.g * shade, color.b * shade, color.a});
+            }
             continue;
         }
         std::vector<MeshVertex> tris;

@@ -4,6 +4,7 @@
 // as dots and particles as soft round sprites.
 #include "apps/play/GlProgram.h"
 #include "apps/play/Mesh.h"
+#include "apps/play/ObjectLooks.h"
 #include "apps/play/ParticleField.h"
 #include "engine/render/Visuals.h"
 
@@ -79,15 +80,17 @@ private:
         const GpuMesh* mesh;
         glm::mat4 model;
         engine::Color color;
+        SurfaceFinish finish;
     };
     GpuMesh Upload(const Mesh& mesh);
     const GpuMesh& TorusMesh(float tubeRatio);
-    void AppendShape(const engine::ShapeRenderer& shape, std::vector<Solid>& out);
+    void AppendShape(const engine::ShapeRenderer& shape, const ShapeDress& dress, std::vector<Solid>& out);
+    const GpuMesh& MeshOf(engine::ShapeKind kind);
     void DrawSolids(std::vector<Solid>& solids, const RenderView& view);
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const RenderView& view,
                        const engine::Color& color);
 
-    GlProgram lit_, flat_, sprite_;
+    GlProgram lit_, finished_, flat_, sprite_;
     GpuMesh box_, sphere_, cylinder_, quad_;
     std::map<int, GpuMesh> tori_; // by tube ratio in hundredths
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0;

@@ -150,12 +150,16 @@ void DrawButtonBody(ImDrawList& list, ImVec2 p0, ImVec2 p1, Rgba base, bool pres
     if (!enabled) base = Lighten(Desaturate(base, 0.85f), -0.25f);
     base.a *= alpha;
     const float lip = pressed ? h * 0.02f : std::min(h * 0.07f, w * 0.04f);
+    // A shadow only along the bottom edge: a full box under the key would cost a whole layer of blending.
     if (!pressed)
-        list.AddRectFilled(ImVec2(p0.x, p0.y + lip * 1.8f), ImVec2(p1.x, p1.y + lip * 1.8f),
-                           ToU32({0, 0, 0, 0.22f * base.a}), rounding);
-    // A darker lip under the key makes it stand; pressed, the key sinks onto it.
+        list.AddRectFilled(ImVec2(p0.x + rounding * 0.5f, p1.y),
+                           ImVec2(p1.x - rounding * 0.5f, p1.y + lip * 1.8f),
+                           ToU32({0, 0, 0, 0.22f * base.a}), lip);
+    // A darker lip under the key makes it stand; pressed, the key sinks onto it. Only the strip that
+    // shows below the key is drawn, not a whole box behind it.
     Rgba lipColour = Lighten(base, -0.45f);
-    list.AddRectFilled(ImVec2(p0.x, p0.y + lip), ImVec2(p1.x, p1.y + lip), ToU32(lipColour), rounding);
+    list.AddRectFilled(ImVec2(p0.x, std::max(p0.y, p1.y - rounding)), ImVec2(p1.x, p1.y + lip),
+                       ToU32(lipColour), rounding, ImDrawFlags_RoundCornersBottom);
     Rgba top = Lighten(base, pressed ? -0.05f : 0.22f), bottom = Lighten(base, pressed ? -0.3f : -0.12f);
     ShadedBox(list, p0, p1, rounding, top, bottom);
     // Gloss over the upper half.
@@ -191,19 +195,67 @@ void DrawIconImage(ImDrawList& list, ImFont* font, std::string_view glyph, ImVec
 
 } // namespace
 
-void UiPainter::BeginFrame(const engine::GameObject* pressed) {
+struct UiPainter::BaseEffect {
+    engine::RectBox::Rect rect;
+    AnimationLook look;
+};
+
+void UiPainter::BeginFrame(const engine::Engine& engine, const engine::GameObject* pressed) {
     pressed_ = pressed;
     ++frame_;
-    std::erase_if(shown_, [this](const auto& entry) { return entry.second.lastFrame < frame_ - 1; });
+    const double now = engine.time().time;
+    // A dialog not drawn last frame was hidden: it fades away unless it went with its scene.
+    std::erase_if(shown_, [&](const std::pair<const uint64_t, Shown>& entry) {
+        if (entry.second.lastFrame >= frame_ - 1) return false;
+        if (engine.IsAlive(entry.first))
+            if (const engine::WidgetLook* look = LookOf(entry.second.object); look && look->modal)
+                leaving_.push_back({entry.first, entry.second.object, now});
+        return true;
+    });
+    std::erase_if(leaving_, [&](const Leaving& l) {
+        return now - l.since >= LEAVE_SECONDS || !engine.IsAlive(l.id) || l.object->activeInHierarchy();
+    });
 }
 
-double UiPainter::ShownSince(const engine::GameObject& object, double now) {
-    auto [it, added] = shown_.try_emplace(object.id(), Shown{now, frame_});
+double UiPainter::ShownSince(engine::GameObject& object, double now) {
+    auto [it, added] = shown_.try_emplace(object.id(), Shown{now, frame_, &object});
     it->second.lastFrame = frame_;
     return it->second.since;
 }
 
+void UiPainter::DrawLeaving(const engine::Engine& engine, ImDrawList& list) {
+    const double now = engine.time().time;
+    for (const Leaving& l : leaving_) {
+        // The hidden dialog's subtree as it was laid out: boxes from the anchors, children shown by
+        // their own flags.
+        std::vector<UiElement> elements;
+        auto walk = [&](auto&& self, engine::GameObject& object, engine::RectBox::Rect parent,
+                        int depth) -> void {
+            const auto* box = object.GetComponent<engine::RectBox>();
+            const engine::RectBox::Rect rect = box ? box->ScreenRect() : parent;
+            elements.push_back({&object, rect, nullptr, depth});
+            for (engine::GameObject* child : object.children())
+                if (child->activeSelf()) self(self, *child, rect, depth + 1);
+        };
+        engine::GameObject& object = *l.object;
+        const auto* box = object.GetComponent<engine::RectBox>();
+        if (!box) continue;
+        walk(walk, object, box->ScreenRect(), 1);
+        const float t = float((now - l.since) / LEAVE_SECONDS);
+        BaseEffect fade{elements.front().rect, {}};
+        fade.look.alpha = 1 - t;
+        fade.look.scale = 1 - 0.05f * t;
+        fade.look.shift.y = -0.05f * t;
+        DrawElements(engine, elements, list, &fade);
+    }
+}
+
 void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list) {
+    DrawElements(engine, elements, list, nullptr);
+}
+
+void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiElement>& elements,
+                             ImDrawList& list, const BaseEffect* leaving) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
     const ImVec2 screenSize(float(screen.width), height);
@@ -213,6 +265,7 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
     auto bottomRight = [&](const engine::RectBox::Rect& r) { return ImVec2(r.x + r.width, height - r.y); };
 
     std::vector<Effect> effects;
+    if (leaving) effects.push_back({0, leaving->rect, leaving->look});
     std::vector<Clip> clips;
     for (const UiElement& e : elements) {
         while (!effects.empty() && effects.back().depth >= e.depth)
@@ -237,8 +290,8 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
         // A splash over the whole screen is there at once.
         const bool fullScreen =
             e.rect.x <= 0 && e.rect.y <= 0 && e.rect.width >= screenSize.x && e.rect.height >= screenSize.y;
-        if (look && !fullScreen && (look->modal || (!look->icon.empty() && image && !button))) {
-            const float t = float((now - ShownSince(object, now)) / APPEAR_SECONDS);
+        if (look && !leaving && !fullScreen && (look->modal || (!look->icon.empty() && image && !button))) {
+            const float t = float((now - ShownSince(*e.object, now)) / APPEAR_SECONDS);
             if (t < 1) {
                 AnimationLook appear;
                 const float eased = EaseOut(t);
@@ -252,7 +305,7 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
                 effects.push_back({e.depth, e.rect, appear});
             }
         }
-        const bool pressed = button && button->interactable && pressed_ == &object;
+        const bool pressed = button && button->interactable && pressed_ == &object && !leaving;
         if (pressed) {
             AnimationLook sink;
             sink.shift.y = -0.05f;
@@ -297,6 +350,14 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
             } else if (button) {
                 DrawButtonBody(list, p0, p1, colour, pressed, look && look->selected, button->interactable,
                                1);
+            } else if (look && look->icon.empty() && look->model.empty()) {
+                // A strip the player looks past into the room: a rounded see-through card.
+                const float rounding = std::min(p1.x - p0.x, p1.y - p0.y) * 0.18f;
+                SoftShadow(list, p0, p1, rounding, (p1.y - p0.y) * 0.06f, 0.25f * colour.a);
+                ShadedBox(list, p0, p1, rounding,
+                          {DIALOG_TOP.r, DIALOG_TOP.g, DIALOG_TOP.b, 0.86f * colour.a},
+                          {DIALOG_BOTTOM.r, DIALOG_BOTTOM.g, DIALOG_BOTTOM.b, 0.86f * colour.a});
+                list.AddRect(p0, p1, ToU32({1, 1, 1, 0.12f * colour.a}), rounding, 0, 1.5f);
             } else if (!glyph.empty()) {
                 DrawIconImage(list, fonts_.text, glyph, p0, p1, colour, look->icon == "lock");
             } else {

@@ -31,14 +31,22 @@ public:
 
     UiPainter(TextureCache& textures, const UiFonts& fonts) : textures_(textures), fonts_(fonts) {}
 
+    /// Seconds a hidden dialog takes to fade and sink away.
+    static constexpr double LEAVE_SECONDS = 0.16;
+
     /// Starts a frame; pressed is the widget held under the pointer (null when none).
-    void BeginFrame(const engine::GameObject* pressed);
+    void BeginFrame(const engine::Engine& engine, const engine::GameObject* pressed);
     /// Draws the elements in order; screen pixels become draw-list pixels with y flipped.
     void Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list);
+    /// Draws the dialogs hidden a moment ago as they fade away; after the frame's last Draw.
+    void DrawLeaving(const engine::Engine& engine, ImDrawList& list);
 
 private:
+    struct BaseEffect;
+    void DrawElements(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list,
+                      const BaseEffect* leaving);
     // Game time at which the object was first drawn in its current stretch of being shown.
-    double ShownSince(const engine::GameObject& object, double now);
+    double ShownSince(engine::GameObject& object, double now);
 
     TextureCache& textures_;
     UiFonts fonts_;
@@ -46,8 +54,15 @@ private:
     struct Shown {
         double since = 0;
         int64_t lastFrame = 0;
+        engine::GameObject* object = nullptr; // only touched while the engine has its id alive
     };
     std::unordered_map<uint64_t, Shown> shown_; // by object id
+    struct Leaving {
+        uint64_t id = 0;
+        engine::GameObject* object = nullptr;
+        double since = 0;
+    };
+    std::vector<Leaving> leaving_;
     int64_t frame_ = 0;
 };
 

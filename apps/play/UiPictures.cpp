@@ -51,7 +51,7 @@ void DrawBallPicture(ImDrawList& list, ImVec2 centre, float radius, const BallLo
     FilledEllipse(list, ImVec2(centre.x, centre.y + radius * 1.05f), radius * 0.8f, radius * 0.14f,
                   ToU32({0, 0, 0, 0.35f * alpha}));
     // Lit from the upper left: rings shrinking towards the light, each lighter.
-    constexpr int RINGS = 6;
+    constexpr int RINGS = 4;
     for (int i = 0; i < RINGS; ++i) {
         const float t = float(i) / RINGS;
         const float r = radius * (1 - 0.8f * t);
@@ -96,13 +96,15 @@ void DrawLogo(ImDrawList& list, ImFont* display, ImVec2 min, ImVec2 max, const c
     const ImVec2 at(left + ballSpace, (min.y + max.y) / 2 - extent.y / 2);
     const float outline = std::max(1.5f, size * 0.035f);
     const ImU32 dark = ToU32({0.12f, 0.05f, 0.02f, alpha});
-    for (const ImVec2 d : {ImVec2(-1, -1), ImVec2(1, -1), ImVec2(-1, 1), ImVec2(1, 1), ImVec2(0, 1.6f)})
+    // Two dark copies (a rim and a drop) read as an outline at a third of the cost of a full ring,
+    // which matters at this size under software GL.
+    for (const ImVec2 d : {ImVec2(-0.8f, -0.8f), ImVec2(1.0f, 1.8f)})
         list.AddText(display, size, ImVec2(at.x + d.x * outline, at.y + d.y * outline), dark, name);
     const int first = list.VtxBuffer.Size;
     list.AddText(display, size, at, ToU32({1, 1, 1, alpha}), name);
     ImGui::ShadeVertsLinearColorGradientKeepAlpha(
         &list, first, list.VtxBuffer.Size, ImVec2(at.x, at.y), ImVec2(at.x, at.y + extent.y),
-        ToU32({1.0f, 0.82f, 0.25f, 1}), ToU32({1.0f, 0.42f, 0.08f, 1}));
+        ToU32({1.0f, 0.82f, 0.25f, 1}), ToU32({1.0f, 0.5f, 0.1f, 1}));
     DrawBallPicture(list, ImVec2(left + ballSpace * 0.45f, (min.y + max.y) / 2), size * 0.32f,
                     BallLookOf("Classic"), yaw, alpha);
 }

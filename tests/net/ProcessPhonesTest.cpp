@@ -31,7 +31,7 @@ std::string CharacterId(ChildProcess& phone, const std::string& name) {
 
 TEST(ProcessPhonesTest, ThreePhonesInTheirOwnProcessesPlayThroughARelay) {
     const std::string binary = test_support::BuiltBinary();
-    ASSERT_TRUE(std::filesystem::exists(binary)) << binary; // a binary test that cannot run has not passed
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
     ChildProcess relay({binary, "relay", "--listen", "127.0.0.1:0", "--status-every", "0"});
     ASSERT_TRUE(relay.started());
     ASSERT_TRUE(relay.Saw("listening on 127.0.0.1:", 10));

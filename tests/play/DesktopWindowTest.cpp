@@ -114,7 +114,10 @@ std::vector<engine::Color> HoopColours() {
     for (const auto* shape : hoop.GetComponentsInChildren<engine::ShapeRenderer>(true)) {
         const engine::Color c = shape->color;
         const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-        if (hi > 0 && (hi - lo) / hi > 0.4f) colours.push_back(c);
+        // Saturated reds up to the rim's orange-red; the interface's own oranges (buttons, logo) are
+        // yellower, so a menu never counts as a hoop.
+        const bool red = c.r == hi && hi > lo && 60.0f * (c.g - c.b) / (hi - lo) < 22.0f;
+        if (hi > 0 && (hi - lo) / hi > 0.4f && red) colours.push_back(c);
     }
     return colours;
 }

@@ -3,6 +3,7 @@
 #include "platform/desktop/net/RelayTransport.h"
 #include "platform/net/SessionRules.h"
 #include "tests/relay/LoopbackRelay.h"
+#include "tests/support/BinaryTest.h"
 #include "tests/support/ChildProcess.h"
 
 #include <signal.h>
@@ -25,9 +26,8 @@ using RelayProcess = test_support::ChildProcess;
 } // namespace
 
 TEST(RelayCommandTest, EndsCleanlyOnEitherSignalWithALastStatusLineAndThePhonesToldWhy) {
-    const char* binary = std::getenv("DRIBBIX_BINARY");
-    if (!binary || !std::filesystem::exists(binary))
-        GTEST_SKIP() << "DRIBBIX_BINARY does not name the built binary";
+    const std::string binary = test_support::BuiltBinary();
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         RelayProcess relay({binary, "relay", "--listen", "127.0.0.1:0", "--status-every", "0.2"});
