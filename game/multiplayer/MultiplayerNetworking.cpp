@@ -6,6 +6,7 @@
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
+#include "game/shot/RoundScoring.h"
 
 namespace game {
 
@@ -89,8 +90,11 @@ std::optional<engine::Color> MultiplayerNetworking::PlayerColor(NetworkId player
 }
 
 void MultiplayerNetworking::IncrementScore(float multiplier) {
-    engine::Log::Warning("A multiplayer basket (multiplier " + std::to_string(multiplier) +
-                         ") without a multiplayer round to score it");
+    // The scene's multiplayer round scores it, as the single-player rounds score theirs.
+    if (auto* round = engine_.FindObjectOfType<RoundScoring>())
+        round->IncrementScore(multiplier);
+    else
+        engine::Log::Warning("A multiplayer basket without a multiplayer round in the scene");
 }
 
 void MultiplayerNetworking::SendSmokeBonusEvent() {

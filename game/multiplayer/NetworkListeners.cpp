@@ -1,61 +1,26 @@
 #include "game/multiplayer/NetworkListeners.h"
 
 namespace game {
+namespace {
+
+// Hands the event to the listener's handler of its type, one of Events; other types are ignored.
+template <class... Events, class Listener>
+void Dispatch(Listener& listener, const platform::net::NetworkEvent& e) {
+    const int type = e.desc->typeNumber;
+    (void)((type == Events::TYPE ? (listener.OnEvent(Events(e)), true) : false) || ...);
+}
+
+} // namespace
 
 void GlobalEventListener::OnGlobalEvent(const platform::net::NetworkEvent& e) {
-    switch (e.desc->typeNumber) {
-    case LogEvent::TYPE:
-        return OnEvent(LogEvent(e));
-    case LobbyCountdown::TYPE:
-        return OnEvent(LobbyCountdown(e));
-    case LobbyPlayerKick::TYPE:
-        return OnEvent(LobbyPlayerKick(e));
-    case ScaleScene::TYPE:
-        return OnEvent(ScaleScene(e));
-    case AnchorResolved::TYPE:
-        return OnEvent(AnchorResolved(e));
-    case SetColor::TYPE:
-        return OnEvent(SetColor(e));
-    case ActivateMultiplayerGamePanel::TYPE:
-        return OnEvent(ActivateMultiplayerGamePanel(e));
-    case MultiPlayerGamePlay::TYPE:
-        return OnEvent(MultiPlayerGamePlay(e));
-    case ActivateComboEvent::TYPE:
-        return OnEvent(ActivateComboEvent(e));
-    case DestroyBonusEvent::TYPE:
-        return OnEvent(DestroyBonusEvent(e));
-    case MultiplayerResetGame::TYPE:
-        return OnEvent(MultiplayerResetGame(e));
-    case SmokeBonusEvent::TYPE:
-        return OnEvent(SmokeBonusEvent(e));
-    default:
-        return;
-    }
+    Dispatch<LogEvent, LobbyCountdown, LobbyPlayerKick, ScaleScene, AnchorResolved, SetColor,
+             ActivateMultiplayerGamePanel, MultiPlayerGamePlay, ActivateComboEvent, DestroyBonusEvent,
+             MultiplayerResetGame, SmokeBonusEvent>(*this, e);
 }
 
 void EntityEventListener::OnEntityEvent(const platform::net::NetworkEvent& e) {
-    switch (e.desc->typeNumber) {
-    case LogEvent::TYPE:
-        return OnEvent(LogEvent(e));
-    case LobbyCountdown::TYPE:
-        return OnEvent(LobbyCountdown(e));
-    case LobbyPlayerKick::TYPE:
-        return OnEvent(LobbyPlayerKick(e));
-    case AnchorResolved::TYPE:
-        return OnEvent(AnchorResolved(e));
-    case FlashColorEvent::TYPE:
-        return OnEvent(FlashColorEvent(e));
-    case ActivateComboEvent::TYPE:
-        return OnEvent(ActivateComboEvent(e));
-    case DestroyBonusEvent::TYPE:
-        return OnEvent(DestroyBonusEvent(e));
-    case MultiplayerResetGame::TYPE:
-        return OnEvent(MultiplayerResetGame(e));
-    case SmokeBonusEvent::TYPE:
-        return OnEvent(SmokeBonusEvent(e));
-    default:
-        return;
-    }
+    Dispatch<LogEvent, LobbyCountdown, LobbyPlayerKick, AnchorResolved, FlashColorEvent, ActivateComboEvent,
+             DestroyBonusEvent, MultiplayerResetGame, SmokeBonusEvent>(*this, e);
 }
 
 } // namespace game

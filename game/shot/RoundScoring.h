@@ -1,7 +1,7 @@
 #pragma once
-// What the ball and the bonuses hand to the single-player round of the scene. The Adventure and Free
-// Style rounds provide it, so shot mechanics need not know which round runs; multiplayer baskets go
-// through ShotNetworking instead.
+// What the ball and the bonuses hand to the round of the scene. The Adventure and Free Style rounds
+// provide it, so shot mechanics need not know which round runs; multiplayer baskets go through
+// ShotNetworking, which hands them to the scene's multiplayer round the same way.
 #include "engine/core/Component.h"
 
 namespace game {

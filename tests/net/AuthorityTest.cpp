@@ -29,11 +29,10 @@ struct ForgedClient {
 } // namespace
 
 TEST(AuthorityTest, AClientsForgedTrafficIsDroppedCountedAndNamedOnce) {
-    NetPhones phones;
-    Phone& host = phones.Add();
-    Phone& honest = phones.Add();
-    ASSERT_TRUE(phones.Host(host));
-    ASSERT_TRUE(phones.Join(honest));
+    HostAndClient s;
+    NetPhones& phones = s.phones;
+    Phone& host = s.host;
+    Phone& honest = s.client;
     NetworkEntity* hostCharacter =
         host.layer->Instantiate(int(EntityTemplates::Character), {}, glm::quat(1, 0, 0, 0));
     Character::Of(hostCharacter)->Name("Host");

@@ -10,6 +10,7 @@
 #include "platform/desktop/net/SessionLayer.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,22 @@ private:
     MemoryHub hub_;
     std::uint64_t seed_;
     std::vector<std::unique_ptr<Phone>> phones_;
+};
+
+/// A host and one client, connected.
+struct HostAndClient {
+    NetPhones phones;
+    Phone& host = phones.Add();
+    Phone& client = phones.Add();
+    HostAndClient() {
+        EXPECT_TRUE(phones.Host(host));
+        EXPECT_TRUE(phones.Join(client));
+    }
+    /// The client's copy of the host's entity, once it arrived; null when it did not.
+    NetworkEntity* OnClient(NetworkEntity* hostEntity) {
+        phones.RunUntil([&] { return client.Entity(hostEntity->networkId()) != nullptr; });
+        return client.Entity(hostEntity->networkId());
+    }
 };
 
 } // namespace nettest

@@ -21,26 +21,10 @@ NetworkEntity* Make(Phone& phone, EntityTemplates tpl, glm::vec3 at = glm::vec3(
     return phone.layer->Instantiate(int(tpl), at, glm::quat(1, 0, 0, 0));
 }
 
-// A host and one client, connected.
-struct Pair {
-    NetPhones phones;
-    Phone& host = phones.Add();
-    Phone& client = phones.Add();
-    Pair() {
-        EXPECT_TRUE(phones.Host(host));
-        EXPECT_TRUE(phones.Join(client));
-    }
-    // The client's copy of the host's entity, once it arrived.
-    NetworkEntity* OnClient(NetworkEntity* hostEntity) {
-        phones.RunUntil([&] { return client.Entity(hostEntity->networkId()) != nullptr; });
-        return client.Entity(hostEntity->networkId());
-    }
-};
-
 } // namespace
 
 TEST(SchemaTest, NarrowIntegersClampAndWideOnesKeepEveryValue) {
-    Pair s;
+    HostAndClient s;
     auto character = Character::Of(Make(s.host, EntityTemplates::Character));
     auto ball = BallState::Of(Make(s.host, EntityTemplates::Classic));
     auto bonus = BonusState::Of(Make(s.host, EntityTemplates::Bonus));
@@ -85,7 +69,7 @@ TEST(SchemaTest, NarrowIntegersClampAndWideOnesKeepEveryValue) {
 }
 
 TEST(SchemaTest, CallbacksRunAfterTheStepOnEveryPhoneAndOnlyForRealChanges) {
-    Pair s;
+    HostAndClient s;
     NetworkEntity* own = Make(s.host, EntityTemplates::Character);
     NetworkEntity* remote = s.OnClient(own);
     ASSERT_TRUE(remote);
@@ -114,7 +98,7 @@ TEST(SchemaTest, CallbacksRunAfterTheStepOnEveryPhoneAndOnlyForRealChanges) {
 }
 
 TEST(SchemaTest, AStateTakenAgainFromItsPoolStartsFresh) {
-    Pair s;
+    HostAndClient s;
     NetworkEntity* first = Make(s.host, EntityTemplates::Classic);
     int calls = 0;
     first->AddCallback(BallState::Property::ComboCount, [&] { ++calls; });
@@ -132,7 +116,7 @@ TEST(SchemaTest, AStateTakenAgainFromItsPoolStartsFresh) {
 }
 
 TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchanged) {
-    Pair s;
+    HostAndClient s;
     NetworkEntity* self = Make(s.host, EntityTemplates::Self);
     NetworkEntity* ball = Make(s.host, EntityTemplates::Classic);
     NetworkEntity* anchor = Make(s.host, EntityTemplates::CloudAnchor);
@@ -162,7 +146,7 @@ TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchange
 }
 
 TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetArrivesWhole) {
-    Pair s;
+    HostAndClient s;
     auto character = Character::Of(Make(s.host, EntityTemplates::Character));
     auto anchor = AnchorState::Of(Make(s.host, EntityTemplates::CloudAnchor));
     // Two 64-byte texts take more than one packet's 512 bits; a 128-byte anchor id alone does too.
@@ -186,7 +170,7 @@ TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetA
 }
 
 TEST(SchemaTest, AReceivedPoseBlendsOverATickAndAJumpBeyondTheSnapDistanceShowsAtOnce) {
-    Pair s;
+    HostAndClient s;
     NetworkEntity* ball = Make(s.host, EntityTemplates::Classic);
     NetworkEntity* remote = s.OnClient(ball);
     ASSERT_TRUE(remote);
@@ -209,7 +193,7 @@ TEST(SchemaTest, AReceivedPoseBlendsOverATickAndAJumpBeyondTheSnapDistanceShowsA
 }
 
 TEST(SchemaTest, ServerOnlyEventsAndEntityEventsWithoutAnAttachedEntityAreRefusedWithTheLayersErrors) {
-    Pair s;
+    HostAndClient s;
     engine::LogCapture log;
     EXPECT_FALSE(SetColor::Create(*s.client.layer));
     EXPECT_FALSE(ScaleScene::Create(*s.client.layer));
@@ -265,7 +249,7 @@ TEST(SchemaTest, TypeNumbersKeysNamesAndTextFormsAreTheProtocols) {
     for (const auto& [name, expected] : names)
         EXPECT_EQ(name, expected);
 
-    Pair s;
+    HostAndClient s;
     auto color = SetColor::Create(*s.host.layer);
     color.CharacterColor({1, 0, 0, 1});
     color.clientid(42);

@@ -106,11 +106,10 @@ TEST(SessionTest, AnOwnersEntitiesDetachEverywhereWhenItLeavesAndTheHostsLeaving
 }
 
 TEST(SessionTest, ASceneLoadedByTheHostLoadsOnEveryPhoneAndALateJoinerLoadsItToo) {
-    NetPhones phones;
-    Phone& host = phones.Add();
-    Phone& client = phones.Add();
-    ASSERT_TRUE(phones.Host(host));
-    ASSERT_TRUE(phones.Join(client));
+    HostAndClient s;
+    NetPhones& phones = s.phones;
+    Phone& host = s.host;
+    Phone& client = s.client;
     ASSERT_TRUE(host.layer->LoadScene(4));
     ASSERT_TRUE(phones.RunUntil([&] { return client.heard->HeardNotice("scene 4"); }));
     EXPECT_TRUE(host.heard->HeardNotice("scene 4"));

@@ -158,6 +158,9 @@ struct SessionLayer::Impl {
     void HandleOnHost(PeerLink& link, Message& message, std::uint32_t sequence);
     void HandleOnClient(Message& message, std::uint32_t sequence);
     void DeliverEvent(NetworkEvent& event);
+    // The event a message carries, handed to its listeners on this phone.
+    void DeliverMessage(wire::EventMessage& message, EventForm form);
+    static void ApplyUpdate(Entity& entity, wire::StateUpdate& update, std::uint32_t sequence);
     void ForwardEvent(const wire::EventMessage& message, bool entityForm, PeerId except);
 
     void Tick();
@@ -687,9 +690,7 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
             LogOffender(from, "wrote the state of an entity it does not own");
             return;
         }
-        size_t next = 0;
-        for (int i = 0; i < entity->values().size(); ++i)
-            if ((update->mask >> i) & 1u) entity->ApplyRemote(i, std::move(update->values[next++]), sequence);
+        ApplyUpdate(*entity, *update, sequence);
         return;
     }
     if (auto* global = std::get_if<wire::GlobalEvent>(&message)) {
@@ -699,11 +700,8 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
             LogOffender(from, "sent the server-only event " + desc.name);
             return;
         }
-        EventHandle event = NewEvent(desc);
-        for (size_t i = 0; i < global->values.size(); ++i)
-            event->values.Set(int(i), std::move(global->values[i]));
-        DeliverEvent(*event);
         ForwardEvent(*global, false, from);
+        DeliverMessage(*global, EventForm::Global);
         return;
     }
     if (auto* entityEvent = std::get_if<wire::EntityEvent>(&message)) {
@@ -720,13 +718,8 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
             LogOffender(from, "sent the server-only event " + desc.name);
             return;
         }
-        EventHandle event = NewEvent(desc);
-        event->form = EventForm::Entity;
-        event->entity = entityEvent->entity;
-        for (size_t i = 0; i < entityEvent->values.size(); ++i)
-            event->values.Set(int(i), std::move(entityEvent->values[i]));
-        DeliverEvent(*event);
         ForwardEvent(*entityEvent, true, from);
+        DeliverMessage(*entityEvent, EventForm::Entity);
         return;
     }
     if (auto* ack = std::get_if<wire::Ack>(&message)) {
@@ -788,17 +781,11 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
             ++stats.notOwner;
             return;
         }
-        size_t next = 0;
-        for (int i = 0; i < entity->values().size(); ++i)
-            if ((update->mask >> i) & 1u) entity->ApplyRemote(i, std::move(update->values[next++]), sequence);
+        ApplyUpdate(*entity, *update, sequence);
         return;
     }
     if (auto* m = std::get_if<wire::GlobalEvent>(&message)) {
-        EventHandle event = NewEvent(*schema.Event(m->eventType));
-        event->fromServer = m->fromServer;
-        for (size_t i = 0; i < m->values.size(); ++i)
-            event->values.Set(int(i), std::move(m->values[i]));
-        DeliverEvent(*event);
+        DeliverMessage(*m, EventForm::Global);
         return;
     }
     if (auto* m = std::get_if<wire::EntityEvent>(&message)) {
@@ -806,13 +793,7 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
             ++stats.unknownEntity;
             return;
         }
-        EventHandle event = NewEvent(*schema.Event(m->eventType));
-        event->form = EventForm::Entity;
-        event->entity = m->entity;
-        event->fromServer = m->fromServer;
-        for (size_t i = 0; i < m->values.size(); ++i)
-            event->values.Set(int(i), std::move(m->values[i]));
-        DeliverEvent(*event);
+        DeliverMessage(*m, EventForm::Entity);
         return;
     }
     if (auto* ack = std::get_if<wire::Ack>(&message)) {
@@ -835,6 +816,22 @@ void SessionLayer::Impl::DeliverEvent(NetworkEvent& event) {
     if (!object) return;
     for (EntityBehaviour* b : object->GetComponents<EntityBehaviour>())
         b->OnEntityEvent(event);
+}
+
+void SessionLayer::Impl::DeliverMessage(wire::EventMessage& message, EventForm form) {
+    EventHandle event = NewEvent(*schema.Event(message.eventType));
+    event->form = form;
+    event->entity = message.entity;
+    event->fromServer = message.fromServer;
+    for (size_t i = 0; i < message.values.size(); ++i)
+        event->values.Set(int(i), std::move(message.values[i]));
+    DeliverEvent(*event);
+}
+
+void SessionLayer::Impl::ApplyUpdate(Entity& entity, wire::StateUpdate& update, std::uint32_t sequence) {
+    size_t next = 0;
+    for (int i = 0; i < entity.values().size(); ++i)
+        if ((update.mask >> i) & 1u) entity.ApplyRemote(i, std::move(update.values[next++]), sequence);
 }
 
 void SessionLayer::Impl::ForwardEvent(const wire::EventMessage& message, bool entityForm, PeerId except) {
