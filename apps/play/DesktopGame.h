@@ -7,7 +7,7 @@
 #include "apps/play/ParticleField.h"
 #include "apps/play/PhoneMover.h"
 #include "apps/play/PlayOptions.h"
-#include "apps/play/PointerRouter.h"
+#include "engine/ui/PointerRouter.h"
 #include "apps/play/SceneRenderer.h"
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
@@ -56,7 +56,7 @@ public:
     void Pointer(engine::TouchPhase phase, glm::vec2 windowPixel) override;
     void KeyChange(engine::Key key, bool down) override;
     void Look(float yawDegrees, float pitchDegrees) override;
-    std::optional<glm::vec2> WidgetCentre(const std::string& name) const override;
+    std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override;
     bool ObjectActive(const std::string& name) const override;
     void Screenshot(const std::string& path) override { scriptShots_.push_back(path); }
     void QuitGame() override { quit_ = true; }
@@ -88,7 +88,7 @@ private:
     TextureCache textures_;
     ParticleField particles_;
     PhoneMover phone_;
-    PointerRouter pointer_{engine_};
+    engine::PointerRouter pointer_{engine_};
     std::unique_ptr<RoomStage> room_;
     const void* roomSource_ = nullptr; // the AR service's room the stage was made from
 

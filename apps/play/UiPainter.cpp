@@ -64,7 +64,7 @@ std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& 
 
 } // namespace
 
-void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list) {
+void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements, ImDrawList& list) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
     const float uiScale = std::min(float(screen.width) / REFERENCE_WIDTH, height / REFERENCE_HEIGHT);
@@ -74,7 +74,7 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>&
 
     std::vector<Effect> effects;
     std::vector<Clip> clips;
-    for (const UiElement& e : elements) {
+    for (const engine::UiElement& e : elements) {
         while (!effects.empty() && effects.back().depth >= e.depth)
             effects.pop_back();
         while (!clips.empty() && clips.back().depth >= e.depth) {

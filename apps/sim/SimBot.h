@@ -1,5 +1,6 @@
 #pragma once
-// The bot of `dribbix sim`: a player who presses the game's buttons by their object names, walks and
+// The bot of `dribbix sim`: a player who taps the game's buttons at the centre of their boxes on
+// screen (found by object name, pressed through the window's pointer routing), walks and
 // turns the phone in the simulated room and throws by swiping on the screen (real touch events, so the
 // game's swipe recogniser decides what a throw is). It plays one round from the start scene to the
 // results panel and reports what happened.
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <atomic>
 #include <functional>
@@ -19,7 +21,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+} // namespace engine
 
 namespace game {
 class BasketBall;
@@ -57,6 +60,8 @@ private:
     void Frame();
     bool WaitFor(const std::function<bool()>& condition, double seconds, const std::string& what);
     bool Active(const std::string& name) const;
+    /// Taps the control's centre; fails when it is missing or something else takes the tap there.
+    bool Tap(engine::GameObject* control, const std::string& name);
     bool Press(const std::string& name);
     bool PressIn(const std::string& panel, const std::string& button);
     bool Fail(std::string message);
@@ -81,6 +86,7 @@ private:
     SimOptions options_;
     SimPhone phone_;
     engine::Random random_;
+    engine::PointerRouter pointer_;
     std::string error_;
     engine::Log::SinkId bonusLog_ = 0;
 

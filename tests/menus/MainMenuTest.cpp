@@ -116,7 +116,7 @@ TEST(MainMenu, ShareWaitsForTheFocusAndRunsOnceAtATime) {
         ASSERT_NE(options, nullptr);
 
         // The system's chooser takes the focus as it opens; a second tap meanwhile does nothing.
-        ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
+        ASSERT_TRUE(game.Press("ShareButton"));
         game.device.focusChanged.Emit(false);
         ASSERT_TRUE(game.Press("ShareButton"));
         game.Seconds(1.0);
@@ -138,7 +138,7 @@ TEST(MainMenu, ClosingTheOptionsDuringAShareLetsTheNextShareStart) {
     MenuTestGame game;
     ASSERT_TRUE(game.StartMenu());
     ASSERT_TRUE(game.Press("OptionsButton"));
-    ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(game.Press("ShareButton"));
     game.device.focusChanged.Emit(false);
     game.Frames(2);
     ASSERT_TRUE(game.Press("OptionsCloseButton"));
