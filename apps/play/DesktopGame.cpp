@@ -4,12 +4,12 @@
 #include "apps/play/Gl.h"
 #include "apps/play/PlayWindow.h"
 #include "apps/play/RoomStage.h"
-#include "engine/ui/UiLayout.h"
 #include "apps/play/UiPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ar/PlaneVisualizer.h"
 #include "game/ar/PointCloudDisplay.h"
 #include "platform/ads/DesktopFirstAdNetwork.h"
@@ -299,12 +299,14 @@ void DesktopGame::Draw(float dt) {
 
     // Canvases drawn through a camera lie under that camera's objects; overlays lie over everything.
     std::vector<engine::UiElement> elements = engine::CollectUiElements(engine_);
-    const auto firstOverlay = std::find_if(elements.begin(), elements.end(),
-                                           [](const engine::UiElement& e) { return engine::DrawnAsOverlay(*e.canvas); });
+    const auto firstOverlay = std::find_if(elements.begin(), elements.end(), [](const engine::UiElement& e) {
+        return engine::DrawnAsOverlay(*e.canvas);
+    });
     UiPainter painter(textures_, window_.font());
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay), window_.UiList());
+        painter.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
+                     window_.UiList());
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }

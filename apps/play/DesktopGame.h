@@ -7,10 +7,10 @@
 #include "apps/play/ParticleField.h"
 #include "apps/play/PhoneMover.h"
 #include "apps/play/PlayOptions.h"
-#include "engine/ui/PointerRouter.h"
 #include "apps/play/SceneRenderer.h"
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <chrono>
 #include <memory>

@@ -64,7 +64,8 @@ std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& 
 
 } // namespace
 
-void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements, ImDrawList& list) {
+void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
+                     ImDrawList& list) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
     const float uiScale = std::min(float(screen.width) / REFERENCE_WIDTH, height / REFERENCE_HEIGHT);

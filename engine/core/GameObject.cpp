@@ -24,8 +24,10 @@ void GameObject::SetActive(bool active) {
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     bool isActive = activeInHierarchy();
-    if (!wasActive && isActive) engine_.ActivateTree(*this);
-    else if (wasActive && !isActive) engine_.DeactivateTree(*this);
+    if (!wasActive && isActive)
+        engine_.ActivateTree(*this);
+    else if (wasActive && !isActive)
+        engine_.DeactivateTree(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -56,8 +58,18 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.localScale = scale / parentScale;
     }
     bool isActive = activeInHierarchy();
-    if (!wasActive && isActive) engine_.ActivateTree(*this);
-    else if (wasActive && !isActive) engine_.DeactivateTree(*this);
+    if (!wasActive && isActive)
+        engine_.ActivateTree(*this);
+    else if (wasActive && !isActive)
+        engine_.DeactivateTree(*this);
+}
+
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    // A rotation keeps the vector's size, so a walk that copied the list first is never disturbed.
+    std::rotate(std::find(siblings.begin(), siblings.end(), this),
+                std::find(siblings.begin(), siblings.end(), this) + 1, siblings.end());
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -88,7 +100,8 @@ GameObject* GameObject::FindDescendant(std::string_view name) const {
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 

@@ -39,6 +39,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
+    /// Moves this object to the end of its parent's children: an interface drawn after its siblings,
+    /// so it lies on top of them. Nothing for a root object.
+    void SetAsLastSibling();
     /// Re-parents; keeps the world pose when worldPositionStays, else keeps the local values.
     /// Refused (logged) when parent is destroyed or lies below this object.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -120,7 +123,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     Walk(includeInactive, [&](const GameObject& o) {
-        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        for (T* t : o.GetComponents<T>())
+            out.push_back(t);
     });
     return out;
 }
@@ -131,6 +135,8 @@ template <class T> T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/ui/PointerRouter.h"
 
-#include "engine/ui/UiLayout.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>

@@ -120,7 +120,8 @@ std::optional<glm::vec2> TapPoint(const engine::Engine& engine, const engine::Ga
         why = "'" + control.name() + "' is not shown";
         return std::nullopt;
     }
-    const glm::vec2 centre(element->rect.x + element->rect.width / 2, element->rect.y + element->rect.height / 2);
+    const glm::vec2 centre(element->rect.x + element->rect.width / 2,
+                           element->rect.y + element->rect.height / 2);
     const engine::GameObject* hit = HitTest(elements, centre);
     if (hit != &control) {
         // Name what lies on top there, the plain panel that swallows the press included.
@@ -128,7 +129,8 @@ std::optional<glm::vec2> TapPoint(const engine::Engine& engine, const engine::Ga
         for (auto it = elements.rbegin(); !top && it != elements.rend(); ++it)
             if (Contains(it->rect, centre) && CatchesPointer(*it->object)) top = it->object;
         std::string path = top ? top->name() : "nothing";
-        for (const engine::GameObject* up = top ? top->parent() : nullptr; up && up->parent(); up = up->parent())
+        for (const engine::GameObject* up = top ? top->parent() : nullptr; up && up->parent();
+             up = up->parent())
             path = up->name() + "/" + path;
         why = "'" + control.name() + "' is covered at its centre by '" + path + "'";
         return std::nullopt;

@@ -61,6 +61,10 @@ bool Slider::Release() {
     return true;
 }
 
+void ShownOnTop::OnEnable() {
+    gameObject().SetAsLastSibling();
+}
+
 EventTrigger::Entry& EventTrigger::Add(EventTriggerType type) {
     triggers.push_back(Entry{.eventID = type});
     return triggers.back();

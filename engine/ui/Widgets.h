@@ -102,6 +102,13 @@ private:
     float value_ = 0;
 };
 
+/// A window that comes in front of its siblings each time it is shown: a panel opened over others is
+/// drawn on top of them and takes the presses in its box.
+class ShownOnTop : public Component {
+public:
+    void OnEnable() override;
+};
+
 enum class EventTriggerType { PointerClick, PointerDown, PointerUp, BeginDrag, Drag, EndDrag };
 
 /// Pointer-event entries with listeners, on any UI object.

@@ -176,7 +176,8 @@ TEST(ScriptPlayer, FailuresStopTheScriptWithTheirLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"wait 0.1\npress Missing\ntap 0 0", -1, true, "t.txt:2: cannot press 'Missing': no active widget has that name"},
+        {"wait 0.1\npress Missing\ntap 0 0", -1, true,
+         "t.txt:2: cannot press 'Missing': no active widget has that name"},
         {"waitfor Later 1\ntap 0 0", -1, true, "t.txt:1: 'Later' did not appear within 1 s"},
         {"waitfor Later 1\ntap 0 0", 30, false, ""},
     };

@@ -16,7 +16,8 @@ namespace game::panels {
 /// A child laid out in the anchors of its parent (0..1).
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax);
-/// A panel with a dark backdrop, hidden until its round shows it.
+/// A panel with a solid dark backdrop, hidden until shown; each time it is shown it comes in front of
+/// its siblings.
 engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                                 glm::vec2 anchorMin, glm::vec2 anchorMax);
 /// A text the code fills.
