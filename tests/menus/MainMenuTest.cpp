@@ -183,6 +183,18 @@ TEST(MainMenu, TheBackKeyShowsTheQuitWindowOnAndroidOnly) {
     }
 }
 
+TEST(MainMenu, TheBackKeyOnTheLeaderboardGoesBackToTheMenu) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+    ASSERT_TRUE(game.Press("LeaderboardButton"));
+    ASSERT_TRUE(game.engine.RunUntil(
+        [&] { return game.engine.activeSceneName() == game::SceneNames::LEADERBOARD; }, 120));
+    game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);
+    ASSERT_TRUE(
+        game.engine.RunUntil([&] { return game.engine.activeSceneName() == game::SceneNames::MENU; }, 120));
+}
+
 TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox) {
     struct Case {
         const char* window;
