@@ -1,27 +1,15 @@
 #include "apps/play/PlayWindow.h"
 
 #include "apps/play/Gl.h"
+#include "apps/play/UiFont.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <array>
 #include <backends/imgui_impl_opengl3.h>
 #include <cstdlib>
-#include <filesystem>
 #include <imgui.h>
 
 namespace dribbix::play {
-namespace {
-
-// Big enough that texts stay crisp when drawn large; ImGui scales the glyphs down for small texts.
-constexpr float FONT_PIXELS = 48.0f;
-constexpr std::array<const char*, 3> FONT_FILES{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                                "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
-// Latin with its accents, and the common punctuation of translated texts.
-constexpr ImWchar GLYPHS[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
-
-} // namespace
 
 std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullScreen, bool vsync,
                                              std::string& error) {
@@ -65,15 +53,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // nothing of ImGui's own is saved
     io.LogFilename = nullptr;
-    for (const char* file : FONT_FILES) {
-        if (!std::filesystem::exists(file)) continue;
-        w->font_ = io.Fonts->AddFontFromFileTTF(file, FONT_PIXELS, nullptr, GLYPHS);
-        if (w->font_) break;
-    }
-    if (!w->font_) {
-        engine::Log::Warning("No DejaVu font found; texts use the small built-in font");
-        w->font_ = io.Fonts->AddFontDefault();
-    }
+    w->font_ = AddUiFont(*io.Fonts);
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot set up the interface renderer on this OpenGL";
         return nullptr;

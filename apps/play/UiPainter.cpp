@@ -1,5 +1,6 @@
 #include "apps/play/UiPainter.h"
 
+#include "apps/play/TextLayout.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiAnimation.h"
 #include "engine/core/Engine.h"
@@ -32,43 +33,13 @@ ImU32 ToImColor(const engine::Color& c, float alpha, const glm::vec4& flash) {
                                                  std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
-// Splits text into lines that fit width at the font size; explicit newlines always break.
-std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string paragraph = text.substr(start, end - start);
-        std::string line;
-        size_t i = 0;
-        while (i <= paragraph.size()) {
-            size_t space = paragraph.find(' ', i);
-            if (space == std::string::npos) space = paragraph.size();
-            const std::string word = paragraph.substr(i, space - i);
-            const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width > 0 &&
-                font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-            i = space + 1;
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
                      ImDrawList& list) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
-    const float uiScale = std::min(float(screen.width) / REFERENCE_WIDTH, height / REFERENCE_HEIGHT);
+    const float uiScale = UiScale(screen);
     const double now = engine.time().time;
     auto topLeft = [&](const engine::RectBox::Rect& r) { return ImVec2(r.x, height - (r.y + r.height)); };
     auto bottomRight = [&](const engine::RectBox::Rect& r) { return ImVec2(r.x + r.width, height - r.y); };
@@ -148,30 +119,20 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiE
 
         if (const auto* text = object.GetComponent<engine::Text>();
             text && text->enabled() && !text->text.empty()) {
-            float size = std::max(1.0f, text->fontSize * uiScale);
-            std::vector<std::string> lines = WrapLines(font_, size, text->text, r.width);
-            float blockHeight = size * float(lines.size());
-            // Shrink a text that would spill out of its box, down to two fifths of its size.
-            if (blockHeight > r.height && r.height > 0) {
-                const float fitted = std::max(size * 0.4f, size * r.height / blockHeight);
-                if (fitted < size) {
-                    size = fitted;
-                    lines = WrapLines(font_, size, text->text, r.width);
-                    blockHeight = size * float(lines.size());
-                }
-            }
+            const TextBlock block =
+                LayOutText(*font_, text->text, text->fontSize * uiScale, p0.x, p0.y, r.width, r.height);
             engine::Color shown = text->color;
             shown.a = std::max(shown.a, reveal);
             const ImU32 colour = ToImColor(shown, alpha, flash);
             const ImU32 shadow = ToImColor({0, 0, 0, 0.45f * shown.a}, alpha, glm::vec4(0.0f));
-            float y = (p0.y + p1.y) / 2 - blockHeight / 2;
-            const float offset = std::max(1.0f, size * 0.05f);
-            for (const std::string& line : lines) {
-                const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x;
-                const ImVec2 at((p0.x + p1.x) / 2 - w / 2, y);
-                list.AddText(font_, size, ImVec2(at.x + offset, at.y + offset), shadow, line.c_str());
-                list.AddText(font_, size, at, colour, line.c_str());
-                y += size;
+            float y = block.top;
+            const float offset = std::max(1.0f, block.size * 0.05f);
+            for (const TextLine& line : block.lines) {
+                const ImVec2 at(line.x, y);
+                list.AddText(font_, block.size, ImVec2(at.x + offset, at.y + offset), shadow,
+                             line.text.c_str());
+                list.AddText(font_, block.size, at, colour, line.text.c_str());
+                y += block.size;
             }
         }
 

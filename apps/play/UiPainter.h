@@ -19,9 +19,6 @@ class TextureCache;
 
 class UiPainter {
 public:
-    /// Font sizes are given for a 1080 × 2340 screen.
-    static constexpr float REFERENCE_WIDTH = 1080, REFERENCE_HEIGHT = 2340;
-
     UiPainter(TextureCache& textures, ImFont* font) : textures_(textures), font_(font) {}
 
     /// Draws the elements in order; screen pixels become draw-list pixels with y flipped.

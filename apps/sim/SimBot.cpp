@@ -83,6 +83,7 @@ void SimBot::Frame() {
     engine_.Step(engine_.fixedFrameTime);
     ++frames_;
     TrackFlights();
+    if (afterFrame) afterFrame();
 }
 
 bool SimBot::Fail(std::string message) {

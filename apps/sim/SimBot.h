@@ -48,6 +48,8 @@ public:
     /// Plays the game from its launch; the summary (without wall_ms), or nullopt with error() saying
     /// where the game could not go on.
     std::optional<SimSummary> Play();
+    /// Runs after every frame the bot plays (a watcher of the screens it passes through).
+    std::function<void()> afterFrame;
     const std::string& error() const { return error_; }
 
 private:
