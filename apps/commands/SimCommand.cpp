@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsHandler.h"
 #if DRIBBIX_PLAY
 #include "apps/play/LayoutCheck.h"
@@ -44,9 +45,12 @@ class LayoutWatch {
 public:
     explicit LayoutWatch(const engine::Engine& engine) : engine_(engine) {}
     void AfterFrame() {
-        std::vector<engine::ObjectId> shown;
-        for (const engine::UiElement& e : engine::CollectUiElements(engine_))
-            shown.push_back(e.object->id());
+        // What is shown, and what the shown texts say.
+        std::vector<std::string> shown;
+        for (const engine::UiElement& e : engine::CollectUiElements(engine_)) {
+            const auto* text = e.object->GetComponent<engine::Text>();
+            shown.push_back(std::to_string(e.object->id()) + (text ? text->text : std::string()));
+        }
         if (shown == lastShown_) return;
         lastShown_ = std::move(shown);
         for (std::string& problem : check_.Check(engine_))
@@ -57,7 +61,7 @@ public:
 private:
     const engine::Engine& engine_;
     play::LayoutCheck check_;
-    std::vector<engine::ObjectId> lastShown_;
+    std::vector<std::string> lastShown_;
     std::set<std::string> seen_;
     std::vector<std::string> problems_;
 };

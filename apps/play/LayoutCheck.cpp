@@ -31,6 +31,13 @@ bool Covers(const Rect& outer, const Rect& inner) {
            outer.y + outer.height >= inner.y + inner.height - SLACK;
 }
 
+Rect Clip(const Rect& r, const Rect& to) {
+    const float x0 = std::max(r.x, to.x), y0 = std::max(r.y, to.y);
+    const float x1 = std::min(r.x + r.width, to.x + to.width),
+                y1 = std::min(r.y + r.height, to.y + to.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool Related(const engine::GameObject* a, const engine::GameObject* b) {
     for (const engine::GameObject* o = a; o; o = o->parent())
         if (o == b) return true;
@@ -103,8 +110,13 @@ std::vector<std::string> LayoutCheck::Check(const engine::Engine& engine) const 
         if (block.width > e.rect.width + SLACK || block.height > e.rect.height + SLACK)
             problems.push_back(label + " runs out of its box");
         const float inkLeft = e.rect.x + (e.rect.width - block.width) / 2;
-        texts.push_back(
-            {e.object, i, {inkLeft, screenHeight - (block.top + block.height), block.width, block.height}});
+        Rect ink{inkLeft, screenHeight - (block.top + block.height), block.width, block.height};
+        // A snapping list shows its items only inside its own box.
+        for (const engine::GameObject* up = e.object->parent(); up; up = up->parent())
+            if (up->GetComponent<engine::SnapList>())
+                if (const engine::UiElement* list = engine::FindElement(elements, up))
+                    ink = Clip(ink, list->rect);
+        if (ink.width > SLACK && ink.height > SLACK) texts.push_back({e.object, i, ink});
     }
 
     for (size_t i : controls) {

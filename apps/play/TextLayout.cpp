@@ -49,17 +49,23 @@ float UiScale(const engine::Screen& screen) {
 TextBlock LayOutText(ImFont& font, const std::string& text, float size, float left, float top, float width,
                      float height) {
     size = std::max(1.0f, size);
+    const float smallest = size * 0.4f;
     std::vector<std::string> lines = WrapLines(font, size, text, width);
-    float blockHeight = size * float(lines.size());
-    // Shrink a text that would spill out of its box, down to two fifths of its size.
-    if (blockHeight > height && height > 0) {
-        const float fitted = std::max(size * 0.4f, size * height / blockHeight);
-        if (fitted < size) {
-            size = fitted;
-            lines = WrapLines(font, size, text, width);
-            blockHeight = size * float(lines.size());
-        }
+    // A text that would spill out of its box (too many lines, or one word wider than the box) shrinks,
+    // down to two fifths of its size; a smaller size may wrap differently, so it is set again.
+    for (int pass = 0; pass < 3; ++pass) {
+        float widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, Width(font, size, line));
+        const float blockHeight = size * float(lines.size());
+        float fit = 1.0f;
+        if (height > 0 && blockHeight > height) fit = std::min(fit, height / blockHeight);
+        if (width > 0 && widest > width) fit = std::min(fit, width / widest);
+        if (fit >= 1.0f || size <= smallest) break;
+        size = std::max(smallest, size * fit);
+        lines = WrapLines(font, size, text, width);
     }
+    const float blockHeight = size * float(lines.size());
     TextBlock block;
     block.size = size;
     block.height = blockHeight;

@@ -30,8 +30,8 @@ struct TextBlock {
 };
 
 /// Sets text in the box (draw-list pixels: x right, y down): words wrap at the box's width and
-/// explicit newlines break; a block taller than the box shrinks, down to two fifths of its size. The
-/// block is centred in the box.
+/// explicit newlines break; a block taller or wider than the box shrinks, down to two fifths of its
+/// size. The block is centred in the box.
 TextBlock LayOutText(ImFont& font, const std::string& text, float size, float left, float top, float width,
                      float height);
 

@@ -8,9 +8,15 @@
 namespace engine {
 namespace {
 
+// A widget switched off (a slider hidden while it means nothing) takes no presses.
+template <class T> bool Has(const engine::GameObject& o) {
+    const T* widget = o.GetComponent<T>();
+    return widget && widget->enabled();
+}
+
 bool HandlesPointer(const engine::GameObject& o) {
-    return o.GetComponent<engine::Button>() || o.GetComponent<engine::Slider>() ||
-           o.GetComponent<engine::SnapList>() || o.GetComponent<engine::EventTrigger>();
+    return Has<engine::Button>(o) || Has<engine::Slider>(o) || Has<engine::SnapList>(o) ||
+           Has<engine::EventTrigger>(o);
 }
 
 bool CatchesPointer(const engine::GameObject& o) {
@@ -85,8 +91,7 @@ std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
         return a->sortingOrder < b->sortingOrder;
     });
 
-    const engine::Screen& screen = engine.screen();
-    const engine::RectBox::Rect full{0, 0, float(screen.width), float(screen.height)};
+    const engine::RectBox::Rect full = engine::RectBox::CanvasRect(engine.screen());
     std::vector<UiElement> out;
     for (const engine::Canvas* c : canvases)
         Walk(c->gameObject(), full, Placement{}, c, 0, out);

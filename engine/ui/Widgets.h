@@ -1,7 +1,8 @@
 #pragma once
 // Retained user-interface model, headless: the game sets texts, images, values and activation; the
 // front end draws it, tests read it. Layout: a RectTransform-like box on every widget object, in
-// anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen.
+// anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen (a centred
+// portrait column of it on a wide screen).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Camera;
+struct Screen;
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -34,6 +36,9 @@ public:
         float x = 0, y = 0, width = 0, height = 0;
     };
     Rect ScreenRect() const;
+    /// The box a canvas lays its widgets out in: the whole screen, or on a screen wider than a phone's
+    /// portrait shape (1080 × 2340) a column of that shape at its centre, so nothing stretches.
+    static Rect CanvasRect(const Screen& screen);
 };
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };

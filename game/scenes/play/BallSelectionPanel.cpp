@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/ui/UiLayout.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
@@ -45,14 +46,13 @@ void AddPlayBallSelection(engine::Engine& engine) {
         auto& reporter = listObject.AddComponent<ScrollSnapReporter>();
         reporter.list = &list;
         reporter.receiver = &controller;
-        // The list's items are its children, one per ball, in list order.
-        for (size_t i = 0; i < controller.basketBalls.size(); ++i) {
-            const float left = float(i) / float(controller.basketBalls.size());
-            const float right = float(i + 1) / float(controller.basketBalls.size());
-            Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {left, 0.0f}, {right, 1.0f},
-                  40)
+        // The list's items are its children, one per ball, in list order; each is an item's width wide
+        // at the list's centre, where the list lays it out side by side with the others.
+        const float half = engine::SNAP_ITEM_WIDTH / 2;
+        for (size_t i = 0; i < controller.basketBalls.size(); ++i)
+            Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {0.5f - half, 0.0f},
+                  {0.5f + half, 1.0f}, 40)
                 .text = controller.basketBalls[i].name;
-        }
         const engine::Ref<engine::SnapList> listRef(&list);
         ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.66f}, {0.13f, 0.76f},
                      [listRef] {

@@ -27,6 +27,13 @@ engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& pare
     return panel;
 }
 
+void BelowTheCountdown(engine::GameObject& panel) {
+    if (auto* box = panel.GetComponent<engine::RectBox>()) {
+        box->anchorMin = {0.08f, 0.09f};
+        box->anchorMax = {0.92f, 0.41f};
+    }
+}
+
 engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
                     glm::vec2 anchorMax, float fontSize) {
     auto& text = Child(engine, parent, name, anchorMin, anchorMax).AddComponent<engine::Text>();

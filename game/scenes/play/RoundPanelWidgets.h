@@ -20,6 +20,9 @@ engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, co
 /// its siblings.
 engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                                 glm::vec2 anchorMin, glm::vec2 anchorMax);
+/// Moves a panel shown together with the countdown (the wind information) below it, so the countdown's
+/// number is not drawn over its text.
+void BelowTheCountdown(engine::GameObject& panel);
 /// A text the code fills.
 engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
                     glm::vec2 anchorMax, float fontSize = 44);
