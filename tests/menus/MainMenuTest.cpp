@@ -2,10 +2,11 @@
 // panels of the first visit, the multiplayer button that leaves the mode alone, the options window's
 // share flow, the back key's quit window, and the windows that open over the menu.
 #include "engine/input/Input.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ar/ARCoreRoot.h"
 #include "game/ar/ARKitRoot.h"
-#include "engine/ui/UiLayout.h"
 #include "game/ui/OptionsWindow.h"
+#include "game/ui/SizeChoiceHighlight.h"
 #include "tests/menus/MenuTestGame.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,24 @@ TEST(MainMenu, TheBackKeyOnTheLeaderboardGoesBackToTheMenu) {
     game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);
     ASSERT_TRUE(
         game.engine.RunUntil([&] { return game.engine.activeSceneName() == game::SceneNames::MENU; }, 120));
+}
+
+TEST(MainMenu, TheSizeWindowShowsTheChosenSizeStartingWithTheDefault) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+    ASSERT_TRUE(game.Press("FreeStyleButton"));
+    auto selected = [&] {
+        std::vector<std::string> names;
+        for (const char* name : {"TableSizeButton", "FloorSizeButton", "OutdoorSizeButton"})
+            if (game.engine.Find(name)->GetComponent<engine::Image>()->color ==
+                game::SizeChoiceHighlight::SELECTED)
+                names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(selected(), std::vector<std::string>{"OutdoorSizeButton"});
+    ASSERT_TRUE(game.Press("TableSizeButton"));
+    EXPECT_EQ(selected(), std::vector<std::string>{"TableSizeButton"});
 }
 
 TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox) {

@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 #include "game/ar/ScaledSceneLauncher.h"
 #include "game/core/LoadingScreenController.h"
+#include "game/core/SceneSizes.h"
 #include "game/scenes/MenuSceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
 #include "game/ui/MainButtons.h"
+#include "game/ui/SizeChoiceHighlight.h"
 
 namespace game {
 
@@ -23,19 +25,28 @@ engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& ca
 
     const engine::Ref<ScaledSceneLauncher> ref(&launcher);
     const engine::Ref<MainButtons> menu(&buttons);
-    ActionButton(engine, window, "TableSizeButton", "size_table", {0.1f, 0.66f}, {0.9f, 0.8f}, [menu, ref] {
-        if (auto* m = menu.get()) m->OnClickTableSize();
-        if (auto* l = ref.get()) l->SetSizeTable();
-    });
-    ActionButton(engine, window, "FloorSizeButton", "size_floor", {0.1f, 0.5f}, {0.9f, 0.64f}, [menu, ref] {
-        if (auto* m = menu.get()) m->OnClickFloorSize();
-        if (auto* l = ref.get()) l->SetSizeFloor();
-    });
-    ActionButton(engine, window, "OutdoorSizeButton", "size_outdoor", {0.1f, 0.34f}, {0.9f, 0.48f},
-                 [menu, ref] {
-                     if (auto* m = menu.get()) m->OnClickOutdoorSize();
-                     if (auto* l = ref.get()) l->SetSizeOutdoor();
-                 });
+    auto& highlight = window.AddComponent<SizeChoiceHighlight>();
+    auto choice = [&highlight](engine::Button& button, float size) {
+        highlight.choices.emplace_back(button.GetComponent<engine::Image>(), size);
+    };
+    auto& table = ActionButton(engine, window, "TableSizeButton", "size_table", {0.1f, 0.66f}, {0.9f, 0.8f},
+                               [menu, ref] {
+                                   if (auto* m = menu.get()) m->OnClickTableSize();
+                                   if (auto* l = ref.get()) l->SetSizeTable();
+                               });
+    choice(table, SceneSizes::Table);
+    auto& floor = ActionButton(engine, window, "FloorSizeButton", "size_floor", {0.1f, 0.5f}, {0.9f, 0.64f},
+                               [menu, ref] {
+                                   if (auto* m = menu.get()) m->OnClickFloorSize();
+                                   if (auto* l = ref.get()) l->SetSizeFloor();
+                               });
+    choice(floor, SceneSizes::Floor);
+    auto& outdoor = ActionButton(engine, window, "OutdoorSizeButton", "size_outdoor", {0.1f, 0.34f},
+                                 {0.9f, 0.48f}, [menu, ref] {
+                                     if (auto* m = menu.get()) m->OnClickOutdoorSize();
+                                     if (auto* l = ref.get()) l->SetSizeOutdoor();
+                                 });
+    choice(outdoor, SceneSizes::Outdoor);
     ActionButton(engine, window, "LaunchButton", "start", {0.1f, 0.16f}, {0.9f, 0.3f}, [ref] {
         if (auto* l = ref.get()) l->LoadTheScene();
     });
