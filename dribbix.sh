@@ -12,6 +12,7 @@ PACKAGES=(
   libenet-dev libzxing-dev libpng-dev
   libsdl2-dev libgl-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3
+  fonts-inter fonts-bebas-neue fonts-font-awesome
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -48,6 +49,15 @@ build_test() {
   ninja -C build/test -j "$(jobs)"
 }
 
+# The code shared between threads, alone under ThreadSanitizer (it cannot share a build with ASan).
+run_tsan() {
+  cmake -S "$ROOT/tests/tsan" -B build/tsan -G Ninja >/dev/null
+  ninja -C build/tsan -j "$(jobs)"
+  for t in build/tsan/test_*; do
+    TSAN_OPTIONS=halt_on_error=1 "$t" --gtest_brief=1
+  done
+}
+
 build_fuzz() {
   configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DDRIBBIX_FUZZ=ON -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=OFF -DDRIBBIX_PLAY=OFF
@@ -59,8 +69,15 @@ run_fuzz() { # seconds per target
   build_fuzz
   for f in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    echo "fuzz: $(basename "$f") for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 >/dev/null 2>"build/fuzz/$(basename "$f").log" ||
+    # A target's committed seeds (tests/fuzz/corpus/NAME) start it; what it finds goes to build/fuzz.
+    local name seeds work
+    name=$(basename "$f")
+    seeds="tests/fuzz/corpus/${name#fuzz_}"
+    work="build/fuzz/corpus/${name#fuzz_}"
+    mkdir -p "$work"
+    [ -d "$seeds" ] || seeds=""
+    echo "fuzz: $name for ${secs}s"
+    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
       { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
   done
 }
@@ -74,6 +91,7 @@ case "$cmd" in
     deps
     build_test
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
+    run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-15}"
     ;;
   play)

@@ -1,7 +1,5 @@
 #include "apps/AppContext.h"
 
-#include "engine/core/Application.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +37,12 @@ bool AppContext::Prepare() {
         return false;
     }
     if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
-    engine::Application::dataPath = dataDir;
-    engine::Application::version = DRIBBIX_VERSION;
     return true;
+}
+
+std::string CheckDataDirOption(const std::string& value) {
+    return value.empty() ? "the data folder must not be empty; leave --data-dir out for the default folder"
+                         : std::string();
 }
 
 std::string AppContext::PathInData(const std::string& name) const {

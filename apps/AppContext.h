@@ -12,11 +12,18 @@ struct AppContext {
     /// --user NAME or $DRIBBIX_USER: the leaderboards' signed-in player; empty for the operating system's
     /// user.
     std::string leaderboardUser;
+    /// --relay ADDR:PORT: the relay multiplayer sessions meet through; empty for this machine's default
+    /// port, where the game starts a relay of its own when none is there.
+    std::string relay;
 
     /// Resolves the data folder from the option, the environment and the defaults, and creates it.
     /// False (with a message on stderr) when it cannot be created.
     bool Prepare();
     std::string PathInData(const std::string& name) const;
 };
+
+/// The check of a --data-dir value: empty when it is usable, else the message. Empty text names no folder
+/// (it would quietly mean the default one) and is refused.
+std::string CheckDataDirOption(const std::string& value);
 
 } // namespace dribbix

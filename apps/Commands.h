@@ -15,5 +15,9 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
 void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `notifications [--json]`: the scheduled reminders with their local delivery times.
 void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode);
+/// `relay [--listen ADDR:PORT] ...`: the relay sessions meet through; needs no data folder or window.
+void AddRelayCommand(CLI::App& app, int& exitCode);
+/// The `--relay ADDR:PORT` option of the commands that run a game.
+void AddRelayOption(CLI::App& command, AppContext& context);
 
 } // namespace dribbix

@@ -1,6 +1,8 @@
 #include "apps/GameSetup.h"
 
 #include "apps/AppContext.h"
+#include "apps/DataFolderLock.h"
+#include "apps/PrefStoreOpen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/ar/SimulatedARTrackingService.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/l10n/DesktopLocalization.h"
+#include "platform/net/RelayAccess.h"
 #include "platform/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -30,24 +33,34 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
 // localisation table has no ticks and lives here.
 struct Game::Services {
-    // The language setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's locale.
-    platform::DesktopLocalization localization{
-        std::getenv("DRIBBIX_LANGUAGE") ? std::getenv("DRIBBIX_LANGUAGE") : ""};
+    explicit Services(const std::string& language) : localization(language) {}
+    platform::DesktopLocalization localization;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
+    std::unique_ptr<platform::net::RelayAccess> relay;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
-    engine::Log::OpenFile(context.PathInData("dribbix.log"));
-    auto store =
-        std::shared_ptr<engine::PrefStore>(engine::SqlitePrefStore::Open(context.PathInData("prefs.sqlite")));
-    if (!store) {
-        std::fprintf(stderr, "error: cannot open the preference store in %s\n", context.dataDir.c_str());
+    // Before anything is read or written: a second game on the folder changes nothing in it.
+    std::string lockError;
+    auto lock = DataFolderLock::Take(context.dataDir, options.command, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "error: %s\n", lockError.c_str());
         return nullptr;
     }
+    const std::string logPath = context.PathInData("dribbix.log");
+    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason))
+        engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
+    auto store =
+        std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
+    if (!store) return nullptr;
     std::unique_ptr<Game> game(new Game());
+    game->lock_ = std::move(lock);
     game->prefs_ = store;
+    game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
+    engine::Application::dataPath = context.dataDir;
+    engine::Application::version = DRIBBIX_VERSION;
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
@@ -57,7 +70,12 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine::Application::platform = phone && std::string_view(phone) == "ios"
                                         ? engine::RuntimePlatform::IPhonePlayer
                                         : engine::RuntimePlatform::Android;
-    game->services_ = std::make_unique<Services>();
+    // The language asked for, else the setting DRIBBIX_LANGUAGE ("de", "en"), else the environment's
+    // locale.
+    const char* setting = std::getenv("DRIBBIX_LANGUAGE");
+    game->services_ = std::make_unique<Services>(!options.language.empty() ? options.language
+                                                 : setting                 ? std::string(setting)
+                                                                           : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
@@ -70,18 +88,36 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     platform::ProvideDesktopAdServices(engine, first, second);
     platform::SimulatedARSettings arSettings;
     arSettings.seed = options.seed + AR_SEED_OFFSET;
-    services.ar = &platform::ProvideSimulatedARTracking(
-        engine, arSettings,
-        std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed)));
+    auto room = options.room ? options.room
+                             : std::make_shared<const platform::SimulatedRoom>(
+                                   platform::SimulatedRoom::Standard(options.seed));
+    services.ar = &platform::ProvideSimulatedARTracking(engine, arSettings, std::move(room), options.cloud);
+
+    // The relay is found or started only when a phone first asks for a link (multiplayer).
+    services.relay = std::make_unique<platform::net::RelayAccess>(
+        context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
+    engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
 
     game::RegisterGameScenes(engine);
+    game->TellFailedSaves(context.PathInData("prefs.sqlite"));
     return game;
+}
+
+void Game::TellFailedSaves(const std::string& prefsPath) {
+    saveFailures_ =
+        engine::PlayerPrefs::WriteFailed().Connect([this, prefsPath](const engine::PrefStore& store) {
+            if (&store != prefs_.get()) return; // another phone's
+            // The log has the store's own reason; the shell hears it once, the player at every lost result.
+            if (++failedSaves_ == 1)
+                std::fprintf(stderr, "error: progress could not be saved in %s\n", prefsPath.c_str());
+            services_->device->ShowToast(services_->localization.GetText("progress_not_saved"));
+        });
 }
 
 Game::~Game() {
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
-    engine::Log::CloseFile();
+    if (logsToDataFolder_) engine::Log::CloseFile();
 }
 
 platform::SimulatedARTrackingService& Game::ar() {

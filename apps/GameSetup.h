@@ -2,9 +2,14 @@
 // A fully wired game for the binary's front doors: the engine with every scene registered, the
 // preference store in the data folder, the log file, and the desktop platform services provided
 // (simulated AR room, ad networks, device, remote settings, leaderboards, analytics, notifications and
-// the localisation table).
+// the localisation table). It sets the process-wide values of a phone (the preference store, the
+// application's platform, version and data folder): a process with several phones creates, steps and
+// destroys each one with its game::PhoneContext live.
+#include "engine/core/Signal.h"
+
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -14,11 +19,14 @@ class PrefStore;
 namespace platform {
 class DesktopDevice;
 class SimulatedARTrackingService;
+class SimulatedCloudAnchorStore;
+class SimulatedRoom;
 } // namespace platform
 
 namespace dribbix {
 
 struct AppContext;
+class DataFolderLock;
 
 struct GameOptions {
     /// Seeds the engine's random draws and, offset per service, the simulated services'.
@@ -28,11 +36,24 @@ struct GameOptions {
     /// A window draws the ad videos and the player closes them; without one a video plays to its end by
     /// itself.
     bool windowed = false;
+    /// How the game was started, e.g. "dribbix sim": named in the data folder's lock for a second game.
+    std::string command = "dribbix";
+    /// The room the phone stands in; null: the standard room of the seed. Phones that play together in
+    /// one process share one room and one cloud-anchor store.
+    std::shared_ptr<const platform::SimulatedRoom> room;
+    /// The cloud the simulated AR service hosts anchors in; null: the process's store.
+    platform::SimulatedCloudAnchorStore* cloud = nullptr;
+    /// Writes the log to dribbix.log in the data folder. The log is the process's: of several phones in
+    /// one process, one at most keeps it.
+    bool logToDataFolder = true;
+    /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
+    std::string language;
 };
 
 class Game {
 public:
-    /// Null (with a message on stderr) when the data folder's store cannot be opened.
+    /// Null (with a message on stderr) when another game holds the data folder or its store cannot be
+    /// opened.
     static std::unique_ptr<Game> Create(const AppContext& context, const GameOptions& options);
     ~Game();
     Game(const Game&) = delete;
@@ -47,10 +68,16 @@ public:
 
 private:
     Game() = default;
+    std::unique_ptr<DataFolderLock> lock_; ///< let go of last, after everything that writes the folder
+    /// Every write the store refuses is told to the player (a toast) and, the first time, on stderr.
+    void TellFailedSaves(const std::string& prefsPath);
     struct Services;
     std::shared_ptr<engine::PrefStore> prefs_;
+    bool logsToDataFolder_ = true;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Services> services_;
+    engine::Connection saveFailures_;
+    int failedSaves_ = 0;
 };
 
 } // namespace dribbix

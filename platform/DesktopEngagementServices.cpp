@@ -22,6 +22,10 @@ void DesktopEngagementServices::Tick(double now) {
     notifications.Tick(now);
 }
 
+void DesktopEngagementServices::EndFrame() {
+    leaderboard.StoreQueuedReports();
+}
+
 DesktopEngagementServices& ProvideDesktopEngagementServices(engine::Engine& engine,
                                                             const std::string& dataFolder,
                                                             std::string leaderboardUser) {

@@ -28,6 +28,8 @@ public:
 
     /// Delivers the services' later completions and due notifications. now: game time in seconds.
     void Tick(double now);
+    /// Stores what the frame reported, in one commit per store.
+    void EndFrame();
 
     DesktopLocalClock clock;
     DesktopLeaderboardService leaderboard;

@@ -17,11 +17,13 @@ public:
     explicit DesktopServiceHost(engine::Engine& engine) : engine_(engine) {}
 
     /// Creates a service that the host owns; its Tick(double now) runs at every frame start with the
-    /// engine's game time in seconds.
+    /// engine's game time in seconds, and its EndFrame(), when it has one, at every frame end.
     template <class T, class... Args> T& Add(Args&&... args) {
         auto service = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *service;
-        services_.push_back({service, [&ref](double now) { ref.Tick(now); }});
+        std::function<void()> endFrame;
+        if constexpr (requires { ref.EndFrame(); }) endFrame = [&ref] { ref.EndFrame(); };
+        services_.push_back({service, [&ref](double now) { ref.Tick(now); }, std::move(endFrame)});
         return ref;
     }
 
@@ -32,10 +34,16 @@ public:
             services_[i].tick(now);
     }
 
+    void EndFrame() override {
+        for (size_t i = 0; i < services_.size(); ++i)
+            if (services_[i].endFrame) services_[i].endFrame();
+    }
+
 private:
     struct Hosted {
         std::shared_ptr<void> owner;
         std::function<void(double)> tick;
+        std::function<void()> endFrame;
     };
     engine::Engine& engine_;
     std::vector<Hosted> services_;

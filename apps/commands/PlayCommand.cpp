@@ -23,7 +23,7 @@ namespace dribbix {
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{});
+    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();
@@ -44,6 +44,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
         std::string script;
         std::vector<std::string> screenshots;
         int64_t frames = 0;
+        std::string gallery;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -53,6 +54,10 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
                      "Write a PNG of the window after frame FRAME: FRAME:PATH")
         ->take_all();
     play->add_option("--frames", args->frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    play->add_option("--gallery", args->gallery,
+                     "Walk every screen in English and German and write one PNG per screen into DIR")
+        ->excludes("--script");
+    AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
         play::PlayOptions options;
@@ -67,6 +72,7 @@ void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
         options.fullScreen = args->fullScreen;
         options.scriptFile = args->script;
         options.frames = args->frames;
+        options.gallery = args->gallery;
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

@@ -8,6 +8,7 @@
 #include "apps/sim/SimSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsHandler.h"
@@ -78,6 +79,7 @@ int RunSim(AppContext& context, SimArgs& args) {
     const auto started = std::chrono::steady_clock::now();
     GameOptions gameOptions;
     gameOptions.seed = args.options.seed;
+    gameOptions.command = "dribbix sim";
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
     sim::SimBot bot(*game, args.options);
@@ -107,8 +109,16 @@ int RunSim(AppContext& context, SimArgs& args) {
     }
     summary->wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (summary->frames > 0) summary->frameUs = summary->wallMs * 1000.0 / double(summary->frames);
     const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
     std::fputs(text.c_str(), stdout);
+    // The game was played, but what it won was not kept: a script must not take the run for a good one.
+    if (const int failed = engine::PlayerPrefs::FailedWriteCount(); failed > 0) {
+        std::fprintf(stderr,
+                     "error: %d save(s) of this game's progress failed; the progress shown was not stored\n",
+                     failed);
+        return 1;
+    }
 #if DRIBBIX_PLAY
     if (layout && !layout->problems().empty()) {
         for (const std::string& problem : layout->problems())
@@ -134,7 +144,9 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
         ->check(CLI::Range(0.0, 1.0));
     command.add_flag("--json", args.json, "Print the summary as one JSON object");
     command.add_flag("--log", args.log, "Print the game log on stderr");
-    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)");
+    command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
+        ->check(CheckDataDirOption);
+    AddRelayOption(command, context);
 #if DRIBBIX_PLAY
     command.add_option("--screen", args.screen, "Screen size WIDTHxHEIGHT in pixels (default 1080x2340)");
     command.add_flag("--check-layout", args.checkLayout,

@@ -4,7 +4,6 @@
 #include "apps/play/Gl.h"
 #include "apps/play/PlayWindow.h"
 #include "apps/play/RoomStage.h"
-#include "apps/play/UiPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -19,6 +18,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <imgui.h>
 
 namespace dribbix::play {
@@ -94,7 +94,8 @@ double MsBetween(DesktopGame::Clock::time_point a, DesktopGame::Clock::time_poin
 DesktopGame::DesktopGame(engine::Engine& engine, PlayWindow& window, AudioOutput& audio,
                          const PlayOptions& options, std::optional<InputScript> script,
                          Clock::time_point launchedAt)
-    : engine_(engine), window_(window), audio_(audio), options_(options), launchedAt_(launchedAt) {
+    : engine_(engine), window_(window), audio_(audio), options_(options), launchedAt_(launchedAt),
+      painter_(textures_, window.fonts()) {
     if (script) script_.emplace(std::move(*script));
     engine_.System<engine::FrameCapture>().source = [this] { return window_.ReadPixels(); };
 }
@@ -150,6 +151,12 @@ std::optional<glm::vec2> DesktopGame::WidgetCentre(const std::string& name, std:
     const glm::vec2 window = WindowSize();
     const glm::vec2 centre(screen->x, drawable.y - screen->y);
     return drawable.x > 0 && drawable.y > 0 ? centre * window / drawable : centre;
+}
+
+void DesktopGame::Screenshot(const std::string& path) {
+    scriptShots_.push_back(options_.screenshotFolder.empty()
+                               ? path
+                               : (std::filesystem::path(options_.screenshotFolder) / path).string());
 }
 
 bool DesktopGame::ObjectActive(const std::string& name) const {
@@ -302,11 +309,11 @@ void DesktopGame::Draw(float dt) {
     const auto firstOverlay = std::find_if(elements.begin(), elements.end(), [](const engine::UiElement& e) {
         return engine::DrawnAsOverlay(*e.canvas);
     });
-    UiPainter painter(textures_, window_.font());
+    painter_.BeginFrame(pointer_.pressed());
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
-                     window_.UiList());
+        painter_.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
+                      window_.UiList());
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }
@@ -333,7 +340,8 @@ void DesktopGame::Draw(float dt) {
     }
 
     window_.BeginUi(dt);
-    painter.Draw(engine_, std::vector<engine::UiElement>(firstOverlay, elements.end()), window_.UiList());
+    feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
+    painter_.Draw(engine_, std::vector<engine::UiElement>(firstOverlay, elements.end()), window_.UiList());
     DrawOverlays();
     window_.EndUi();
 }
@@ -417,6 +425,7 @@ int DesktopGame::Run() {
             audio_.Feed(mixer_);
         }
         particles_.Update(engine_, paused ? 0.0f : engine_.time().deltaTime);
+        feedback_.Update(engine_, GameCamera(), glm::vec2(window_.drawableSize()));
         const Clock::time_point logicEnd = Clock::now();
 
         // Drawing, timed until the picture is finished; writing screenshots and waiting for the

@@ -6,10 +6,12 @@
 #include "apps/play/Overlays.h"
 #include "apps/play/ParticleField.h"
 #include "apps/play/PhoneMover.h"
+#include "apps/play/PlayFeedback.h"
 #include "apps/play/PlayOptions.h"
 #include "apps/play/SceneRenderer.h"
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
+#include "apps/play/UiPainter.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <chrono>
@@ -58,7 +60,7 @@ public:
     void Look(float yawDegrees, float pitchDegrees) override;
     std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override;
     bool ObjectActive(const std::string& name) const override;
-    void Screenshot(const std::string& path) override { scriptShots_.push_back(path); }
+    void Screenshot(const std::string& path) override;
     void QuitGame() override { quit_ = true; }
 
 private:
@@ -86,7 +88,9 @@ private:
     SoundMixer mixer_{synth_};
     SceneRenderer renderer_;
     TextureCache textures_;
+    UiPainter painter_;
     ParticleField particles_;
+    PlayFeedback feedback_;
     PhoneMover phone_;
     engine::PointerRouter pointer_{engine_};
     std::unique_ptr<RoomStage> room_;

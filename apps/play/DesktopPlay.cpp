@@ -4,6 +4,7 @@
 #include "apps/GameSetup.h"
 #include "apps/play/AudioOutput.h"
 #include "apps/play/DesktopGame.h"
+#include "apps/play/GalleryScript.h"
 #include "apps/play/PlayWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,38 +12,24 @@
 #include <SDL.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace dribbix::play {
 namespace {
 
-int Play(const AppContext& context, const PlayOptions& options,
-         std::chrono::steady_clock::time_point launchedAt) {
-    std::optional<InputScript> script;
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        script = LoadInputScript(options.scriptFile, error);
-        if (!script) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+using Clock = std::chrono::steady_clock;
 
-    std::string error;
-    // Scripted runs draw as fast as they can; a player gets the display's pace.
-    auto window = PlayWindow::Open(options.window, options.fullScreen, !script && options.frames == 0, error);
-    if (!window) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    GameOptions gameOptions;
-    gameOptions.windowed = true; // the player watches and closes the ad videos
-    if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+/// One game in the open window until it ends; prints the closing line with the frame figures.
+int PlayOnce(PlayWindow& window, const AppContext& context, const PlayOptions& options,
+             std::optional<InputScript> script, const GameOptions& gameOptions,
+             Clock::time_point launchedAt) {
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
-
     AudioOutput audio;
     audio.Open();
-    DesktopGame desktop(game->engine(), *window, audio, options, std::move(script), launchedAt);
+    DesktopGame desktop(game->engine(), window, audio, options, std::move(script), launchedAt);
     game->Launch();
     const int code = desktop.Run();
 
@@ -53,18 +40,93 @@ int Play(const AppContext& context, const PlayOptions& options,
     std::snprintf(
         summary, sizeof summary,
         "play: %lld frames at %dx%d; median frame %.2f ms (logic %.2f ms, drawing %.2f ms); menu %s",
-        static_cast<long long>(f.frames), window->drawableSize().x, window->drawableSize().y, f.medianFrameMs,
+        static_cast<long long>(f.frames), window.drawableSize().x, window.drawableSize().y, f.medianFrameMs,
         f.medianLogicMs, f.medianDrawMs, menu.c_str());
     engine::Log::Info(summary);
     std::printf("%s\n", summary);
     return code;
 }
 
+int Play(const AppContext& context, const PlayOptions& options, Clock::time_point launchedAt) {
+    std::optional<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = LoadInputScript(options.scriptFile, error);
+        if (!script) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::string error;
+    // Scripted runs draw as fast as they can; a player gets the display's pace.
+    auto window = PlayWindow::Open(options.window, options.fullScreen, !script && options.frames == 0, error);
+    if (!window) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    GameOptions gameOptions;
+    gameOptions.windowed = true; // the player watches and closes the ad videos
+    gameOptions.command = "dribbix play";
+    if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt);
+}
+
+// A fresh folder for one gallery language's progress, so each starts as a first start.
+std::optional<std::filesystem::path> FreshDataFolder(const std::string& language) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("dribbix-gallery-" + language + "-XXXXXX"));
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    return std::filesystem::path(pattern);
+}
+
+int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_point launchedAt) {
+    std::string error;
+    auto script = ParseInputScript(GALLERY_SCRIPT, "gallery", error);
+    if (!script) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    auto window = PlayWindow::Open(options.window, options.fullScreen, false, error);
+    if (!window) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    for (const char* language : GALLERY_LANGUAGES) {
+        const std::filesystem::path folder = std::filesystem::path(options.gallery) / language;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "error: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+            return 1;
+        }
+        const auto data = FreshDataFolder(language);
+        if (!data) {
+            std::fprintf(stderr, "error: cannot create a data folder for the gallery\n");
+            return 1;
+        }
+        AppContext galleryContext = context;
+        galleryContext.dataDir = data->string();
+        galleryContext.remoteSettingsFile = (*data / "remote_settings.json").string();
+        PlayOptions run = options;
+        run.screenshotFolder = folder.string();
+        run.frames = GALLERY_MAX_FRAMES;
+        GameOptions gameOptions;
+        gameOptions.windowed = true;
+        gameOptions.command = "dribbix play --gallery";
+        gameOptions.language = language;
+        std::printf("gallery: %s screens into %s\n", language, folder.c_str());
+        const int code = PlayOnce(*window, galleryContext, run, *script, gameOptions, launchedAt);
+        std::filesystem::remove_all(*data, ec);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
 } // namespace
 
-int RunDesktopPlay(const AppContext& context, const PlayOptions& options,
-                   std::chrono::steady_clock::time_point launchedAt) {
-    const int code = Play(context, options, launchedAt);
+int RunDesktopPlay(const AppContext& context, const PlayOptions& options, Clock::time_point launchedAt) {
+    const int code =
+        options.gallery.empty() ? Play(context, options, launchedAt) : Gallery(context, options, launchedAt);
     SDL_Quit(); // after the window, the sound and the game are gone
     return code;
 }

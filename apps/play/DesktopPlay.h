@@ -10,8 +10,8 @@ struct AppContext;
 
 namespace dribbix::play {
 
-/// Opens the window and plays until it closes; the process exit code. Errors (no display, a bad
-/// script) are printed on stderr.
+/// Opens the window and plays until it closes, or walks the gallery when options.gallery names a
+/// folder; the process exit code. Errors (no display, a bad script) are printed on stderr.
 int RunDesktopPlay(const AppContext& context, const PlayOptions& options,
                    std::chrono::steady_clock::time_point launchedAt);
 

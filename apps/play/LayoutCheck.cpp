@@ -1,7 +1,7 @@
 #include "apps/play/LayoutCheck.h"
 
 #include "apps/play/TextLayout.h"
-#include "apps/play/UiFont.h"
+#include "apps/play/UiPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiLayout.h"
 
@@ -72,20 +72,32 @@ struct ShownText {
 
 } // namespace
 
-LayoutCheck::LayoutCheck() : atlas_(std::make_unique<ImFontAtlas>()) {
-    font_ = AddUiFont(*atlas_);
-    atlas_->Build();
+LayoutCheck::LayoutCheck() : context_(ImGui::CreateContext()) {
+    ImGui::SetCurrentContext(context_);
+    fonts_ = LoadUiFonts();
+    ImGui::GetIO().Fonts->Build();
 }
 
-LayoutCheck::~LayoutCheck() = default;
+LayoutCheck::~LayoutCheck() {
+    ImGui::DestroyContext(context_);
+}
 
 std::vector<std::string> LayoutCheck::Check(const engine::Engine& engine) const {
     const auto elements = engine::CollectUiElements(engine);
     const float screenHeight = float(engine.screen().height);
-    const float uiScale = UiScale(engine.screen());
+    const engine::Screen& screen = engine.screen();
+    const float uiScale = std::min(float(screen.width) / UiPainter::REFERENCE_WIDTH,
+                                   screenHeight / UiPainter::REFERENCE_HEIGHT);
+    // The window dims everything beneath the last open dialog; only the dialog and what lies over it
+    // are shown then.
+    size_t shownFrom = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (const auto* look = elements[i].object->GetComponent<engine::WidgetLook>(); look && look->modal)
+            shownFrom = i;
 
     // What an opaque panel drawn later covers completely is not on the screen.
     auto hidden = [&](size_t i) {
+        if (i < shownFrom && !Related(elements[i].object, elements[shownFrom].object)) return true;
         for (size_t j = i + 1; j < elements.size(); ++j)
             if (ImageAlpha(*elements[j].object) >= OPAQUE &&
                 !Related(elements[i].object, elements[j].object) &&
@@ -103,13 +115,15 @@ std::vector<std::string> LayoutCheck::Check(const engine::Engine& engine) const 
         if (Interactable(*e.object)) controls.push_back(i);
         const auto* text = e.object->GetComponent<engine::Text>();
         if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0.01f) continue;
-        const float top = screenHeight - (e.rect.y + e.rect.height);
-        const TextBlock block = LayOutText(*font_, text->text, text->fontSize * uiScale, e.rect.x, top,
-                                           e.rect.width, e.rect.height);
+        const Rect box = TextBoxOf(*e.object, e.rect);
+        const float top = screenHeight - (box.y + box.height);
+        const TextFace face = FaceOf(fonts_, *e.object, *text, uiScale);
+        const TextBlock block =
+            LayOutText(*face.font, face.shown, face.size, box.x, top, box.width, box.height);
         const std::string label = "text " + PathOf(*e.object) + " \"" + text->text + "\"";
-        if (block.width > e.rect.width + SLACK || block.height > e.rect.height + SLACK)
+        if (block.width > box.width + SLACK || block.height > box.height + SLACK)
             problems.push_back(label + " runs out of its box");
-        const float inkLeft = e.rect.x + (e.rect.width - block.width) / 2;
+        const float inkLeft = box.x + (box.width - block.width) / 2;
         Rect ink{inkLeft, screenHeight - (block.top + block.height), block.width, block.height};
         // A snapping list shows its items only inside its own box.
         for (const engine::GameObject* up = e.object->parent(); up; up = up->parent())

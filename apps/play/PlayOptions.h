@@ -28,6 +28,10 @@ struct PlayOptions {
     std::string scriptFile; ///< empty: no script
     std::vector<ScreenshotRequest> screenshots;
     int64_t frames = 0; ///< quit after this many frames; 0 runs until the window closes
+    /// Folder the script's screenshots are written in; empty for paths as the script gives them.
+    std::string screenshotFolder;
+    /// Folder of a gallery run (every screen in each language); empty for ordinary play.
+    std::string gallery;
 };
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.

@@ -1,7 +1,7 @@
 #include "apps/play/PlayWindow.h"
 
 #include "apps/play/Gl.h"
-#include "apps/play/UiFont.h"
+#include "apps/play/UiFonts.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -53,7 +53,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // nothing of ImGui's own is saved
     io.LogFilename = nullptr;
-    w->font_ = AddUiFont(*io.Fonts);
+    w->fonts_ = LoadUiFonts();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot set up the interface renderer on this OpenGL";
         return nullptr;

@@ -2,6 +2,7 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context and Dear ImGui for drawing the interface.
 // Portrait, phone-shaped; F11 switches full screen.
 #include "apps/play/PlayOptions.h"
+#include "apps/play/UiFonts.h"
 #include "engine/render/FrameCapture.h"
 
 #include <glm/glm.hpp>
@@ -9,7 +10,6 @@
 #include <string>
 
 struct SDL_Window;
-struct ImFont;
 struct ImDrawList;
 
 namespace dribbix::play {
@@ -37,7 +37,9 @@ public:
     void BeginUi(float dt);
     /// The list the interface model is drawn into (under the ImGui windows).
     ImDrawList& UiList();
-    ImFont* font() const { return font_; }
+    /// The text face (toasts, overlays).
+    ImFont* font() const { return fonts_.text; }
+    const UiFonts& fonts() const { return fonts_; }
     /// Draws the interface over the 3D picture.
     void EndUi();
     /// The last drawn frame, top row first; empty before the first.
@@ -49,7 +51,7 @@ private:
     PlayWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    ImFont* font_ = nullptr;
+    UiFonts fonts_;
     bool imgui_ = false;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     glm::ivec2 framebufferSize_{0};

@@ -3,11 +3,15 @@
 #include "apps/play/TextLayout.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiAnimation.h"
+#include "apps/play/UiPictures.h"
+#include "apps/play/WidgetShapes.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
-#include <cstdint>
+#include <cmath>
+#include <cstring>
 #include <imgui.h>
 #include <string>
 
@@ -24,22 +28,132 @@ struct Clip {
     int depth;
 };
 
-ImU32 ToImColor(const engine::Color& c, float alpha, const glm::vec4& flash) {
-    const float r = c.r + (flash.r - c.r) * flash.a;
-    const float g = c.g + (flash.g - c.g) * flash.a;
-    const float b = c.b + (flash.b - c.b) * flash.a;
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f),
-                                                 std::clamp(b, 0.0f, 1.0f),
-                                                 std::clamp(c.a * alpha, 0.0f, 1.0f)));
+const Rgba DIALOG_TOP{0.16f, 0.18f, 0.26f, 1}, DIALOG_BOTTOM{0.08f, 0.09f, 0.14f, 1};
+const Rgba ACCENT{1.0f, 0.55f, 0.12f, 1};
+
+Rgba Tinted(const engine::Color& c, float alpha, const glm::vec4& flash) {
+    return {c.r + (flash.r - c.r) * flash.a, c.g + (flash.g - c.g) * flash.a, c.b + (flash.b - c.b) * flash.a,
+            c.a * alpha};
+}
+
+float EaseOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+
+const engine::WidgetLook* LookOf(const engine::GameObject* object) {
+    if (!object) return nullptr;
+    return object->GetComponent<engine::WidgetLook>();
+}
+
+// Whether the object is the item a snapping list has centred.
+bool CentredItem(const engine::GameObject& object) {
+    const engine::GameObject* parent = object.parent();
+    const auto* list = parent ? parent->GetComponent<engine::SnapList>() : nullptr;
+    if (!list) return false;
+    const auto& items = parent->children();
+    const int selected = list->selected();
+    return selected >= 0 && selected < int(items.size()) && items[size_t(selected)] == &object;
+}
+
+constexpr std::string_view BALL_MODEL = "ball:";
+// Radians a second a shown ball turns.
+constexpr float BALL_TURN_SPEED = 0.9f;
+
+// titleShare: how far down the card its title reaches (0 for a card without a title).
+void DrawDialog(ImDrawList& list, ImVec2 p0, ImVec2 p1, ImVec2 screen, float alpha, float titleShare) {
+    const bool fullScreen = p0.x <= 0 && p0.y <= 0 && p1.x >= screen.x && p1.y >= screen.y;
+    if (fullScreen) {
+        ShadedBox(list, p0, p1, 0, {DIALOG_TOP.r, DIALOG_TOP.g, DIALOG_TOP.b, alpha},
+                  {DIALOG_BOTTOM.r, DIALOG_BOTTOM.g, DIALOG_BOTTOM.b, alpha});
+        return;
+    }
+    list.AddRectFilled(ImVec2(0, 0), screen, ToU32({0, 0, 0, 0.5f * alpha}));
+    const float h = p1.y - p0.y, w = p1.x - p0.x;
+    const float rounding = std::min(w, h) * 0.06f;
+    SoftShadow(list, ImVec2(p0.x, p0.y + h * 0.01f), ImVec2(p1.x, p1.y + h * 0.02f), rounding, w * 0.03f,
+               0.5f * alpha);
+    // Solid whatever the model's see-through backdrop colour.
+    Rgba top = DIALOG_TOP, bottom = DIALOG_BOTTOM;
+    top.a = bottom.a = alpha;
+    ShadedBox(list, p0, p1, rounding, top, bottom);
+    list.AddRect(p0, p1, ToU32({1, 1, 1, 0.12f * alpha}), rounding, 0, std::max(1.0f, w * 0.004f));
+    // The title bar spans the card over its title; a card without one gets a slim accent strip.
+    const float barBottom =
+        titleShare > 0 ? p0.y + h * titleShare + h * 0.01f : p0.y + std::max(4.0f, h * 0.025f);
+    Rgba barTop = Lighten(ACCENT, 0.15f), barBottomColour = Lighten(ACCENT, -0.15f);
+    barTop.a = barBottomColour.a = alpha;
+    ShadedBox(list, p0, ImVec2(p1.x, barBottom), rounding, barTop, barBottomColour,
+              ImDrawFlags_RoundCornersTop);
+}
+
+void DrawButtonBody(ImDrawList& list, ImVec2 p0, ImVec2 p1, Rgba base, bool pressed, bool selected,
+                    bool enabled, float alpha) {
+    const float h = p1.y - p0.y, w = p1.x - p0.x;
+    // Wide keys are pills; squarer tiles get gentler corners.
+    const float rounding = std::min(h * 0.3f, std::min(w, h) * 0.16f + h * 0.08f);
+    if (!enabled) base = Lighten(Desaturate(base, 0.85f), -0.25f);
+    base.a *= alpha;
+    const float lip = pressed ? h * 0.02f : std::min(h * 0.07f, w * 0.04f);
+    if (!pressed)
+        list.AddRectFilled(ImVec2(p0.x, p0.y + lip * 1.8f), ImVec2(p1.x, p1.y + lip * 1.8f),
+                           ToU32({0, 0, 0, 0.22f * base.a}), rounding);
+    // A darker lip under the key makes it stand; pressed, the key sinks onto it.
+    Rgba lipColour = Lighten(base, -0.45f);
+    list.AddRectFilled(ImVec2(p0.x, p0.y + lip), ImVec2(p1.x, p1.y + lip), ToU32(lipColour), rounding);
+    Rgba top = Lighten(base, pressed ? -0.05f : 0.22f), bottom = Lighten(base, pressed ? -0.3f : -0.12f);
+    ShadedBox(list, p0, p1, rounding, top, bottom);
+    // Gloss over the upper half.
+    list.AddRectFilled(ImVec2(p0.x + rounding * 0.4f, p0.y + h * 0.06f),
+                       ImVec2(p1.x - rounding * 0.4f, p0.y + h * 0.45f), ToU32({1, 1, 1, 0.09f * base.a}),
+                       rounding * 0.8f, ImDrawFlags_RoundCornersTop);
+    if (selected) {
+        const float ring = std::max(2.0f, h * 0.06f);
+        list.AddRect(ImVec2(p0.x - ring, p0.y - ring), ImVec2(p1.x + ring, p1.y + lip + ring),
+                     ToU32({1.0f, 0.9f, 0.35f, base.a}), rounding + ring, 0, ring);
+    }
+}
+
+// An icon image (a star, a lock) fills its box with the glyph in the image's colour.
+void DrawIconImage(ImDrawList& list, ImFont* font, std::string_view glyph, ImVec2 p0, ImVec2 p1, Rgba colour,
+                   bool badge) {
+    const std::string text(glyph);
+    const float side = std::min(p1.x - p0.x, p1.y - p0.y);
+    const ImVec2 centre((p0.x + p1.x) / 2, (p0.y + p1.y) / 2);
+    if (badge) {
+        // A lock sits on a dark round badge so it reads on any tile colour.
+        list.AddCircleFilled(centre, side * 0.5f, ToU32({0.05f, 0.05f, 0.08f, 0.8f * colour.a}), 24);
+        colour = {1, 1, 1, colour.a};
+    }
+    const float size = side * (badge ? 0.62f : 0.95f);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+    const ImVec2 at(centre.x - extent.x / 2, centre.y - extent.y / 2);
+    const float drop = std::max(1.0f, size * 0.05f);
+    list.AddText(font, size, ImVec2(at.x + drop, at.y + drop), ToU32({0, 0, 0, 0.45f * colour.a}),
+                 text.c_str());
+    list.AddText(font, size, at, ToU32(colour), text.c_str());
 }
 
 } // namespace
+
+void UiPainter::BeginFrame(const engine::GameObject* pressed) {
+    pressed_ = pressed;
+    ++frame_;
+    std::erase_if(shown_, [this](const auto& entry) { return entry.second.lastFrame < frame_ - 1; });
+}
+
+double UiPainter::ShownSince(const engine::GameObject& object, double now) {
+    auto [it, added] = shown_.try_emplace(object.id(), Shown{now, frame_});
+    it->second.lastFrame = frame_;
+    return it->second.since;
+}
 
 void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
                      ImDrawList& list) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
-    const float uiScale = UiScale(screen);
+    const ImVec2 screenSize(float(screen.width), height);
+    const float uiScale = std::min(float(screen.width) / REFERENCE_WIDTH, height / REFERENCE_HEIGHT);
     const double now = engine.time().time;
     auto topLeft = [&](const engine::RectBox::Rect& r) { return ImVec2(r.x, height - (r.y + r.height)); };
     auto bottomRight = [&](const engine::RectBox::Rect& r) { return ImVec2(r.x + r.width, height - r.y); };
@@ -54,6 +168,9 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiE
             clips.pop_back();
         }
         const engine::GameObject& object = *e.object;
+        const engine::WidgetLook* look = LookOf(&object);
+        const auto* button = object.GetComponent<engine::Button>();
+        const auto* image = object.GetComponent<engine::Image>();
         if (const auto* animator = object.GetComponent<engine::Animator>();
             animator && animator->isActiveAndEnabled()) {
             if (const auto* last = animator->last()) {
@@ -61,6 +178,32 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiE
                 if (age >= 0 && age < AnimationSeconds(last->name))
                     effects.push_back({e.depth, e.rect, LookAt(last->name, age)});
             }
+        }
+        // A dialog slides up and fades in; an icon pops in.
+        // A splash over the whole screen is there at once.
+        const bool fullScreen =
+            e.rect.x <= 0 && e.rect.y <= 0 && e.rect.width >= screenSize.x && e.rect.height >= screenSize.y;
+        if (look && !fullScreen && (look->modal || (!look->icon.empty() && image && !button))) {
+            const float t = float((now - ShownSince(object, now)) / APPEAR_SECONDS);
+            if (t < 1) {
+                AnimationLook appear;
+                const float eased = EaseOut(t);
+                appear.alpha = eased;
+                if (look->modal) {
+                    appear.shift.y = -0.08f * (1 - eased);
+                    appear.scale = 0.94f + 0.06f * eased;
+                } else {
+                    appear.scale = 0.4f + 0.6f * eased + 0.25f * std::sin(eased * 3.14159265f);
+                }
+                effects.push_back({e.depth, e.rect, appear});
+            }
+        }
+        const bool pressed = button && button->interactable && pressed_ == &object;
+        if (pressed) {
+            AnimationLook sink;
+            sink.shift.y = -0.05f;
+            sink.scale = 0.97f;
+            effects.push_back({e.depth, e.rect, sink});
         }
 
         // The animations above this widget move and tint it with their subtree.
@@ -85,17 +228,34 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiE
             clips.push_back({e.depth});
         }
 
-        if (const auto* image = object.GetComponent<engine::Image>(); image && image->enabled()) {
-            const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-            const ImVec2 fillEnd(p0.x + (p1.x - p0.x) * fill, p1.y);
-            const ImU32 colour = ToImColor(image->color, alpha, flash);
-            const unsigned texture = textures_.Get(image->sprite.texture, image->sprite.pointFilter);
-            if (fill > 0) {
-                if (texture)
-                    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), p0, fillEnd,
-                                  ImVec2(0, 0), ImVec2(fill, 1), colour);
-                else
-                    list.AddRectFilled(p0, fillEnd, colour);
+        if (image && image->enabled()) {
+            const Rgba colour = Tinted(image->color, alpha, flash);
+            const std::string_view glyph =
+                look && fonts_.icons && !button ? IconGlyph(look->icon) : std::string_view{};
+            if (look && look->modal) {
+                // The title bar reaches down to the bottom of the dialog's title, as a share of the card.
+                float titleShare = 0;
+                if (const engine::GameObject* title = object.FindChild("Title"))
+                    if (const auto* box = title->GetComponent<engine::RectBox>(); box && e.rect.height > 0)
+                        titleShare = std::clamp(
+                            (e.rect.y + e.rect.height - box->ScreenRect().y) / e.rect.height, 0.0f, 1.0f);
+                DrawDialog(list, p0, p1, screenSize, alpha, titleShare);
+            } else if (button) {
+                DrawButtonBody(list, p0, p1, colour, pressed, look && look->selected, button->interactable,
+                               1);
+            } else if (!glyph.empty()) {
+                DrawIconImage(list, fonts_.text, glyph, p0, p1, colour, look->icon == "lock");
+            } else {
+                const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                const ImVec2 fillEnd(p0.x + (p1.x - p0.x) * fill, p1.y);
+                const unsigned texture = textures_.Get(image->sprite.texture, image->sprite.pointFilter);
+                if (fill > 0) {
+                    if (texture)
+                        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), p0,
+                                      fillEnd, ImVec2(0, 0), ImVec2(fill, 1), ToU32(colour));
+                    else
+                        list.AddRectFilled(p0, fillEnd, ToU32(colour));
+                }
             }
         }
 
@@ -104,41 +264,65 @@ void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiE
             const float t = slider->normalizedValue();
             const float thickness = vertical ? r.width : r.height;
             const float rounding = thickness * 0.5f;
-            list.AddRectFilled(p0, p1, ToImColor({0.1f, 0.1f, 0.12f, 0.55f}, alpha, glm::vec4(0.0f)),
-                               rounding);
+            list.AddRectFilled(p0, p1, ToU32({0.1f, 0.1f, 0.12f, 0.55f * alpha}), rounding);
             const ImVec2 f0 = vertical ? ImVec2(p0.x, p1.y - (p1.y - p0.y) * t) : p0;
             const ImVec2 f1 = vertical ? p1 : ImVec2(p0.x + (p1.x - p0.x) * t, p1.y);
-            if (t > 0)
-                list.AddRectFilled(f0, f1, ToImColor({1.0f, 0.55f, 0.1f, 1.0f}, alpha, flash), rounding);
+            if (t > 0) {
+                Rgba a = ACCENT;
+                a.a = alpha;
+                ShadedBox(list, f0, f1, rounding, Lighten(a, 0.2f), Lighten(a, -0.15f));
+            }
             if (slider->interactable) {
                 const ImVec2 knob =
                     vertical ? ImVec2((p0.x + p1.x) / 2, f0.y) : ImVec2(f1.x, (p0.y + p1.y) / 2);
-                list.AddCircleFilled(knob, thickness * 0.7f, ToImColor(engine::Color::White(), alpha, flash));
+                list.AddCircleFilled(ImVec2(knob.x, knob.y + thickness * 0.12f), thickness * 0.72f,
+                                     ToU32({0, 0, 0, 0.3f * alpha}));
+                list.AddCircleFilled(knob, thickness * 0.7f, ToU32({1, 1, 1, alpha}));
             }
+        }
+
+        // Pictures: a ball over its name, the logo instead of its text.
+        const engine::RectBox::Rect textBox = TextBoxOf(object, r);
+        bool textDrawn = false;
+        if (look && look->model.starts_with(BALL_MODEL)) {
+            const bool centred = CentredItem(object);
+            const float radius = std::min(r.width, r.height * 0.75f) * (centred ? 0.42f : 0.3f);
+            const ImVec2 centre((p0.x + p1.x) / 2, p0.y + (p1.y - p0.y) * 0.4f);
+            const float yaw = centred ? float(now) * BALL_TURN_SPEED : 0.6f;
+            DrawBallPicture(list, centre, radius, BallLookOf(look->model.substr(BALL_MODEL.size())), yaw,
+                            alpha * (centred ? 1.0f : 0.6f));
+        } else if (look && look->model == "logo") {
+            if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled())
+                DrawLogo(list, fonts_.display, p0, p1, text->text.c_str(), float(now) * BALL_TURN_SPEED,
+                         alpha);
+            textDrawn = true;
         }
 
         if (const auto* text = object.GetComponent<engine::Text>();
-            text && text->enabled() && !text->text.empty()) {
+            text && text->enabled() && !text->text.empty() && !textDrawn) {
+            const ImVec2 t0 = topLeft(textBox);
+            const TextFace face = FaceOf(fonts_, object, *text, uiScale);
+            ImFont* font = face.font;
             const TextBlock block =
-                LayOutText(*font_, text->text, text->fontSize * uiScale, p0.x, p0.y, r.width, r.height);
-            engine::Color shown = text->color;
-            shown.a = std::max(shown.a, reveal);
-            const ImU32 colour = ToImColor(shown, alpha, flash);
-            const ImU32 shadow = ToImColor({0, 0, 0, 0.45f * shown.a}, alpha, glm::vec4(0.0f));
+                LayOutText(*font, face.shown, face.size, t0.x, t0.y, textBox.width, textBox.height);
+            const float size = block.size;
+            engine::Color seen = text->color;
+            seen.a = std::max(seen.a, reveal);
+            const ImU32 colour = ToU32(Tinted(seen, alpha, flash));
+            const ImU32 shadow = ToU32({0, 0, 0, 0.45f * seen.a * alpha});
             float y = block.top;
-            const float offset = std::max(1.0f, block.size * 0.05f);
+            const float offset = std::max(1.0f, size * 0.05f);
             for (const TextLine& line : block.lines) {
                 const ImVec2 at(line.x, y);
-                list.AddText(font_, block.size, ImVec2(at.x + offset, at.y + offset), shadow,
-                             line.text.c_str());
-                list.AddText(font_, block.size, at, colour, line.text.c_str());
-                y += block.size;
+                list.AddText(font, size, ImVec2(at.x + offset, at.y + offset), shadow, line.text.c_str());
+                list.AddText(font, size, at, colour, line.text.c_str());
+                y += size;
             }
         }
 
-        // A button that cannot be pressed yet is greyed out.
-        if (const auto* button = object.GetComponent<engine::Button>(); button && !button->interactable)
-            list.AddRectFilled(p0, p1, ToImColor({0.2f, 0.2f, 0.2f, 0.55f}, alpha, glm::vec4(0.0f)));
+        // A button without a backdrop of its own that cannot be pressed yet is greyed out.
+        if (button && !button->interactable && !(image && image->enabled()))
+            list.AddRectFilled(p0, p1, ToU32({0.2f, 0.2f, 0.2f, 0.55f * alpha}));
     }
     while (!clips.empty()) {
         list.PopClipRect();

@@ -1,17 +1,22 @@
 #pragma once
-// Draws the interface model with Dear ImGui draw lists: images (coloured boxes, pictures, filled bars),
-// texts, sliders, buttons that cannot be pressed yet, snapping lists clipped to their box, and the short
-// animations the game fires on Animators.
+// Draws the interface model with Dear ImGui draw lists: dialogs as solid cards with a title bar over a
+// dimmed screen, buttons as rounded shaded keys with an icon (pressed, selected and disabled looks),
+// icon images (stars, locks), texts in the text or display face, sliders, snapping lists clipped to
+// their box, and the short animations the game fires on Animators. Dialogs and icons ease in when
+// they appear.
+#include "apps/play/UiFonts.h"
 #include "engine/ui/UiLayout.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct ImDrawList;
-struct ImFont;
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+} // namespace engine
 
 namespace dribbix::play {
 
@@ -19,14 +24,31 @@ class TextureCache;
 
 class UiPainter {
 public:
-    UiPainter(TextureCache& textures, ImFont* font) : textures_(textures), font_(font) {}
+    /// Font sizes are given for a 1080 × 2340 screen.
+    static constexpr float REFERENCE_WIDTH = 1080, REFERENCE_HEIGHT = 2340;
+    /// Seconds a dialog takes to slide and fade in.
+    static constexpr double APPEAR_SECONDS = 0.22;
 
+    UiPainter(TextureCache& textures, const UiFonts& fonts) : textures_(textures), fonts_(fonts) {}
+
+    /// Starts a frame; pressed is the widget held under the pointer (null when none).
+    void BeginFrame(const engine::GameObject* pressed);
     /// Draws the elements in order; screen pixels become draw-list pixels with y flipped.
     void Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements, ImDrawList& list);
 
 private:
+    // Game time at which the object was first drawn in its current stretch of being shown.
+    double ShownSince(const engine::GameObject& object, double now);
+
     TextureCache& textures_;
-    ImFont* font_;
+    UiFonts fonts_;
+    const engine::GameObject* pressed_ = nullptr;
+    struct Shown {
+        double since = 0;
+        int64_t lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, Shown> shown_; // by object id
+    int64_t frame_ = 0;
 };
 
 } // namespace dribbix::play

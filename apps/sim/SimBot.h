@@ -45,7 +45,7 @@ public:
     SimBot(const SimBot&) = delete;
     SimBot& operator=(const SimBot&) = delete;
 
-    /// Plays the game from its launch; the summary (without wall_ms), or nullopt with error() saying
+    /// Plays the game from its launch; the summary (without its timings), or nullopt with error() saying
     /// where the game could not go on.
     std::optional<SimSummary> Play();
     /// Runs after every frame the bot plays (a watcher of the screens it passes through).

@@ -39,14 +39,16 @@ std::string SummaryJson(const SimSummary& s) {
     j["bonuses"] = s.bonuses;
     j["frames"] = s.frames;
     j["wall_ms"] = Rounded(s.wallMs, 10);
+    j["frame_us"] = Rounded(s.frameUs, 10);
     return j.dump();
 }
 
 std::string SummaryTable(const SimSummary& s) {
     auto orDash = [](const auto& value) { return value ? std::to_string(*value) : std::string("-"); };
-    char timeLeft[32] = "-", wall[32];
+    char timeLeft[32] = "-", wall[32], frame[32];
     if (s.timeLeft) std::snprintf(timeLeft, sizeof timeLeft, "%.2f s", *s.timeLeft);
     std::snprintf(wall, sizeof wall, "%.1f ms", s.wallMs);
+    std::snprintf(frame, sizeof frame, "%.1f us", s.frameUs);
     const std::vector<std::pair<const char*, std::string>> rows = {
         {"mode", s.mode},
         {"level", s.level},
@@ -64,6 +66,7 @@ std::string SummaryTable(const SimSummary& s) {
         {"bonuses", std::to_string(s.bonuses)},
         {"frames", std::to_string(s.frames)},
         {"wall_ms", wall},
+        {"frame_us", frame},
     };
     std::string out;
     for (const auto& [key, value] : rows) {

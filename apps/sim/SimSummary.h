@@ -23,10 +23,12 @@ struct SimSummary {
     int throws = 0, baskets = 0, bonuses = 0;
     int64_t frames = 0;
     double wallMs = 0;
+    /// Mean wall time of one frame, microseconds: wallMs over frames.
+    double frameUs = 0;
 };
 
 /// One JSON object with the keys mode, level, size, ball, seed, result, score, target, stars, xp_gained,
-/// time_left, throws, baskets, bonuses, frames, wall_ms.
+/// time_left, throws, baskets, bonuses, frames, wall_ms, frame_us.
 std::string SummaryJson(const SimSummary& summary);
 /// The same as a two-column table, one key a line.
 std::string SummaryTable(const SimSummary& summary);

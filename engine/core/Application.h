@@ -1,6 +1,6 @@
 #pragma once
 // What the platform reports about the running application. The front end sets it at launch;
-// tests set what they need.
+// tests set what they need. Each phone of a multi-phone process has its own (game's PhoneContext).
 #include <string>
 
 namespace engine {

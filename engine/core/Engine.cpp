@@ -17,13 +17,23 @@ Engine::~Engine() {
     systems_.clear();
 }
 
-bool IsAlive(const Engine& engine, ObjectId id) { return engine.IsAlive(id); }
+bool IsAlive(const Engine& engine, ObjectId id) {
+    return engine.IsAlive(id);
+}
 
 namespace detail {
-Engine& EngineOf(const GameObject& object) { return object.engine(); }
-ObjectId IdOf(const GameObject& object) { return object.id(); }
-Engine& EngineOf(const Component& component) { return component.engine(); }
-ObjectId IdOf(const Component& component) { return component.id(); }
+Engine& EngineOf(const GameObject& object) {
+    return object.engine();
+}
+ObjectId IdOf(const GameObject& object) {
+    return object.id();
+}
+Engine& EngineOf(const Component& component) {
+    return component.engine();
+}
+ObjectId IdOf(const Component& component) {
+    return component.id();
+}
 } // namespace detail
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -86,6 +96,7 @@ void Engine::Register(Component& c) {
     }
     live_[c.id_] = &c;
     components_.push_back(&c);
+    componentsByType_.Add(c);
     if (buildDepth_ > 0) {
         c.awaitingBuild_ = true;
         builtComponents_.push_back(c.id_);
@@ -120,8 +131,10 @@ void Engine::DisableComponent(Component& c, bool stopTasks) {
 namespace {
 template <class F> void CollectTree(GameObject& o, bool activeOnly, F&& f) {
     if (activeOnly && !o.activeSelf()) return;
-    for (auto& c : o.components()) f(*c);
-    for (GameObject* child : std::vector<GameObject*>(o.children())) CollectTree(*child, activeOnly, f);
+    for (auto& c : o.components())
+        f(*c);
+    for (GameObject* child : std::vector<GameObject*>(o.children()))
+        CollectTree(*child, activeOnly, f);
 }
 } // namespace
 
@@ -170,9 +183,11 @@ void Engine::DestroyTree(GameObject& o) {
         DestroyTree(**next);
     }
     // By index: a hook may add a component to this object (it is born destroyed).
-    for (size_t i = 0; i < o.components_.size(); ++i) DestroyComponentNow(*o.components_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        DestroyComponentNow(*o.components_[i]);
     // A child still listed is being destroyed further up the stack (its hook destroyed this object).
-    for (GameObject* child : o.children_) child->parent_ = nullptr;
+    for (GameObject* child : o.children_)
+        child->parent_ = nullptr;
     o.children_.clear();
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
@@ -206,9 +221,12 @@ void Engine::Destroy(Component* component) {
 void Engine::Destroy(GameObject* object, double delaySeconds) {
     if (!object) return;
     ObjectId id = object->id_;
-    tasks_.Invoke(kNoObject, [this, id] {
-        if (auto it = live_.find(id); it != live_.end()) Destroy(static_cast<GameObject*>(it->second));
-    }, delaySeconds, time_.time, time_.frameCount);
+    tasks_.Invoke(
+        kNoObject,
+        [this, id] {
+            if (auto it = live_.find(id); it != live_.end()) Destroy(static_cast<GameObject*>(it->second));
+        },
+        delaySeconds, time_.time, time_.frameCount);
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -246,7 +264,9 @@ void Engine::FlushDestroys() {
     }
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) { object.root().persistent_ = true; }
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.root().persistent_ = true;
+}
 
 GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
     for (GameObject* o : order_)
@@ -344,6 +364,7 @@ void Engine::ForEachLive(void (Component::*hook)()) {
 void Engine::ReleaseDestroyed() {
     if (deadObjects_.empty() && deadComponents_.empty()) return;
     std::erase_if(components_, [](const Component* c) { return c->destroying_; });
+    componentsByType_.RemoveIf([](const Component* c) { return c->destroying_; });
     std::erase_if(order_, [](const GameObject* o) { return o->destroying_; });
     // Moved out first: a component's destructor may call back into the engine.
     auto components = std::move(deadComponents_);
@@ -366,7 +387,8 @@ void Engine::Step(float dt) {
     time_.time += dt;
     ++time_.frameCount;
     // By index: an input callback in BeginFrame may start another system.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeginFrame();
     RunPendingStarts();
 
     const float fixedDt = time_.fixedDeltaTime;
@@ -374,7 +396,8 @@ void Engine::Step(float dt) {
         time_.fixedTime += fixedDt;
         time_.deltaTime = fixedDt;
         ForEachLive(&Component::FixedUpdate);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDt);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(fixedDt);
         time_.deltaTime = dt;
         RunPendingStarts();
     }
@@ -390,7 +413,8 @@ void Engine::Step(float dt) {
         name.swap(pendingScene_);
         DoLoadScene(name);
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->EndFrame();
 }
 
 void Engine::Run(double seconds) {
@@ -400,7 +424,8 @@ void Engine::Run(double seconds) {
     }
     // Frames of a float frame time do not add up exactly; a frame counts when most of it fits.
     double end = time_.time + seconds;
-    while (end - time_.time > 0.5 * fixedFrameTime && !quitRequested_) Step(fixedFrameTime);
+    while (end - time_.time > 0.5 * fixedFrameTime && !quitRequested_)
+        Step(fixedFrameTime);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& condition, int64_t maxFrames) {

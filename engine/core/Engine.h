@@ -11,6 +11,7 @@
 // memory is released when the outermost engine call returns (a Step, a DestroyNow from outside, ...),
 // so a hook or task that destroys its own object may go on to its end safely. Until then a destroyed
 // component's Connections stay connected: disconnect in OnDestroy to stop hearing a signal at once.
+#include "engine/core/ComponentTypeIndex.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +133,15 @@ private:
     void DoLoadScene(const std::string& name);
     void ReleaseDestroyed();
     void ReleaseIfOutermost();
+    bool Findable(const Component& c, bool includeInactive) const {
+        return !c.destroying_ && (includeInactive || c.owner_->activeInHierarchy());
+    }
+    template <class T> static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     // Held by every entry point that may run game code; the outermost one releases what was destroyed.
     struct ReleaseScope {
@@ -151,6 +162,7 @@ private:
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> order_;      // creation order; destroyed ones leave when released
     std::vector<Component*> components_;  // creation order; destroyed ones leave when released
+    ComponentTypeIndex componentsByType_; // the same components, by type, for the look-ups
     // Destroyed but not yet released (see ReleaseScope).
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
@@ -176,18 +188,34 @@ private:
 /// Defined out of line so that Ref works in files that do not include this header.
 bool IsAlive(const Engine& engine, ObjectId id);
 
+// Both look-ups answer in creation order, which is the order of the components' ids.
 template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_)
-        if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    Component* first = nullptr;
+    for (const ComponentTypeIndex::Members* members : componentsByType_.GroupsOf<T>())
+        for (Component* c : *members)
+            if (Findable(*c, includeInactive)) {
+                if (!first || c->id_ < first->id_) first = c;
+                break;
+            }
+    return first ? As<T>(first) : nullptr;
 }
 
 template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<Component*> found;
+    int groups = 0;
+    for (const ComponentTypeIndex::Members* members : componentsByType_.GroupsOf<T>()) {
+        const size_t before = found.size();
+        for (Component* c : *members)
+            if (Findable(*c, includeInactive)) found.push_back(c);
+        if (found.size() > before) ++groups;
+    }
+    if (groups > 1)
+        std::sort(found.begin(), found.end(),
+                  [](const Component* a, const Component* b) { return a->id_ < b->id_; });
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(As<T>(c));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/DataFile.h"
+
 #include <cstdio>
 #include <map>
 
@@ -23,9 +25,12 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -46,7 +51,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         sinks = s.sinks;
     }
     // Sinks run outside the lock so that a sink may log or add sinks itself.
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
 void Log::SetStderr(bool on) {
@@ -54,9 +60,14 @@ void Log::SetStderr(bool on) {
     State().toStderr = on;
 }
 
-bool Log::OpenFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) return false;
+bool Log::OpenFile(const std::string& path, std::string& reason) {
+    DataFileOpen opened = OpenDataFile(path, DataFileMode::Append);
+    std::FILE* f = opened.fd ? fdopen(opened.fd.get(), "a") : nullptr;
+    if (!f) {
+        reason = opened.fd ? "cannot be written" : opened.reason;
+        return false;
+    }
+    opened.fd.Release(); // the stream owns it now
     std::lock_guard lock(State().mutex);
     if (State().file) std::fclose(State().file);
     State().file = f;
@@ -81,14 +92,19 @@ void Log::RemoveSink(SinkId id) {
     State().sinks.erase(id);
 }
 
-LogCapture::LogCapture() {
-    id_ = Log::AddSink([this](const LogLine& line) {
+LogCapture::LogCapture() : LogCapture(nullptr) {}
+
+LogCapture::LogCapture(std::function<bool()> recording) {
+    id_ = Log::AddSink([this, recording = std::move(recording)](const LogLine& line) {
+        if (recording && !recording()) return;
         std::lock_guard lock(mutex_);
         lines_.push_back(line);
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);
@@ -98,7 +114,8 @@ std::vector<LogLine> LogCapture::Lines() const {
 std::vector<std::string> LogCapture::Texts() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    for (auto& l : lines_) out.push_back(l.text);
+    for (auto& l : lines_)
+        out.push_back(l.text);
     return out;
 }
 

@@ -29,8 +29,9 @@ public:
 
     /// Turns the stderr sink on or off (on at start).
     static void SetStderr(bool on);
-    /// Appends every later line to the file (created when missing). False when it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    /// Appends every later line to the file (created when missing; a link or any other kind of file than a
+    /// regular one is refused). False, with the reason, when it cannot be opened.
+    static bool OpenFile(const std::string& path, std::string& reason);
     static void CloseFile();
 
     using SinkId = int;
@@ -42,6 +43,9 @@ public:
 class LogCapture {
 public:
     LogCapture();
+    /// Collects only the lines written while recording() holds (asked on the writing thread), e.g. while
+    /// one phone of several runs.
+    explicit LogCapture(std::function<bool()> recording);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -13,6 +13,13 @@ namespace {
 
 // Constraint passes per step: enough for an 8 x 8 net to hold its shape at 50 steps a second.
 constexpr int SOLVER_PASSES = 4;
+// A cloth whose particles all moved less than this in a step (metres) for QUIET_STEPS steps in a row is
+// laid to rest; a pinned particle held that far from its place wakes it.
+constexpr float REST_MOVE = 1e-5f;
+constexpr int QUIET_STEPS = 25;
+// A sphere collider wakes a resting cloth within this many of the cloth's own radii of its surface, so a
+// fast ball is met a step or two before it arrives.
+constexpr float WAKE_RADII = 2.0f;
 
 } // namespace
 
@@ -73,6 +80,8 @@ void Cloth::ResetToPose() {
     for (int i = 0; i < count; ++i)
         vertices_[size_t(i)] = glm::vec3(toWorld * glm::vec4(rest_[size_t(i)], 1.0f));
     previous_ = vertices_;
+    resting_ = false;
+    quietSteps_ = 0;
 }
 
 void Cloth::OnEnable() {
@@ -90,11 +99,51 @@ void Cloth::FixedUpdate() {
     Step(engine().time().fixedDeltaTime);
 }
 
+bool Cloth::Disturbed(const glm::mat4& toWorld) const {
+    for (size_t i = 0; i < vertices_.size(); ++i)
+        if (pinned_[i] &&
+            glm::distance(glm::vec3(toWorld * glm::vec4(rest_[i], 1.0f)), vertices_[i]) > REST_MOVE)
+            return true;
+    for (const ClothSphereCollider& s : sphereColliders) {
+        const SphereCollider* sphere = s.first.get();
+        if (!sphere || !sphere->isActiveAndEnabled()) continue;
+        const float reach = restingRadius_ * (1.0f + WAKE_RADII) + sphere->worldRadius();
+        if (glm::distance(sphere->worldCenter(), restingCentre_) < reach) return true;
+    }
+    return false;
+}
+
+void Cloth::SettleAfterStep(const glm::vec3& acceleration) {
+    float moved = 0.0f;
+    for (size_t i = 0; i < vertices_.size(); ++i)
+        moved = std::max(moved, glm::distance(vertices_[i], previous_[i]));
+    quietSteps_ = moved < REST_MOVE ? quietSteps_ + 1 : 0;
+    if (quietSteps_ < QUIET_STEPS) return;
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& v : vertices_)
+        centre += v;
+    centre /= float(vertices_.size());
+    float radius = 0.0f;
+    for (const glm::vec3& v : vertices_)
+        radius = std::max(radius, glm::distance(v, centre));
+    restingCentre_ = centre;
+    restingRadius_ = radius;
+    // Near a sphere it stays awake: the sphere may be about to push it.
+    if (Disturbed(transform().LocalToWorld())) return;
+    resting_ = true;
+    restingAcceleration_ = acceleration;
+}
+
 void Cloth::Step(float dt) {
     const glm::mat4 toWorld = transform().LocalToWorld();
     const glm::vec3 base = engine().System<PhysicsWorld>().gravity() + externalAcceleration;
-    const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     const bool random = randomAcceleration != glm::vec3(0.0f);
+    if (resting_) {
+        if (!random && base == restingAcceleration_ && !Disturbed(toWorld)) return;
+        resting_ = false;
+        quietSteps_ = 0;
+    }
+    const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     for (size_t i = 0; i < vertices_.size(); ++i) {
         if (pinned_[i]) {
             vertices_[i] = previous_[i] = glm::vec3(toWorld * glm::vec4(rest_[i], 1.0f));
@@ -113,6 +162,7 @@ void Cloth::Step(float dt) {
         SolveLinks(scale);
         PushOutOfSpheres();
     }
+    if (!random) SettleAfterStep(base);
 }
 
 void Cloth::SolveLinks(const glm::vec3& scale) {

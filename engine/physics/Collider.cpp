@@ -56,36 +56,56 @@ float SphereCollider::worldRadius() const {
 
 namespace detail {
 
-ShapeDesc DescribeShape(const Collider& collider, bool& sizeWasInvalid) {
+std::optional<ShapeKind> KindOf(const Collider& collider) {
+    if (dynamic_cast<const SphereCollider*>(&collider)) return ShapeKind::Sphere;
+    if (dynamic_cast<const BoxCollider*>(&collider)) return ShapeKind::Box;
+    if (dynamic_cast<const CapsuleCollider*>(&collider)) return ShapeKind::Capsule;
+    if (dynamic_cast<const CylinderCollider*>(&collider)) return ShapeKind::Cylinder;
+    return std::nullopt;
+}
+
+ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, bool& sizeWasInvalid) {
     const glm::vec3 s = glm::abs(collider.transform().lossyScale());
     const float sideways = std::max(s.x, s.z);
     ShapeDesc d;
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        d.kind = ShapeKind::Sphere;
-        d.dims = {Sized(sphere->radius * Largest(s), sizeWasInvalid), 0, 0};
-    } else if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        d.kind = ShapeKind::Box;
-        glm::vec3 half = 0.5f * box->size * s;
+    if (!kind) {
+        // A collider type without a shape of its own acts as a tiny sphere.
+        sizeWasInvalid = true;
+        d.dims = {MIN_SHAPE_SIZE, 0, 0};
+        return d;
+    }
+    d.kind = *kind;
+    switch (*kind) {
+    case ShapeKind::Sphere: {
+        const auto& sphere = static_cast<const SphereCollider&>(collider);
+        d.dims = {Sized(sphere.radius * Largest(s), sizeWasInvalid), 0, 0};
+        break;
+    }
+    case ShapeKind::Box: {
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        glm::vec3 half = 0.5f * box.size * s;
         d.dims = {Sized(half.x, sizeWasInvalid), Sized(half.y, sizeWasInvalid),
                   Sized(half.z, sizeWasInvalid)};
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        d.kind = ShapeKind::Capsule;
-        float r = Sized(capsule->radius * sideways, sizeWasInvalid);
-        float length = capsule->height * s.y;
+        break;
+    }
+    case ShapeKind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        float r = Sized(capsule.radius * sideways, sizeWasInvalid);
+        float length = capsule.height * s.y;
         if (!std::isfinite(length) || length < 0) {
             sizeWasInvalid = true;
             length = 0;
         }
         // The height runs end to end; Bullet wants the straight part between the caps.
         d.dims = {r, std::max(0.5f * length - r, 0.0f), 0};
-    } else if (auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider)) {
-        d.kind = ShapeKind::Cylinder;
-        d.dims = {Sized(cylinder->radius * sideways, sizeWasInvalid),
-                  Sized(0.5f * cylinder->height * s.y, sizeWasInvalid), 0};
-    } else {
-        // A collider type without a shape of its own acts as a tiny sphere.
-        sizeWasInvalid = true;
-        d.dims = {MIN_SHAPE_SIZE, 0, 0};
+        break;
+    }
+    case ShapeKind::Cylinder: {
+        const auto& cylinder = static_cast<const CylinderCollider&>(collider);
+        d.dims = {Sized(cylinder.radius * sideways, sizeWasInvalid),
+                  Sized(0.5f * cylinder.height * s.y, sizeWasInvalid), 0};
+        break;
+    }
     }
     return d;
 }

@@ -212,6 +212,10 @@ public:
 
     /// Particle positions, world space, row-major (rows × columns).
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    /// At rest and left alone: it has settled, no random push moves it, and since it settled neither its
+    /// object nor its acceleration moved and no sphere collider came near. A resting cloth skips its
+    /// steps, as nothing would move.
+    bool resting() const { return resting_; }
     /// Puts every particle back at its rest position in the object's current pose (also rebuilds the grid
     /// after a change of columns, rows, size or tube radii).
     void ResetToPose();
@@ -229,6 +233,10 @@ private:
     void Step(float dt);
     void SolveLinks(const glm::vec3& scale);
     void PushOutOfSpheres();
+    /// A pinned particle's place differs from where the object now holds it, or a sphere is near.
+    bool Disturbed(const glm::mat4& toWorld) const;
+    /// Counts the steps in which nothing moved and lays the cloth to rest after enough of them.
+    void SettleAfterStep(const glm::vec3& acceleration);
 
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> previous_;
@@ -237,6 +245,13 @@ private:
     std::vector<Link> links_;
     Random random_;
     bool seeded_ = false;
+    bool resting_ = false;
+    int quietSteps_ = 0;
+    glm::vec3 restingAcceleration_{0.0f};
+    // A sphere round the particles when it came to rest, world space: a collider that comes near it wakes
+    // the cloth.
+    glm::vec3 restingCentre_{0.0f};
+    float restingRadius_ = 0.0f;
 };
 
 /// The physics world of an Engine: Engine::System<PhysicsWorld>().

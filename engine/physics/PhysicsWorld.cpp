@@ -90,6 +90,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
     if (s.world) return;
     s.collider = &c;
     s.id = c.id();
+    s.kind = detail::KindOf(c);
     s.world = this;
     colliders.push_back(c.state_);
 }

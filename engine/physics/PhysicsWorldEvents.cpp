@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/TriggerProximity.h"
 
 #include "engine/core/Engine.h"
 
@@ -9,6 +10,8 @@ namespace engine {
 using detail::BodyState;
 using detail::ColliderState;
 using detail::EventSide;
+using detail::Overlap;
+using detail::ShapeKind;
 using detail::ToBt;
 using detail::ToGlm;
 
@@ -128,22 +131,38 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
             btVector3 minT, maxT;
             t->shape->getAabb(t->object->getWorldTransform(), minT, maxT);
             if (!AabbsOverlap(minS, maxS, minT, maxT)) continue;
+            const btTransform& volumePose = t->object->getWorldTransform();
+            const float margin = t->shape->getMargin();
             for (auto& m : b.built) {
                 if (!m->collider) continue;
                 const btTransform from = start * m->inBody;
                 const btTransform to = end * m->inBody;
-                btCollisionObject probe;
-                probe.setCollisionShape(m->shape.get());
-                probe.setWorldTransform(to);
-                Penetration overlap;
-                world.contactPairTest(&probe, t->object.get(), overlap);
-                FirstTouch sweep;
-                btCollisionWorld::objectQuerySingle(m->shape.get(), from, to, t->object.get(), t->shape.get(),
-                                                    t->object->getWorldTransform(), sweep, 0);
-                const bool crossed = sweep.hasHit();
                 const Pair key{t->id, m->id};
-                if (overlap.found) inside.insert(key);
-                if ((overlap.found || crossed) && !insideTrigger.contains(key)) {
+                // Bullet's contact test only where the cheap one cannot tell.
+                Overlap overlap =
+                    m->desc.kind == ShapeKind::Sphere
+                        ? SphereOverlap(t->desc, margin, volumePose, ToGlm(to.getOrigin()), m->desc.dims.x)
+                    : CannotTouch(t->desc, volumePose, ColliderBounds(m->desc, to)) ? Overlap::No
+                                                                                    : Overlap::Unsure;
+                if (overlap == Overlap::Unsure) {
+                    btCollisionObject probe;
+                    probe.setCollisionShape(m->shape.get());
+                    probe.setWorldTransform(to);
+                    Penetration penetration;
+                    world.contactPairTest(&probe, t->object.get(), penetration);
+                    overlap = penetration.found ? Overlap::Yes : Overlap::No;
+                }
+                const bool overlapping = overlap == Overlap::Yes;
+                if (overlapping) inside.insert(key);
+                // A collider that was inside already enters nothing, however it moved.
+                if (insideTrigger.contains(key)) continue;
+                // The sweep tells when in the step it entered, or that it went through.
+                FirstTouch sweep;
+                if (overlapping || !CannotTouch(t->desc, volumePose, SweptColliderBounds(m->desc, from, to)))
+                    btCollisionWorld::objectQuerySingle(m->shape.get(), from, to, t->object.get(),
+                                                        t->shape.get(), volumePose, sweep, 0);
+                const bool crossed = sweep.hasHit();
+                if (overlapping || crossed) {
                     const glm::vec3 at = ToGlm(to.getOrigin());
                     out.push_back(
                         {crossed ? float(sweep.m_closestHitFraction) : 1.0f, SideOf(*t, at), SideOf(*m, at)});

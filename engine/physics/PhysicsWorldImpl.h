@@ -14,6 +14,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -33,9 +34,12 @@ struct ShapeDesc {
     bool operator==(const ShapeDesc&) const = default;
 };
 
-/// The world-scaled shape of a collider, with the size clamped to a tiny positive value (and
-/// sizeWasInvalid set) when the collider's own size is zero, negative or not a number.
-ShapeDesc DescribeShape(const Collider& collider, bool& sizeWasInvalid);
+/// The kind of shape a collider's type has; none for a collider type without a shape of its own.
+std::optional<ShapeKind> KindOf(const Collider& collider);
+/// The world-scaled shape of a collider of that kind, with the size clamped to a tiny positive value
+/// (and sizeWasInvalid set) when the collider's own size is zero, negative or not a number; a collider
+/// without a kind acts as a tiny sphere.
+ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, bool& sizeWasInvalid);
 /// A Bullet shape for the description, its margin kept well inside small shapes.
 std::unique_ptr<btConvexShape> BuildShape(const ShapeDesc& desc);
 /// Radius of the largest sphere about the shape's centre that fits inside it (continuous collision).
@@ -53,6 +57,7 @@ struct ColliderState {
     Collider* collider = nullptr; // null once unregistered
     ObjectId id = kNoObject;
     PhysicsWorld::Impl* world = nullptr;
+    std::optional<ShapeKind> kind;        // of the collider's type, found once at registration
     std::unique_ptr<btConvexShape> shape; // user pointer: this state
     ShapeDesc desc;
     bool warnedSize = false;

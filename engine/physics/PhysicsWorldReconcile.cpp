@@ -92,7 +92,7 @@ void PhysicsWorld::Impl::ReconcileColliders() {
         ColliderState& c = *state;
         Collider& collider = *c.collider;
         bool invalid = false;
-        detail::ShapeDesc desc = detail::DescribeShape(collider, invalid);
+        detail::ShapeDesc desc = detail::DescribeShape(collider, c.kind, invalid);
         if (invalid && !c.warnedSize) {
             Log::Warning("Collider on '" + collider.name() +
                          "' has no usable size; it acts as a 0.1 mm shape");

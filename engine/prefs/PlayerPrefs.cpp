@@ -16,7 +16,30 @@ PrefStore* StoreOrLog() {
     return store;
 }
 
+int& FailedWrites() {
+    static int count = 0;
+    return count;
+}
+
+// A write that did not reach the store is counted and announced; nothing else tells the player.
+bool Counted(const PrefStore* store, bool written) {
+    if (!written) {
+        ++FailedWrites();
+        if (store) PlayerPrefs::WriteFailed().Emit(*store);
+    }
+    return written;
+}
+
 } // namespace
+
+Signal<const PrefStore&>& PlayerPrefs::WriteFailed() {
+    static Signal<const PrefStore&> signal;
+    return signal;
+}
+
+int PlayerPrefs::FailedWriteCount() {
+    return FailedWrites();
+}
 
 void PlayerPrefs::SetStore(std::shared_ptr<PrefStore> store) {
     Active() = std::move(store);
@@ -28,7 +51,7 @@ const std::shared_ptr<PrefStore>& PlayerPrefs::store() {
 
 bool PlayerPrefs::SetString(std::u16string_view key, std::u16string_view value) {
     PrefStore* store = StoreOrLog();
-    return store && store->SetString(key, value);
+    return Counted(store, store && store->SetString(key, value));
 }
 
 std::u16string PlayerPrefs::GetString(std::u16string_view key) {
@@ -46,7 +69,7 @@ bool PlayerPrefs::HasKey(std::u16string_view key) {
 
 bool PlayerPrefs::WriteBatch(const PrefEntries& entries) {
     PrefStore* store = StoreOrLog();
-    return store && store->WriteBatch(entries);
+    return Counted(store, store && store->WriteBatch(entries));
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The game's static access to the active preference store. The application sets the store at launch
 // (an SqlitePrefStore in the data folder); tests set a MemoryPrefStore. Without a store every call
-// fails with a logged error.
+// fails with a logged error. Each phone of a multi-phone process has its own (game's PhoneContext).
+#include "engine/core/Signal.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <memory>
@@ -23,6 +24,12 @@ public:
     static bool HasKey(std::u16string_view key);
     /// All entries in one transaction, or none of them. False (logged) when it failed.
     static bool WriteBatch(const PrefEntries& entries);
+
+    /// Emitted with the store after each write or batch that it refused, so that the front end of that
+    /// store's game can tell the player.
+    static Signal<const PrefStore&>& WriteFailed();
+    /// Writes and batches that failed since the process started.
+    static int FailedWriteCount();
 };
 
 } // namespace engine

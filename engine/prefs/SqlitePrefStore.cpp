@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/TextEncoding.h"
 
@@ -32,23 +33,123 @@ struct StatementReset {
 
 } // namespace
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path) {
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, OpenProblem* problem) {
+    OpenProblem ignored;
+    OpenProblem& outcome = problem ? *problem : ignored;
+    outcome = OpenProblem::None;
+    // Neither the file nor its journals may be a link or a FIFO planted in the data folder.
+    if (std::string refused = DatabaseFilesProblem(path); !refused.empty()) {
+        Log::Error("Preference store not opened: " + refused);
+        outcome = OpenProblem::Refused;
+        return nullptr;
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Preference store " + path +
                    " cannot be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close(db);
+        outcome = OpenProblem::Unopenable;
         return nullptr;
     }
     std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, db));
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=FULL") ||
-        !store->Exec(
+    auto damagedOr = [&](OpenProblem other) {
+        const int code = sqlite3_errcode(db) & 0xFF;
+        outcome = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenProblem::Damaged : other;
+        return nullptr;
+    };
+    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=FULL"))
+        return damagedOr(OpenProblem::Unopenable);
+    // A damaged file is found here, before anything is written to it; a small store checks in no time.
+    if (!store->QuickCheck()) return damagedOr(OpenProblem::Damaged);
+    if (!store->Exec(
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)") ||
         !store->Prepare())
-        return nullptr;
+        return damagedOr(OpenProblem::Unopenable);
+    // SQLite opens a write-protected file for reading without a word; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        Log::Error("Preference store " + path + " is read-only; progress will not be saved");
     return store;
+}
+
+bool SqlitePrefStore::QuickCheck() const {
+    sqlite3_stmt* check = nullptr;
+    bool sound = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                 sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+                 std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!sound) Log::Error("Preference store " + path_ + " is damaged (it fails SQLite's quick check)");
+    return sound;
+}
+
+namespace {
+
+// A value column as our text: a BLOB of whole 16-bit units; nullopt for anything else.
+std::optional<std::u16string> ValueOf(sqlite3_stmt* stmt, int column) {
+    // The type is taken before the size: asking for the size may convert the value.
+    if (sqlite3_column_type(stmt, column) != SQLITE_BLOB) return std::nullopt;
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (size % 2 != 0) return std::nullopt;
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+    std::u16string value(size_t(size / 2), u'\0');
+    for (size_t i = 0; i < value.size(); ++i)
+        value[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return value;
+}
+
+} // namespace
+
+PrefEntries SqlitePrefStore::Salvage(const std::string& path,
+                                     const std::vector<std::u16string_view>& knownKeys) {
+    PrefEntries found;
+    if (!DatabaseFilesProblem(path).empty()) return found;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return found;
+    }
+    auto has = [&found](std::u16string_view key) {
+        for (const auto& entry : found)
+            if (entry.first == key) return true;
+        return false;
+    };
+    // The table in storage order, as far as it can be read.
+    sqlite3_stmt* scan = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs NOT INDEXED", -1, &scan, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
+            std::optional<std::u16string> keyText;
+            if (key) keyText = Utf16FromUtf8(std::string_view(key, size_t(sqlite3_column_bytes(scan, 0))));
+            std::optional<std::u16string> value = ValueOf(scan, 1);
+            if (keyText && value && !has(*keyText))
+                found.emplace_back(std::move(*keyText), std::move(*value));
+        }
+    }
+    sqlite3_finalize(scan);
+    // Rows past a damaged page may still be reached one by one, through the index or the table.
+    for (const char* sql :
+         {"SELECT value FROM prefs WHERE key = ?1", "SELECT value FROM prefs NOT INDEXED WHERE key = ?1"}) {
+        sqlite3_stmt* lookup = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &lookup, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(lookup);
+            continue;
+        }
+        for (std::u16string_view key : knownKeys) {
+            std::optional<std::string> keyText = Utf8FromUtf16(key);
+            if (has(key) || !keyText) continue;
+            sqlite3_reset(lookup);
+            sqlite3_bind_text(lookup, 1, keyText->data(), int(keyText->size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(lookup) != SQLITE_ROW) continue;
+            if (std::optional<std::u16string> value = ValueOf(lookup, 0))
+                found.emplace_back(std::u16string(key), std::move(*value));
+        }
+        sqlite3_finalize(lookup);
+    }
+    sqlite3_close(db);
+    return found;
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -116,30 +217,30 @@ bool SqlitePrefStore::WriteBatch(const PrefEntries& entries) {
     return false;
 }
 
-std::optional<std::u16string> SqlitePrefStore::Find(std::u16string_view key) const {
+SqlitePrefStore::Stored SqlitePrefStore::Read(std::u16string_view key) const {
+    using State = Stored::State;
     std::optional<std::string> keyText = Utf8FromUtf16(key);
-    if (!keyText) return std::nullopt; // such a key can never have been stored
+    if (!keyText) return {}; // such a key can never have been stored
     StatementReset reset{select_};
     sqlite3_bind_text(select_, 1, keyText->data(), int(keyText->size()), SQLITE_STATIC);
     int rc = sqlite3_step(select_);
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) {
-        LogError("cannot read " + *keyText);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return {State::Damaged, {}, std::string("cannot be read: ") + sqlite3_errmsg(db_)};
+    if (std::optional<std::u16string> value = ValueOf(select_, 0)) return {State::Ok, std::move(*value), {}};
+    return {State::Damaged,
+            {},
+            sqlite3_column_type(select_, 0) != SQLITE_BLOB ? "is no BLOB" : "has an odd number of bytes"};
+}
+
+std::optional<std::u16string> SqlitePrefStore::Find(std::u16string_view key) const {
+    Stored stored = Read(key);
+    if (stored.state == Stored::State::Damaged) {
+        Log::Warning("Preference store " + path_ + ": value of " + Utf8FromUtf16Lossy(key) + " " +
+                     stored.problem + "; reading it as missing");
         return std::nullopt;
     }
-    // The type is taken before the size: asking for the size may convert the value.
-    bool isBlob = sqlite3_column_type(select_, 0) == SQLITE_BLOB;
-    int size = sqlite3_column_bytes(select_, 0);
-    if (!isBlob || size % 2 != 0) {
-        Log::Warning("Preference store " + path_ + ": value of " + *keyText +
-                     " is damaged; reading it as missing");
-        return std::nullopt;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(select_, 0));
-    std::u16string value(size_t(size / 2), u'\0');
-    for (size_t i = 0; i < value.size(); ++i)
-        value[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return value;
+    if (stored.state == Stored::State::Missing) return std::nullopt;
+    return std::move(stored.value);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,9 +16,20 @@ namespace engine {
 
 class SqlitePrefStore : public PrefStore {
 public:
-    /// Opens (creating when missing) the store at path. Null (logged) when the file cannot be opened
-    /// or is not a preference store.
-    static std::unique_ptr<SqlitePrefStore> Open(const std::string& path);
+    enum class OpenProblem {
+        None,
+        Refused,    ///< the file or a journal beside it is a link, a FIFO or any other non-regular file
+        Damaged,    ///< not a database, or one that fails SQLite's quick check
+        Unopenable, ///< anything else (no permission, a missing folder)
+    };
+    /// Opens (creating when missing) the store at path. Null (logged, and the kind in problem) when the
+    /// file cannot be opened or is not a sound preference store; nothing is written to it then.
+    static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, OpenProblem* problem = nullptr);
+
+    /// Every value that can still be read from a damaged store, which is opened for reading only: a scan
+    /// of the table up to the first unreadable part, then a look-up of each of knownKeys not found yet,
+    /// through the key's index and through the table. Values that are no text of ours are left out.
+    static PrefEntries Salvage(const std::string& path, const std::vector<std::u16string_view>& knownKeys);
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
@@ -26,11 +38,22 @@ public:
     std::optional<std::u16string> Find(std::u16string_view key) const override;
     bool WriteBatch(const PrefEntries& entries) override;
 
+    /// What is stored under a key, for tools that show damage rather than read past it.
+    struct Stored {
+        enum class State { Missing, Damaged, Ok } state = State::Missing;
+        std::u16string value; ///< when Ok
+        std::string problem;  ///< when Damaged, e.g. "is no BLOB"
+    };
+    /// The stored value of key, telling a missing value from one of the wrong type or length (which Find
+    /// reads as missing, with a warning).
+    Stored Read(std::u16string_view key) const;
+
     const std::string& path() const { return path_; }
 
 private:
     SqlitePrefStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
     bool Prepare();
+    bool QuickCheck() const;
     bool Exec(const char* sql) const;
     bool Upsert(std::u16string_view key, std::u16string_view value);
     void LogError(std::string_view what) const;

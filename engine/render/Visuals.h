@@ -1,8 +1,8 @@
 #pragma once
 // What the front end draws for an object: a simple lit shape with a colour. Game templates use these
 // so the desktop can draw hoops, balls and bonuses without meshes.
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Widgets.h"
 
 #include <glm/glm.hpp>
 #include <string>

@@ -25,6 +25,8 @@ public:
     /// Began, Moved or Ended at a screen point; other phases are ignored.
     void Pointer(engine::TouchPhase phase, glm::vec2 screenPoint);
     bool down() const { return down_; }
+    /// The widget the pointer is held on, while it is held; null otherwise.
+    const engine::GameObject* pressed() const { return down_ ? target_.get() : nullptr; }
     /// Lets go where the pointer is (focus lost in the middle of a drag).
     void Cancel();
 

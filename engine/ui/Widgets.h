@@ -3,6 +3,7 @@
 // front end draws it, tests read it. Layout: a RectTransform-like box on every widget object, in
 // anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen (a centred
 // portrait column of it on a wide screen).
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -17,14 +18,6 @@ namespace engine {
 
 class Camera;
 struct Screen;
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-    static Color White() { return {1, 1, 1, 1}; }
-    static Color Black() { return {0, 0, 0, 1}; }
-    static Color Clear() { return {0, 0, 0, 0}; }
-};
 
 /// Layout box of a UI object. An object without one fills its parent's box.
 class RectBox : public Component {
@@ -76,6 +69,21 @@ public:
     std::string text;
     Color color = Color::White();
     float fontSize = 36; ///< pixels at the reference screen
+};
+
+/// How the window front end dresses a widget. Presentation only: no game logic reads it, and a
+/// headless run ignores it.
+class WidgetLook : public Component {
+public:
+    /// Name of an icon drawn with the widget ("settings", "star", "lock", ...); empty for none.
+    std::string icon;
+    /// The chosen one of a group (the scene size picked, the ball in the centre).
+    bool selected = false;
+    /// A dialog: drawn solid with a title bar, dimming what lies beneath it.
+    bool modal = false;
+    /// A picture the front end draws in the widget's box instead of its plain look: "logo" (the
+    /// game's name), or "ball:" and a ball's name (that ball, turning); empty for none.
+    std::string model;
 };
 
 /// A clickable widget. Click() runs the listeners only while interactable and active.

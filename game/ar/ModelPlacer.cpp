@@ -6,8 +6,8 @@
 #include "engine/render/Camera.h"
 #include "game/ar/ARRootTemplates.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
-#include "game/shot/HoopAirModeAdapter.h"
+#include "game/hoop/Hoop.h"
+#include "game/hoop/HoopAirModeAdapter.h"
 #include "platform/net/NetworkSession.h"
 
 #include <limits>

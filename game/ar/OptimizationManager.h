@@ -1,5 +1,5 @@
 #pragma once
-// Once per process, at its creation: 30 frames per second and the screen's resolution scaled by
+// Once per phone (PhoneContext), at its creation: 30 frames per second and the screen's resolution scaled by
 // screenShrinkRatio (which stays 1, so the size does not change).
 #include "engine/core/Component.h"
 

@@ -1,6 +1,8 @@
 #include "game/core/Encryption.h"
 
+#include <mutex>
 #include <random>
+#include <utility>
 
 namespace game {
 
@@ -10,8 +12,11 @@ constexpr int MAX_SHIFT = 4;
 constexpr int FIRST_FILLER = 48; // '0'
 constexpr int LAST_FILLER = 121; // 'y'
 
+// One stream for every phone of the process: its draws mean nothing to any one of them.
 int DefaultDraw(int min, int maxExclusive) {
+    static std::mutex mutex;
     static std::mt19937 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
     return std::uniform_int_distribution<int>(min, maxExclusive - 1)(generator);
 }
 
@@ -32,6 +37,12 @@ bool IsDigit(char16_t c) {
 
 void Encryption::SetRandomSource(RandomSource source) {
     Source() = source ? std::move(source) : DefaultDraw;
+}
+
+Encryption::RandomSource Encryption::ExchangeRandomSource(RandomSource source) {
+    RandomSource replaced = std::move(Source());
+    SetRandomSource(std::move(source));
+    return replaced;
 }
 
 std::u16string Encryption::getRandomChar() {

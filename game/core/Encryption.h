@@ -19,6 +19,8 @@ public:
     using RandomSource = std::function<int(int min, int maxExclusive)>;
     /// Replaces the random source of shifts and fillers (tests script it); null restores the default.
     static void SetRandomSource(RandomSource source);
+    /// Replaces the random source as SetRandomSource does and returns the one it replaced.
+    static RandomSource ExchangeRandomSource(RandomSource source);
 
     /// The scrambled form of text, with a fresh shift and fresh fillers.
     static std::u16string encrypt(std::u16string_view text);

@@ -1,6 +1,6 @@
 #pragma once
-// What the menu decides and the play scene reads, kept for the whole process across scene changes.
-// Plain static fields, read and written directly.
+// What the menu decides and the play scene reads, kept across scene changes.
+// Plain static fields, read and written directly; each phone of a process has its own (PhoneContext).
 #include "game/core/GameMode.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelData.h"

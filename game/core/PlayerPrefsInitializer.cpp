@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/core/EncryptedPrefBatch.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/VersionHandler.h"
 
@@ -26,9 +25,16 @@ void PlayerPrefsInitializer::CheckFirstTimeUse() {
 }
 
 bool PlayerPrefsInitializer::InitializePlayerPrefs() {
-    using H = PlayerPrefsHandler;
     // One transaction: a start cut off half-way leaves no HAS_PLAYED behind, so the next start
     // writes the whole table instead of reading keys that were never written.
+    if (FirstStartValues().Commit()) return true;
+    engine::Log::Error(
+        "The first-start preferences could not be written; they are written at the next start");
+    return false;
+}
+
+EncryptedPrefBatch PlayerPrefsInitializer::FirstStartValues() {
+    using H = PlayerPrefsHandler;
     EncryptedPrefBatch batch;
     batch.SetInt_Encyrpted(H::HAS_PLAYED, 1);
     batch.SetString_Encyrpted(H::USER_NAME, H::DEFAULT_NAME);
@@ -43,10 +49,7 @@ bool PlayerPrefsInitializer::InitializePlayerPrefs() {
     for (auto key : {H::WELCOME_MESSAGE_SHOWN, H::WIND_INFO_SHOWN, H::SECONDS_PLAYED_FOR_RATE_US,
                      H::SECONDS_PLAYED_FOR_STATS, H::RATE_US_DONE})
         batch.SetInt_Encyrpted(key, 0);
-    if (batch.Commit()) return true;
-    engine::Log::Error(
-        "The first-start preferences could not be written; they are written at the next start");
-    return false;
+    return batch;
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/EncryptedPrefBatch.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ public:
     /// Writes every key's first-start value in one transaction. False (logged) when nothing was
     /// written; the next start then tries again.
     bool InitializePlayerPrefs();
+    /// Every key with its first-start value, scrambled, in the order of the first-start table.
+    static EncryptedPrefBatch FirstStartValues();
 };
 
 } // namespace game

@@ -2,10 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/EncryptedPrefBatch.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "game/hoop/Hoop.h"
 #include "game/modes/AdventureFailPanelController.h"
 #include "game/modes/AdventureSuccessPanelController.h"
 #include "game/modes/LevelDeterminer.h"
@@ -204,31 +205,34 @@ void AdventureGamePlayController::Success() {
     const int32_t gainedXp =
         AddPoints(0, int32_t(std::min<int64_t>(int64_t(score) * (1 + stars), INT32_MAX)));
     const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), gainedXp);
-    PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp);
-    LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+    // Everything the result changes is stored in one batch: a game cut off at any moment keeps all of it
+    // or none, never the XP without the unlock or the stars.
+    EncryptedPrefBatch result;
+    result.SetInt_Encyrpted(PlayerPrefsHandler::XP, xp);
 
     const std::string next = LevelLoader::GetNextLevelName(levelName);
     engine::Log::Info("Current Level Name: " + levelName);
     engine::Log::Info("Next Level Name: " + next);
-    bool newLevel = false;
-    if (next != "NO_LEVEL") {
-        const std::u16string nextKey(next.begin(), next.end());
-        if (PlayerPrefsHandler::GetInt_Encyrpted(nextKey) == 0) {
-            PlayerPrefsHandler::SetInt_Encyrpted(nextKey, 1);
-            if (auto* hoop = engine().FindObjectOfType<Hoop>())
-                SendAnalyticsEvent(engine(), hoop->levelCompleteCustomEvent,
-                                   {{CustomEventParameters::SEQUENTIAL_FAILS, sqFail},
-                                    {CustomEventParameters::XP_EARNED, gainedXp},
-                                    {CustomEventParameters::STARS_EARNED, stars}});
-            newLevel = true;
-        }
-    }
+    const std::u16string nextKey(next.begin(), next.end());
+    const bool unlocks = next != "NO_LEVEL" && PlayerPrefsHandler::GetInt_Encyrpted(nextKey) == 0;
+    if (unlocks) result.SetInt_Encyrpted(nextKey, 1);
 
     const std::u16string_view starKey = PlayerPrefsHandler().GetStarCountKeyByLevelName(levelName);
-    if (starKey != PlayerPrefsHandler::NO_LEVEL && stars > PlayerPrefsHandler::GetInt_Encyrpted(starKey)) {
-        PlayerPrefsHandler::SetInt_Encyrpted(starKey, stars);
-        engine::Log::Info(std::to_string(stars) + "written to prefs for star count");
-    }
+    const bool moreStars =
+        starKey != PlayerPrefsHandler::NO_LEVEL && stars > PlayerPrefsHandler::GetInt_Encyrpted(starKey);
+    if (moreStars) result.SetInt_Encyrpted(starKey, stars);
+
+    // What was not stored is neither reported nor shown as won.
+    const bool saved = result.Commit();
+    if (saved) LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+    const bool newLevel = saved && unlocks;
+    if (newLevel)
+        if (auto* hoop = engine().FindObjectOfType<Hoop>())
+            SendAnalyticsEvent(engine(), hoop->levelCompleteCustomEvent,
+                               {{CustomEventParameters::SEQUENTIAL_FAILS, sqFail},
+                                {CustomEventParameters::XP_EARNED, gainedXp},
+                                {CustomEventParameters::STARS_EARNED, stars}});
+    if (saved && moreStars) engine::Log::Info(std::to_string(stars) + "written to prefs for star count");
 
     Show(successPanel, true);
     if (auto* panel = successPanel ? successPanel->GetComponent<AdventureSuccessPanelController>() : nullptr)
@@ -243,8 +247,8 @@ void AdventureGamePlayController::TimeOut() {
         p->DeactivateTooCloseToHoopPanel();
     }
     const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), score);
-    PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp);
-    LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+    if (PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp))
+        LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
 
     if (DecideRewardedVdeo() && AdShowManager::CheckIfVideoLoaded(*rewardedVideoHandler)) {
         engine::Log::Info("Will show video. Opening video panel");

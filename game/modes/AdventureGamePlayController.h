@@ -3,11 +3,11 @@
 // towards its target, bonuses at fixed moments, the ten-second warning and the end of the round —
 // success with stars, XP and the next level unlocked, or time-out with the extra-time video on offer.
 #include "engine/audio/Audio.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Widgets.h"
+#include "game/shot/RoundScoring.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ class Player;
 class GamePlayBackgroundMusicController;
 class FirstNetworkRewardedVideoHandler;
 
-class AdventureGamePlayController : public engine::Component {
+class AdventureGamePlayController : public RoundScoring {
 public:
     static constexpr int32_t EXTRA_TIME = 15; ///< seconds the rewarded video buys
     /// The countdown panel's object name, by which the round finds it when the scene did not set it.
@@ -68,10 +68,10 @@ public:
     void Update() override;
 
     /// A basket: adds the integer part of the thrower's distance to the rim × scoreMultiplier.
-    void IncrementScore(float scoreMultiplier);
+    void IncrementScore(float scoreMultiplier) override;
     int32_t GetScore() const { return score; }
     /// timeLeft += extraTime seconds, then the clock is refreshed.
-    void AddTime(float extraTime);
+    void AddTime(float extraTime) override;
     void UpdateTimeGui();
     /// Starts the same level again (true) or the next level (false) on a new hoop at the same pose.
     void LoadHoop(bool thisHoop);

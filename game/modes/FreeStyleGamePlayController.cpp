@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/core/EncryptedPrefBatch.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/modes/HighScoreAnimator.h"
 #include "game/modes/RoundPoints.h"
@@ -20,7 +21,9 @@ void FreeStyleGamePlayController::Awake() {
 void FreeStyleGamePlayController::Start() {
     ShowPanelOnce(PlayerPrefsHandler::FREE_STYLE_INTRO_SHOWN, introPanel); // play goes on behind it
     ShowScore();
-    UpdateHighScore();
+    EncryptedPrefBatch result;
+    const bool newBest = UpdateHighScore(result);
+    CelebrateHighScore(newBest && result.Commit());
     ShowWindInfoOnce(engine(), windInfoPanel);
 }
 
@@ -29,25 +32,34 @@ void FreeStyleGamePlayController::IncrementScore(float scoreMultiplier) {
     const int32_t gained = BasketPoints(distance, scoreMultiplier);
     score = AddPoints(score, gained);
 
+    // The XP and a new best of one basket are stored together, all or nothing.
     const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), gained);
-    PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp);
-    LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+    EncryptedPrefBatch result;
+    result.SetInt_Encyrpted(PlayerPrefsHandler::XP, xp);
+    const bool newBest = UpdateHighScore(result);
+    const bool saved = result.Commit();
+    // What was not stored is not reported.
+    if (saved) LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
 
     ShowScore();
-    UpdateHighScore();
+    CelebrateHighScore(newBest && saved);
     PlayScoreAnimation("makescore");
 }
 
-void FreeStyleGamePlayController::UpdateHighScore() {
+bool FreeStyleGamePlayController::UpdateHighScore(EncryptedPrefBatch& result) {
     const int32_t stored =
         engine::PlayerPrefs::HasKey(PlayerPrefsHandler::FREE_STYLE_HIGH_SCORE)
             ? PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_HIGH_SCORE)
             : 0;
     if (auto* text = highScoreText.get()) text->text = std::to_string(stored);
-    if (stored >= score) return;
-
-    PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_HIGH_SCORE, score);
+    if (stored >= score) return false;
+    result.SetInt_Encyrpted(PlayerPrefsHandler::FREE_STYLE_HIGH_SCORE, score);
     if (auto* text = highScoreText.get()) text->text = std::to_string(score);
+    return true;
+}
+
+void FreeStyleGamePlayController::CelebrateHighScore(bool storedNewBest) {
+    if (!storedNewBest) return;
     LeaderboardServiceHandler::SubmitHighScore(engine(), score);
     if (newHighScore) {
         if (auto* animator = highScoreAnimator.get()) animator->PlayHighScoreAnimation();

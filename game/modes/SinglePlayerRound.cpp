@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ar/ARSystemSelector.h"
-#include "game/core/Hoop.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "game/hoop/Hoop.h"
 
 namespace game {
 

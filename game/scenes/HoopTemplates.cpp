@@ -6,15 +6,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
 #include "engine/ui/Widgets.h"
-#include "game/ar/HoopOrigin.h"
 #include "game/core/BallType.h"
-#include "game/core/Hoop.h"
-#include "game/core/HoopBehaviour.h"
-#include "game/shot/HoopFlag.h"
-#include "game/shot/HoopScoreEffectsController.h"
-#include "game/shot/HoopSubFloor.h"
-#include "game/shot/MovingPartsHandler.h"
-#include "game/shot/Pumkin.h"
+#include "game/hoop/Hoop.h"
+#include "game/hoop/HoopBehaviour.h"
+#include "game/hoop/HoopFlag.h"
+#include "game/hoop/HoopOrigin.h"
+#include "game/hoop/HoopScoreEffectsController.h"
+#include "game/hoop/HoopSubFloor.h"
+#include "game/hoop/MovingPartsHandler.h"
+#include "game/hoop/Pumkin.h"
 
 #include <array>
 #include <glm/gtc/constants.hpp>

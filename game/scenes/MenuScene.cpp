@@ -16,6 +16,7 @@
 #include "game/ui/DialogLook.h"
 #include "game/ui/MainButtons.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PlayerXpLabel.h"
 #include "game/ui/SceneListController.h"
 
 namespace game {
@@ -109,6 +110,11 @@ void BuildMenuScene(engine::Engine& engine) {
     auto& list = *levelList.GetComponent<SceneListController>();
     auto& options = AddOptionsWindow(engine, canvas);
     auto& mainPanel = MainButtonPanel(engine, canvas, menu, &list, &options);
+    auto& xp = Label(engine, mainPanel, "XpLabel", {0.1f, 1.04f}, {0.9f, 1.12f}, 52);
+    xp.color = {1.0f, 0.82f, 0.3f, 1.0f};
+    xp.gameObject().AddComponent<engine::WidgetLook>().icon = "star";
+    xp.gameObject().AddComponent<PlayerXpLabel>();
+    Logo(engine, mainPanel, {0.0f, 1.13f}, {1.0f, 1.42f});
     const Panel mainRef(&mainPanel);
     list.mainMenu = &mainPanel;
     list.sizeWindow = &AddSizeWindow(engine, canvas, buttons, levelList);
@@ -136,6 +142,7 @@ void BuildMenuScene(engine::Engine& engine) {
     welcomeBox.anchorMin = {0.06f, 0.25f};
     welcomeBox.anchorMax = {0.94f, 0.75f};
     welcome.AddComponent<engine::Image>().color = DIALOG_COLOR;
+    welcome.AddComponent<engine::WidgetLook>().modal = true;
     welcome.AddComponent<engine::ShownOnTop>();
     LocalizedLabel(engine, welcome, "Title", "welcome_title", {0.05f, 0.8f}, {0.95f, 0.95f}, 56);
     LocalizedLabel(engine, welcome, "Text", "welcome_text", {0.05f, 0.3f}, {0.95f, 0.78f}, 40);

@@ -8,7 +8,8 @@ enum class AdSwitches : int {
     SecondNetwork = 1,
 };
 
-/// Process-wide: which ad network serves rewarded videos (an AdSwitches value; any other value: none).
+/// Per phone (PhoneContext): which ad network serves rewarded videos (an AdSwitches value; any other
+/// value: none).
 /// 0 at program start; the remote settings overwrite it.
 inline int AdSwitch = 0;
 

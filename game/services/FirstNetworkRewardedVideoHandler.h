@@ -1,6 +1,6 @@
 #pragma once
 // The first ad network's rewarded video for one caller (the Adventure round makes one per scene). The
-// network has a single video object for the whole process; its events are subscribed once and always go
+// network has a single video object per phone; its events are subscribed once and always go
 // to the handler that made the most recent show request, so a video shown from a later scene reports to
 // that scene.
 #include "engine/core/Signal.h"
@@ -45,12 +45,14 @@ public:
     std::function<void()> cancelRewardCallback;
     bool isVideoCompleted = false;
 
-    /// The network's events have been subscribed (once per process).
+    /// The network's events have been subscribed (once per phone, PhoneContext).
     static inline bool callbacksAssigned = false;
     /// Drops the subscription, as at program start (for tests that make a new network each).
     static void ResetSubscription();
 
 private:
+    friend class PhoneContext; // keeps the subscription per phone
+
     static void Subscribe(platform::FirstAdNetwork& network);
     static void HandleRewardBasedVideoRewarded();
     static void HandleRewardBasedVideoClosed();

@@ -1,6 +1,7 @@
 #include "game/services/PlayTimeHandler.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/EncryptedPrefBatch.h"
 #include "game/core/PlayerPrefsHandler.h"
 
 #include <algorithm>
@@ -35,11 +36,12 @@ engine::Task PlayTimeHandler::AddSeconds() {
         int32_t forRateUs =
             PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_RATE_US);
         int32_t forStats = PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_STATS);
+        // Both counters of one step are stored together.
+        EncryptedPrefBatch step;
         if (PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::RATE_US_DONE) == 0)
-            PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_RATE_US,
-                                                 PlusStep(forRateUs));
-        PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_STATS,
-                                             PlusStep(forStats));
+            step.SetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_RATE_US, PlusStep(forRateUs));
+        step.SetInt_Encyrpted(PlayerPrefsHandler::SECONDS_PLAYED_FOR_STATS, PlusStep(forStats));
+        step.Commit();
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The second ad network's rewarded video: one placement for the whole process, and the callbacks of the
+// The second ad network's rewarded video: one placement for the whole phone, and the callbacks of the
 // most recent show request.
 #include <functional>
 #include <string_view>

@@ -5,12 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
-#include "game/core/HoopBehaviour.h"
-#include "game/modes/AdventureGamePlayController.h"
-#include "game/modes/FreeStyleGamePlayController.h"
-#include "game/shot/HoopScoreEffectsController.h"
+#include "game/hoop/Hoop.h"
+#include "game/hoop/HoopBehaviour.h"
+#include "game/hoop/HoopScoreEffectsController.h"
 #include "game/shot/Player.h"
+#include "game/shot/RoundScoring.h"
 #include "game/shot/ShotNetworking.h"
 
 #include <array>
@@ -41,14 +40,6 @@ constexpr float BACKBOARD_SOUND_FACTOR = 0.1f;
 constexpr float RIM_SOUND_FACTOR = 0.2f;
 constexpr float MAST_SOUND_FACTOR = 0.3f;
 constexpr float CATCH_SOUND_VOLUME = 0.5f;
-
-// A basket's points multiplier to the single-player round of the scene.
-template <class Round> void HandToRound(engine::Engine& engine, float multiplier, const char* mode) {
-    if (auto* round = engine.FindObjectOfType<Round>())
-        round->IncrementScore(multiplier);
-    else
-        engine::Log::Warning(std::string("A basket in ") + mode + " without its round controller");
-}
 
 } // namespace
 
@@ -134,10 +125,11 @@ void BasketBall::MakeScore(float extra) {
 
     switch (GameStateTracker::gameMode) {
     case GameMode::Adventure:
-        HandToRound<AdventureGamePlayController>(engine(), multiplier, "Adventure");
-        break;
     case GameMode::FreeStyle:
-        HandToRound<FreeStyleGamePlayController>(engine(), multiplier, "Free Style");
+        if (auto* round = engine().FindObjectOfType<RoundScoring>())
+            round->IncrementScore(multiplier);
+        else
+            engine::Log::Warning("A single-player basket without its round controller");
         break;
     case GameMode::Server:
     case GameMode::Client:
@@ -187,8 +179,8 @@ void BasketBall::OnCollisionEnter(const engine::Collision& collision) {
         PlayContactSound(floorTouchSound, speed, FLOOR_SOUND_FACTOR);
         if (didTouchFloor) return;
         // A miss: the streak ends, and in Free Style the run is wiped.
-        if (GameStateTracker::gameMode == GameMode::FreeStyle && !didMakeScore) {
-            if (auto* round = engine().FindObjectOfType<FreeStyleGamePlayController>()) round->ZeroScore();
+        if (!IsMultiplayer(GameStateTracker::gameMode) && !didMakeScore) {
+            if (auto* round = engine().FindObjectOfType<RoundScoring>()) round->BallMissed();
         }
         if (auto* player = engine().FindObjectOfType<Player>()) player->serialBasketCount = 0;
         didTouchFloor = true;

@@ -6,11 +6,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
 #include "game/core/GameStateTracker.h"
-#include "game/modes/AdventureGamePlayController.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusAnimationsController.h"
 #include "game/shot/BonusSpawner.h"
 #include "game/shot/Player.h"
+#include "game/shot/RoundScoring.h"
 #include "game/shot/Self.h"
 #include "game/shot/ShotNetworking.h"
 
@@ -85,7 +85,7 @@ void BonusBehaviour::ApplyEffect() {
         break;
     case BonusSpawner::TIME_ID:
         engine::Log::Info("TIME BONUS!");
-        if (auto* round = engine().FindObjectOfType<AdventureGamePlayController>()) round->AddTime(15);
+        if (auto* round = engine().FindObjectOfType<RoundScoring>()) round->AddTime(TIME_BONUS_SECONDS);
         break;
     case BonusSpawner::COMBO_ID:
         engine::Log::Info("COMBO BONUS!");

@@ -13,6 +13,7 @@ class Self;
 class BonusBehaviour : public engine::Component {
 public:
     static constexpr float EXTRA_POINTS_MULTIPLIER = 3.5f;
+    static constexpr float TIME_BONUS_SECONDS = 15.0f;      ///< what the time bonus adds to the clock
     static constexpr float BONUS_SELF_DESTROY_TIME = 15.0f; ///< seconds
 
     /// The kind (BonusSpawner's ids).

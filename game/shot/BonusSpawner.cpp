@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 #include "game/shot/BonusBehaviour.h"
 #include "game/shot/ShotNetworking.h"
 

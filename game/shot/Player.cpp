@@ -8,7 +8,7 @@
 #include "engine/render/Visuals.h"
 #include "game/ar/ARRootTemplates.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/Self.h"
 #include "game/shot/ShotNetworking.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 #include "game/shot/BasketBall.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // this phone throws, ownership, the combo, smoke and bonus removal events, the colour of a ball's thrower
 // and the multiplayer round's score. The multiplayer side provides it as the engine service ShotNetworking;
 // without a session the shot works on plain scene objects and calls none of this.
+#include "engine/core/Color.h"
 #include "engine/core/Template.h"
-#include "engine/ui/Widgets.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

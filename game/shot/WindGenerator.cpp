@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/HoopBehaviour.h"
+#include "game/hoop/HoopBehaviour.h"
 
 #include <cstdio>
 #include <string>

@@ -10,7 +10,8 @@ namespace platform {
 DesktopAnalyticsService::DesktopAnalyticsService(const std::string& dataFolder)
     : file_(dataFolder + "/analytics.jsonl") {
     if (!file_.Open())
-        engine::Log::Error("Analytics file " + path() + " cannot be opened; events are only logged");
+        engine::Log::Error("Analytics file " + path() + " not used (" + file_.error() +
+                           "); events are only logged");
 }
 
 void DesktopAnalyticsService::SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
@@ -23,7 +24,7 @@ void DesktopAnalyticsService::SendEvent(const std::string& eventName, const Anal
             params[name] = nullptr;
             continue;
         }
-        std::visit([&](auto v) { params[name] = v; }, value);
+        std::visit([&params, &key = name](auto v) { params[key] = v; }, value);
     }
     engine::Log::Info("Analytics event: " + eventName +
                       (parameters.empty()
@@ -31,7 +32,8 @@ void DesktopAnalyticsService::SendEvent(const std::string& eventName, const Anal
                            : " " + params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     if (!file_.usable()) return;
     if (!file_.Append({{"time", UtcTimestamp()}, {"event", eventName}, {"parameters", params}}))
-        engine::Log::Error("Analytics file " + path() + ": cannot write the event " + eventName);
+        engine::Log::Error("Analytics file " + path() + ": cannot write the event " + eventName + " (" +
+                           file_.error() + ")");
 }
 
 } // namespace platform

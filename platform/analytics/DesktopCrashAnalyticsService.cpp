@@ -1,15 +1,20 @@
 #include "platform/analytics/DesktopCrashAnalyticsService.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// A marker holds one short JSON object; anything longer is not one of ours.
+constexpr size_t MAX_MARKER_BYTES = 4096;
+
+} // namespace
 
 DesktopCrashAnalyticsService::DesktopCrashAnalyticsService(std::string dataFolder)
     : dataFolder_(std::move(dataFolder)), markerPath_(dataFolder_ + "/crash_session.json"),
@@ -20,7 +25,7 @@ DesktopCrashAnalyticsService::~DesktopCrashAnalyticsService() {
     std::lock_guard lock(mutex_);
     if (!started_) return;
     std::error_code ec;
-    std::filesystem::remove(markerPath_, ec);
+    if (markerWritten_) std::filesystem::remove(markerPath_, ec);
     if (ec) engine::Log::Error("Crash analytics: cannot remove " + markerPath_ + ": " + ec.message());
     Record("session_end", {});
 }
@@ -57,18 +62,26 @@ void DesktopCrashAnalyticsService::StartDefaultApp() {
     if (started_) return;
     started_ = true;
 
-    std::error_code ec;
-    if (std::filesystem::exists(markerPath_, ec)) {
-        std::ifstream in(markerPath_);
-        std::stringstream previous;
-        previous << in.rdbuf();
-        previousSessionUnclean_ = true;
-        engine::Log::Warning("Crash analytics: the previous session ended unexpectedly");
-        Record("unclean_exit", previous.str());
+    // The marker must be a regular file: a link planted in its place is neither read nor written through.
+    const engine::DataFileText previous = engine::ReadDataFile(markerPath_, MAX_MARKER_BYTES);
+    if (previous.status == engine::DataFileStatus::Refused) {
+        engine::Log::Error("Crash analytics: " + markerPath_ + " not used (" + previous.reason +
+                           "); sessions are not watched for an unexpected end");
+    } else {
+        if (previous.status != engine::DataFileStatus::Missing) {
+            previousSessionUnclean_ = true;
+            engine::Log::Warning("Crash analytics: the previous session ended unexpectedly");
+            if (previous.status != engine::DataFileStatus::Ok)
+                engine::Log::Error("Crash analytics: " + markerPath_ + " not read (" + previous.reason + ")");
+            Record("unclean_exit", previous.text);
+        }
+        const std::string marker =
+            nlohmann::json{{"started", UtcTimestamp()}, {"pid", int(getpid())}}.dump() + '\n';
+        std::string reason;
+        markerWritten_ = engine::WriteDataFileAtomically(markerPath_, marker, reason);
+        if (!markerWritten_)
+            engine::Log::Error("Crash analytics: cannot write " + markerPath_ + " (" + reason + ")");
     }
-    std::ofstream marker(markerPath_, std::ios::trunc);
-    marker << nlohmann::json{{"started", UtcTimestamp()}, {"pid", int(getpid())}}.dump() << '\n';
-    if (!marker) engine::Log::Error("Crash analytics: cannot write " + markerPath_);
     Record("session_start", {});
     engine::Log::Info("Crash analytics started");
 }
@@ -88,7 +101,8 @@ void DesktopCrashAnalyticsService::Record(const std::string& event, const std::s
     if (!collectionEnabled_ || !report_.usable()) return;
     nlohmann::json line = {{"time", UtcTimestamp()}, {"event", event}};
     if (!detail.empty()) line["previousSession"] = detail;
-    if (!report_.Append(line)) engine::Log::Error("Crash analytics: cannot write " + report_.path());
+    if (!report_.Append(line))
+        engine::Log::Error("Crash analytics: cannot write " + report_.path() + " (" + report_.error() + ")");
 }
 
 } // namespace platform

@@ -42,6 +42,7 @@ private:
     bool collectionEnabled_ = false;
     bool started_ = false;
     bool previousSessionUnclean_ = false;
+    bool markerWritten_ = false; ///< only a marker of ours is removed at the end
     std::thread worker_;
 };
 

@@ -35,7 +35,7 @@ void DesktopSocialSdk::ActivateApp() {
     using namespace std::chrono;
     int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     if (activationsFile_.usable() && !activationsFile_.Append({{"event", "activate_app"}, {"time", now}}))
-        engine::Log::Error("Social SDK: cannot write " + path());
+        engine::Log::Error("Social SDK: cannot write " + path() + " (" + activationsFile_.error() + ")");
     engine::Log::Info("Social SDK: app activated");
 }
 

@@ -1,25 +1,32 @@
 #include "platform/analytics/JsonLinesFile.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
 namespace platform {
 
 bool JsonLinesFile::Open() {
-    if (failed_) return false;
-    if (file_.is_open()) return true;
-    file_.open(path_, std::ios::app);
-    failed_ = !file_;
-    return !failed_;
+    if (!usable()) return false;
+    if (fd_) return true;
+    engine::DataFileOpen opened = engine::OpenDataFile(path_, engine::DataFileMode::Append);
+    if (!opened.fd) {
+        error_ = opened.reason;
+        return false;
+    }
+    fd_ = std::move(opened.fd);
+    return true;
 }
 
 bool JsonLinesFile::Append(const nlohmann::json& line) {
     if (!Open()) return false;
-    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    file_.flush();
-    failed_ = !file_;
-    return !failed_;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    // One write per line: with O_APPEND it lands whole at the end.
+    if (engine::WriteAll(fd_.get(), text)) return true;
+    error_ = std::string("cannot be written: ") + std::strerror(errno);
+    return false;
 }
 
 std::string UtcTimestamp() {

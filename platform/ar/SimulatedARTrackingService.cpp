@@ -74,6 +74,7 @@ void SimulatedARTrackingService::EndSession() {
     sessionSeconds_ = 0;
     override_.reset();
     tracker_.Clear();
+    seenView_.reset();
     visiblePoints_.clear();
     pointCloud_.clear();
     planes_.clear();
@@ -116,14 +117,49 @@ void SimulatedARTrackingService::Tick(double now) {
         UpdateFrame(dt);
     } else {
         // The camera's pose stays as it was; it sees nothing while not tracking.
+        seenView_.reset();
         visiblePoints_.clear();
         pointCloud_.clear();
     }
     DeliverDueAnswers();
 }
 
+bool SimulatedARTrackingService::View::operator==(const View& o) const {
+    auto same = [](const Pose& a, const Pose& b) {
+        return a.position == b.position && a.rotation == b.rotation;
+    };
+    return same(camera, o.camera) && same(origin, o.origin) && screenWidth == o.screenWidth &&
+           screenHeight == o.screenHeight;
+}
+
 void SimulatedARTrackingService::UpdateFrame(double dt) {
     camera_ = device_;
+    const engine::Screen& screen = engine_.screen();
+    const View view{camera_, origin_, screen.width, screen.height};
+    if (seenView_ != view) {
+        FindVisiblePoints();
+        seenView_ = view;
+    }
+
+    tracker_.Update(dt, visiblePoints_, config_.planeFindingMode, nextPlaneId_);
+    const auto& surfaces = room_->surfaces();
+    planes_.clear();
+    for (const TrackedSurfacePlane& tracked : tracker_.planes()) {
+        const SimulatedSurface& surface = surfaces[size_t(tracked.surface)];
+        DetectedPlane plane;
+        plane.id = tracked.id;
+        plane.orientation = surface.orientation;
+        plane.centerPose =
+            ToTracking({surface.PointAt((tracked.min + tracked.max) * 0.5f), surface.rotation});
+        plane.extent = tracked.max - tracked.min;
+        for (const glm::vec2& corner : {tracked.min, glm::vec2(tracked.max.x, tracked.min.y), tracked.max,
+                                        glm::vec2(tracked.min.x, tracked.max.y)})
+            plane.boundary.push_back(TransformPoint(Inverse(origin_), surface.PointAt(corner)));
+        planes_.push_back(std::move(plane));
+    }
+}
+
+void SimulatedARTrackingService::FindVisiblePoints() {
     const auto& surfaces = room_->surfaces();
     const auto& points = room_->featurePoints();
     const engine::Screen& screen = engine_.screen();
@@ -147,22 +183,6 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
         FeaturePoint seen{p.id, TransformPoint(Inverse(origin_), p.position), p.hasNormal,
                           glm::inverse(origin_.rotation) * surface.normal()};
         pointCloud_.push_back(seen);
-    }
-
-    tracker_.Update(dt, visiblePoints_, config_.planeFindingMode, nextPlaneId_);
-    planes_.clear();
-    for (const TrackedSurfacePlane& tracked : tracker_.planes()) {
-        const SimulatedSurface& surface = surfaces[size_t(tracked.surface)];
-        DetectedPlane plane;
-        plane.id = tracked.id;
-        plane.orientation = surface.orientation;
-        plane.centerPose =
-            ToTracking({surface.PointAt((tracked.min + tracked.max) * 0.5f), surface.rotation});
-        plane.extent = tracked.max - tracked.min;
-        for (const glm::vec2& corner : {tracked.min, glm::vec2(tracked.max.x, tracked.min.y), tracked.max,
-                                        glm::vec2(tracked.min.x, tracked.max.y)})
-            plane.boundary.push_back(TransformPoint(Inverse(origin_), surface.PointAt(corner)));
-        planes_.push_back(std::move(plane));
     }
 }
 

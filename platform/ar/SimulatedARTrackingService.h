@@ -116,6 +116,8 @@ private:
     /// The point lies inside a detected plane's polygon on its own surface.
     bool OnDetectedPlane(const SimulatedFeaturePoint& point) const;
     void UpdateFrame(double dt);
+    /// The room's feature points the camera sees, and their tracking-frame records.
+    void FindVisiblePoints();
     CloudAnchorResult Answer(const CloudRequest& request);
     void DeliverDueAnswers();
     void QueueRequest(CloudRequest request, double seconds);
@@ -141,6 +143,14 @@ private:
     ARSessionConfig config_;
     std::optional<ARSessionStatus> override_;
 
+    // What the visible points were worked out for: the room's points never move, so while none of this
+    // changes (a phone held still) the last frame's points are seen again.
+    struct View {
+        Pose camera, origin;
+        int screenWidth = 0, screenHeight = 0;
+        bool operator==(const View&) const;
+    };
+    std::optional<View> seenView_;   // none when the points were cleared
     std::vector<int> visiblePoints_; // indices into the room's feature points
     std::vector<FeaturePoint> pointCloud_;
     std::vector<DetectedPlane> planes_;

@@ -25,6 +25,7 @@ SimulatedCloudAnchorStore& SimulatedCloudAnchorStore::ProcessStore() {
 }
 
 std::string SimulatedCloudAnchorStore::Host(const Pose& roomPose) {
+    std::lock_guard lock(mutex_);
     std::string id;
     do {
         char text[40];
@@ -38,9 +39,15 @@ std::string SimulatedCloudAnchorStore::Host(const Pose& roomPose) {
 }
 
 std::optional<Pose> SimulatedCloudAnchorStore::Find(const std::string& cloudId) const {
+    std::lock_guard lock(mutex_);
     auto it = anchors_.find(cloudId);
     if (it == anchors_.end()) return std::nullopt;
     return it->second;
+}
+
+size_t SimulatedCloudAnchorStore::size() const {
+    std::lock_guard lock(mutex_);
+    return anchors_.size();
 }
 
 bool SimulatedCloudAnchorStore::IsWellFormedId(const std::string& cloudId) {

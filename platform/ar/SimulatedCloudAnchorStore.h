@@ -1,10 +1,12 @@
 #pragma once
 // The cloud of the simulated cloud anchors: hosted anchors by id, at their place in the room, so that
 // every simulated phone of the process that shares the store can resolve them in its own tracking frame.
+// Phones and an embedded relay may share one store from different threads, so every call takes its lock.
 #include "platform/ar/Pose.h"
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,9 +28,10 @@ public:
     std::optional<Pose> Find(const std::string& cloudId) const;
     /// True for a text that could be an id: 1 to MAX_ID_LENGTH letters, digits, '-' or '_'.
     static bool IsWellFormedId(const std::string& cloudId);
-    size_t size() const { return anchors_.size(); }
+    size_t size() const;
 
 private:
+    mutable std::mutex mutex_;
     uint64_t state_;
     std::map<std::string, Pose> anchors_;
 };

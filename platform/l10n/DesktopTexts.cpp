@@ -21,6 +21,8 @@ constexpr std::array ENGLISH = {
     LocalizedText{"joining_match", "Joining match..."},
     LocalizedText{"connection_attempt", "Connection attempt"},
     LocalizedText{"check_your_internet", "Please check your internet connection."},
+    // A result that the progress store refused.
+    LocalizedText{"progress_not_saved", "Your progress could not be saved."},
     LocalizedText{"server_update_game",
                   "The host plays an older version of the game. Ask them to update it."},
     LocalizedText{"you_update_game", "Please update the game to join this match."},
@@ -145,6 +147,7 @@ constexpr std::array GERMAN = {
     LocalizedText{"joining_match", "Trete dem Spiel bei..."},
     LocalizedText{"connection_attempt", "Verbindungsversuch"},
     LocalizedText{"check_your_internet", "Bitte überprüfe deine Internetverbindung."},
+    LocalizedText{"progress_not_saved", "Dein Fortschritt konnte nicht gespeichert werden."},
     LocalizedText{"server_update_game", "Der Gastgeber spielt eine ältere Version. Bitte ihn, das Spiel zu "
                                         "aktualisieren."},
     LocalizedText{"you_update_game", "Bitte aktualisiere das Spiel, um diesem Spiel beizutreten."},

@@ -1,5 +1,6 @@
 #include "platform/leaderboard/DesktopLeaderboardService.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
@@ -69,8 +70,13 @@ int64_t NowUnix() {
 
 DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFolder, std::string userName)
     : path_(dataFolder + "/leaderboard.sqlite"), configuredUser_(std::move(userName)) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (std::string problem = engine::DatabaseFilesProblem(path_); !problem.empty()) {
+        engine::Log::Error("Leaderboards not used: " + problem);
+        return;
+    }
+    if (sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         engine::Log::Error("Leaderboards " + path_ +
                            " cannot be opened: " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
@@ -96,6 +102,7 @@ DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFold
 }
 
 DesktopLeaderboardService::~DesktopLeaderboardService() {
+    StoreQueuedReports();
     sqlite3_close(db_);
 }
 
@@ -126,7 +133,7 @@ void DesktopLeaderboardService::Authenticate(std::function<void(bool success)> d
     if (done) pending_.push_back([done = std::move(done), success] { done(success); });
 }
 
-bool DesktopLeaderboardService::StoreReport(int64_t score, const std::string& leaderboardId) {
+bool DesktopLeaderboardService::ReportAllowed(int64_t score, const std::string& leaderboardId) const {
     if (!db_ || signedInUser_.empty()) {
         engine::Log::Warning("Leaderboard report of " + std::to_string(score) + " to " + leaderboardId +
                              " refused: nobody is signed in");
@@ -136,31 +143,47 @@ bool DesktopLeaderboardService::StoreReport(int64_t score, const std::string& le
         engine::Log::Error("Leaderboard report of " + std::to_string(score) + " refused: bad leaderboard id");
         return false;
     }
-    // The history row and the best score change together or not at all.
-    if (!Exec("BEGIN IMMEDIATE")) return false;
+    return true;
+}
+
+// Inside the transaction of StoreQueuedReports: the history row and the best score of one report.
+bool DesktopLeaderboardService::StoreReport(const QueuedReport& report) {
     Statement insert(db_,
                      "INSERT INTO score_history (board, user, score, reported_at) VALUES (?1, ?2, ?3, ?4)");
-    bool stored = insert.ok() && insert.Bind(1, leaderboardId) && insert.Bind(2, signedInUser_) &&
-                  insert.Bind(3, score) && insert.Bind(4, NowUnix()) && insert.Step() == SQLITE_DONE;
-    if (stored) {
-        Statement best(db_,
-                       "INSERT INTO best_scores (board, user, score, history_id) VALUES (?1, ?2, ?3, ?4) "
-                       "ON CONFLICT (board, user) DO UPDATE SET score = excluded.score, "
-                       "history_id = excluded.history_id WHERE excluded.score > best_scores.score");
-        stored = best.ok() && best.Bind(1, leaderboardId) && best.Bind(2, signedInUser_) &&
-                 best.Bind(3, score) && best.Bind(4, int64_t(sqlite3_last_insert_rowid(db_))) &&
-                 best.Step() == SQLITE_DONE;
+    bool stored = insert.ok() && insert.Bind(1, report.leaderboardId) && insert.Bind(2, signedInUser_) &&
+                  insert.Bind(3, report.score) && insert.Bind(4, NowUnix()) && insert.Step() == SQLITE_DONE;
+    if (!stored) return false;
+    Statement best(db_, "INSERT INTO best_scores (board, user, score, history_id) VALUES (?1, ?2, ?3, ?4) "
+                        "ON CONFLICT (board, user) DO UPDATE SET score = excluded.score, "
+                        "history_id = excluded.history_id WHERE excluded.score > best_scores.score");
+    return best.ok() && best.Bind(1, report.leaderboardId) && best.Bind(2, signedInUser_) &&
+           best.Bind(3, report.score) && best.Bind(4, int64_t(sqlite3_last_insert_rowid(db_))) &&
+           best.Step() == SQLITE_DONE;
+}
+
+void DesktopLeaderboardService::StoreQueuedReports() {
+    if (queued_.empty()) return;
+    std::vector<QueuedReport> reports = std::exchange(queued_, {});
+    // All of them or none: the history rows and best scores of one frame change together.
+    bool stored = Exec("BEGIN IMMEDIATE");
+    for (size_t i = 0; stored && i < reports.size(); ++i)
+        stored = StoreReport(reports[i]);
+    if (!stored || !Exec("COMMIT")) {
+        stored = false;
+        LogError("cannot store " + std::to_string(reports.size()) + " report(s)");
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     }
-    if (stored && Exec("COMMIT")) return true;
-    LogError("cannot store a report to " + leaderboardId);
-    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
-    return false;
+    for (QueuedReport& report : reports)
+        if (report.done) pending_.push_back([done = std::move(report.done), stored] { done(stored); });
 }
 
 void DesktopLeaderboardService::ReportScore(int64_t score, const std::string& leaderboardId,
                                             std::function<void(bool success)> done) {
-    bool success = StoreReport(score, leaderboardId);
-    if (done) pending_.push_back([done = std::move(done), success] { done(success); });
+    if (ReportAllowed(score, leaderboardId)) {
+        queued_.push_back({score, leaderboardId, std::move(done)});
+        return;
+    }
+    if (done) pending_.push_back([done = std::move(done)] { done(false); });
 }
 
 void DesktopLeaderboardService::ShowLeaderboards() {
@@ -183,6 +206,7 @@ void DesktopLeaderboardService::LoadTopEntries(const std::string& leaderboardId,
 }
 
 void DesktopLeaderboardService::Tick(double /*now*/) {
+    StoreQueuedReports();
     // Completions may queue more work; that waits for the next tick.
     std::vector<std::function<void()>> due = std::exchange(pending_, {});
     for (auto& completion : due)

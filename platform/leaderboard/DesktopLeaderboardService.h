@@ -3,6 +3,8 @@
 // history, and each user's best score per board is kept beside it. The local user is the name given at
 // construction, else the operating system's user name. Completions are queued and delivered by Tick,
 // which the game loop drives, so callers see them on the main thread one frame later as on a phone.
+// Reports are stored at the end of the frame that made them, all of that frame's in one commit (a Free
+// Style basket reports XP and a new best together); Tick and the destructor store any still queued.
 #include "engine/core/Signal.h"
 #include "platform/leaderboard/LeaderboardService.h"
 
@@ -41,9 +43,11 @@ public:
     void LoadTopEntries(const std::string& leaderboardId, int count,
                         std::function<void(std::vector<LeaderboardEntry>)> done) override;
 
-    /// Delivers the completions queued since the last tick. now: game time in seconds (unused: every
-    /// completion is due on the next tick).
+    /// Stores the queued reports, then delivers the completions queued since the last tick. now: game time
+    /// in seconds (unused: every completion is due on the next tick).
     void Tick(double now);
+    /// Stores every queued report in one transaction; their completions answer whether it held.
+    void StoreQueuedReports();
 
     /// Ids of the boards that hold at least one score, sorted.
     std::vector<std::string> BoardIds() const;
@@ -62,13 +66,20 @@ public:
 private:
     bool Exec(const char* sql) const;
     void LogError(const std::string& what) const;
-    bool StoreReport(int64_t score, const std::string& leaderboardId);
+    struct QueuedReport {
+        int64_t score;
+        std::string leaderboardId;
+        std::function<void(bool success)> done;
+    };
+    bool ReportAllowed(int64_t score, const std::string& leaderboardId) const;
+    bool StoreReport(const QueuedReport& report);
 
     std::string path_;
     std::string configuredUser_;
     std::string signedInUser_;
     sqlite3* db_ = nullptr;
     std::vector<std::function<void()>> pending_;
+    std::vector<QueuedReport> queued_;
 };
 
 } // namespace platform

@@ -1,15 +1,12 @@
 #include "platform/notifications/DesktopLocalNotificationService.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 namespace platform {
 namespace {
@@ -17,6 +14,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int FILE_VERSION = 1;
+// A few hundred reminders at most; anything far larger is not a file of ours.
+constexpr size_t MAX_FILE_BYTES = 1 << 20;
 // Game seconds between two looks at the clock: reminders are set to the minute.
 constexpr double CHECK_INTERVAL_SECONDS = 1.0;
 
@@ -169,13 +168,27 @@ DesktopLocalNotificationService::DesktopLocalNotificationService(const std::stri
 }
 
 void DesktopLocalNotificationService::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    if (!in || root.is_discarded() || !root.is_object()) {
+    const engine::DataFileText file = engine::ReadDataFile(path_, MAX_FILE_BYTES);
+    switch (file.status) {
+    case engine::DataFileStatus::Missing:
+        return;
+    case engine::DataFileStatus::Ok:
+        break;
+    case engine::DataFileStatus::TooLarge:
+        engine::Log::Error("Notifications file " + path_ + " is damaged (" + file.reason +
+                           "); starting with none");
+        damaged_ = true;
+        return;
+    case engine::DataFileStatus::Refused:
+    case engine::DataFileStatus::Unreadable:
+        // Not known to be damaged, so it is neither moved nor replaced.
+        engine::Log::Error("Notifications file " + path_ + " not used (" + file.reason +
+                           "); it is left as it is and notifications are kept for this session only");
+        sessionOnly_ = true;
+        return;
+    }
+    json root = json::parse(file.text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error("Notifications file " + path_ +
                            " is damaged (no JSON object); starting with none");
         damaged_ = true;
@@ -200,12 +213,17 @@ void DesktopLocalNotificationService::Load() {
 }
 
 bool DesktopLocalNotificationService::Save() {
-    std::error_code ec;
+    if (sessionOnly_) return true;
+    std::string reason;
     if (damaged_) {
-        // Keep what could not be read, for a person to look at, instead of overwriting it.
-        std::filesystem::copy_file(path_, path_ + ".damaged",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) engine::Log::Error("Notifications: cannot keep the damaged file as " + path_ + ".damaged");
+        // What could not be read is kept for a person to look at; the file is replaced only once it is.
+        const auto kept = engine::KeepDataFileAside(path_, ".damaged", reason);
+        if (!kept) {
+            engine::Log::Error("Notifications: the damaged " + path_ + " cannot be kept (" + reason +
+                               "); it is not replaced");
+            return false;
+        }
+        engine::Log::Info("Notifications: the damaged file is kept as " + *kept);
         damaged_ = false;
     }
     json root = {{"version", FILE_VERSION},
@@ -220,19 +238,9 @@ bool DesktopLocalNotificationService::Save() {
     for (const auto& s : shown_)
         root["shown"].push_back(NotificationToJson(s));
 
-    std::string temporary = path_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << root.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) {
-            engine::Log::Error("Notifications: cannot write " + temporary);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path_, ec);
-    if (ec) {
-        engine::Log::Error("Notifications: cannot replace " + path_ + ": " + ec.message());
+    if (!engine::WriteDataFileAtomically(
+            path_, root.dump(2, ' ', false, json::error_handler_t::replace) + '\n', reason)) {
+        engine::Log::Error("Notifications: cannot write " + path_ + " (" + reason + ")");
         return false;
     }
     return true;

@@ -1,10 +1,11 @@
 #pragma once
 // Local notifications of this machine. The channels, the pending notifications and those already shown
 // are kept in notifications.json in the data folder (rewritten whole through a temporary file, so a
-// crash leaves the old or the new file, never half of one). While the game runs, Tick shows each
-// notification when its local delivery time comes: it is logged and emitted on `shown` (the front end
-// puts it on screen). Notifications that fell due while the game was not running count as delivered
-// then: the first Tick files them as shown without putting them on screen.
+// crash leaves the old or the new file, never half of one). A file that is no regular one (a link, a
+// FIFO) or cannot be read is left alone: the notifications are then kept for the session only. While the game
+// runs, Tick shows each notification when its local delivery time comes: it is logged and emitted on `shown`
+// (the front end puts it on screen). Notifications that fell due while the game was not running count as
+// delivered then: the first Tick files them as shown without putting them on screen.
 #include "engine/core/Signal.h"
 #include "platform/notifications/LocalNotificationService.h"
 
@@ -16,8 +17,9 @@ namespace platform {
 
 class DesktopLocalNotificationService final : public LocalNotificationService {
 public:
-    /// Reads dataFolder/notifications.json when it exists. A damaged file is logged, its readable entries
-    /// are kept, and the file is kept as notifications.json.damaged before it is next written.
+    /// Reads dataFolder/notifications.json when it exists. A damaged file (no JSON, bad entries, over
+    /// 1 MiB) is logged, its readable entries are kept, and the file is moved aside to
+    /// notifications.json.damaged before it is next written; it is not replaced when that fails.
     /// clock must outlive the service.
     DesktopLocalNotificationService(const std::string& dataFolder, const LocalClock& clock);
 
@@ -57,7 +59,8 @@ private:
     std::vector<ScheduledNotification> scheduled_;
     std::vector<ScheduledNotification> shown_;
     int nextId_ = 1;
-    bool damaged_ = false;
+    bool damaged_ = false;     ///< moved aside before the file is next written
+    bool sessionOnly_ = false; ///< the file is refused or unreadable: kept in memory, never written
     bool swept_ = false;
     double lastCheck_ = 0;
 };

@@ -2,6 +2,8 @@
 // Local civil time (the wall clock of the phone's time zone), and the clock that reads it. Reminders are
 // set by calendar date and hour in local time, so they are kept in this form, not as instants.
 // Game code reaches the clock as engine.Service<platform::LocalClock>(); tests provide a fixed one.
+#include <compare>
+
 namespace platform {
 
 /// A local calendar date and time of day.

@@ -1,14 +1,15 @@
 #include "platform/remote_settings/DesktopRemoteSettings.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/DesktopServiceHost.h"
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -69,13 +70,11 @@ void DesktopRemoteSettings::Tick(double now) {
 }
 
 std::optional<DesktopRemoteSettings::Stamp> DesktopRemoteSettings::CurrentStamp() const {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path_, ec) || ec) return std::nullopt;
-    const auto modified = std::filesystem::last_write_time(path_, ec);
-    if (ec) return std::nullopt;
-    const auto size = std::filesystem::file_size(path_, ec);
-    if (ec) return std::nullopt;
-    return Stamp{modified, size};
+    // The name's own stamp, not a link's target: anything but a regular file is refused when read.
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0) return std::nullopt;
+    return Stamp{int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, uintmax_t(st.st_size),
+                 st.st_mode};
 }
 
 bool DesktopRemoteSettings::Load() {
@@ -84,13 +83,9 @@ bool DesktopRemoteSettings::Load() {
                            "); the last good values stay");
         return false;
     };
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return fail("it cannot be opened");
-    std::string text(MAX_FILE_BYTES + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad()) return fail("it cannot be read");
-    text.resize(size_t(in.gcount()));
-    if (text.size() > MAX_FILE_BYTES) return fail("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    const engine::DataFileText file = engine::ReadDataFile(path_, MAX_FILE_BYTES);
+    if (file.status != engine::DataFileStatus::Ok) return fail("it " + file.reason);
+    const std::string& text = file.text;
 
     nlohmann::json document;
     try {

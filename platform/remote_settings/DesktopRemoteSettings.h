@@ -2,14 +2,14 @@
 // Remote settings of this machine from a JSON file: one object of numbers by key, e.g.
 //   { "AdSwitch": 0, "VIDEO_AD_SCORE_RATIO": 0.75, "LEVEL_BEACH_TORVEL": 1200 }
 // Every number must lie within ±2147483647. Tick polls the file's modification time and reads it again
-// when it changed; a file that cannot be used (unreadable, truncated, not an object, a value that is no
+// when it changed; a file that cannot be used (a link, a FIFO or anything but a regular file, unreadable,
+// larger than MAX_FILE_BYTES, truncated, not an object, a value that is no
 // number or too large) is reported once and the last good values stay. An integer read of a fractional
 // value is reported once and gives the key's last good integer (else the default). A file that disappears
 // leaves the last values too, as a fetched cache would.
 #include "platform/remote_settings/RemoteSettings.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,8 +45,9 @@ private:
         bool integer = false;
     };
     struct Stamp {
-        std::filesystem::file_time_type modified;
+        int64_t modifiedNs = 0;
         uintmax_t size = 0;
+        uint32_t mode = 0;
         bool operator==(const Stamp&) const = default;
     };
     /// Reads and checks the file; on success the values are replaced. False (logged) otherwise.

@@ -4,11 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Visuals.h"
-#include "game/ar/HoopOrigin.h"
 #include "game/ar/ScaleSceneSender.h"
 #include "game/ar/ScaledSceneLauncher.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
+#include "game/hoop/HoopOrigin.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

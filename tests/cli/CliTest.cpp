@@ -72,6 +72,19 @@ TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
     }
 }
 
+TEST_F(Cli, AnEmptyDataFolderIsRefusedRatherThanTakenForTheDefault) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data-dir", "", "prefs", "dump"},
+          std::vector<std::string>{"sim", "freestyle", "--size", "floor", "--ball", "classic", "--seed", "1",
+                                   "--throws", "1", "--data-dir", ""}}) {
+        SCOPED_TRACE(args.front());
+        const Outcome run = Run(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find("the data folder must not be empty"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir_ / "home" / ".local/share/dribbix"));
+    }
+}
+
 TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
@@ -83,8 +96,16 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
         H::SetInt_Encyrpted(H::XP, 1234);
         H::SetString_Encyrpted(H::USER_NAME, u"Ay\u015fe & %friends");
         store->SetString(H::FREE_STYLE_HIGH_SCORE, u"%a"); // ends inside its header
+        store->SetString(H::SINGLE_INFO_SHOWN, u"12");     // no scrambled header at all
+        H::SetInt_Encyrpted(H::MULTI_INFO_SHOWN, 1);
+        H::SetInt_Encyrpted(H::RATE_US_DONE, 1);
         engine::PlayerPrefs::SetStore(nullptr);
     }
+    // Values that the store itself cannot hold as text: of the wrong type, and of an odd length.
+    const std::string damage = "sqlite3 " + Quoted((data / "prefs.sqlite").string()) +
+                               " \"UPDATE prefs SET value = 7 WHERE key = 'widp696IAHNvy'; "
+                               "UPDATE prefs SET value = X'414243' WHERE key = 'vkwzUZXSSW104746'\"";
+    ASSERT_EQ(std::system(damage.c_str()), 0);
     const Outcome run = Run({"--data-dir", data.string(), "prefs", "dump", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto rows = nlohmann::json::parse(run.out);
@@ -94,7 +115,9 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
         byConstant[row["constant"]] = row;
     EXPECT_EQ(byConstant["XP"]["value"], "1234");
     EXPECT_EQ(byConstant["USER_NAME"]["value"], "Ay\u015fe & %friends");
-    EXPECT_EQ(byConstant["FREE_STYLE_HIGH_SCORE"]["damaged"], true);
+    for (const char* damaged :
+         {"FREE_STYLE_HIGH_SCORE", "SINGLE_INFO_SHOWN", "MULTI_INFO_SHOWN", "RATE_US_DONE"})
+        EXPECT_EQ(byConstant[damaged]["damaged"], true) << damaged;
     EXPECT_TRUE(byConstant["HAS_PLAYED"]["value"].is_null());
     EXPECT_EQ(byConstant["SCENE_FOREST_SENIOR_STAR_COUNT"]["key"], "qt\u00f6xzxbhFH436");
 

@@ -17,15 +17,21 @@ class RecordingPrefStore : public engine::MemoryPrefStore {
 public:
     bool failBatches = false;
     std::vector<std::u16string> writtenKeys;
+    /// The keys of each write that went through, one entry per single write or batch.
+    std::vector<std::vector<std::u16string>> writes;
 
     bool SetString(std::u16string_view key, std::u16string_view value) override {
         writtenKeys.emplace_back(key);
+        writes.push_back({std::u16string(key)});
         return MemoryPrefStore::SetString(key, value);
     }
     bool WriteBatch(const engine::PrefEntries& entries) override {
         if (failBatches) return false;
-        for (const auto& entry : entries)
+        writes.emplace_back();
+        for (const auto& entry : entries) {
             writtenKeys.push_back(entry.first);
+            writes.back().push_back(entry.first);
+        }
         return MemoryPrefStore::WriteBatch(entries);
     }
 };

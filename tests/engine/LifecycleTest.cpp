@@ -330,6 +330,40 @@ TEST(Lifecycle, DelayedDestroyWaitsGameSeconds) {
     EXPECT_FALSE(ball);
 }
 
+// A second kind of recorder, so that look-ups meet components of several types.
+struct LoudRecorder : RecordingComponent {
+    using RecordingComponent::RecordingComponent;
+};
+
+TEST(Lifecycle, FindsByTypeInCreationOrderAcrossDerivedTypes) {
+    EventLog log;
+    Engine e;
+    auto add = [&](const char* label, bool loud) -> Component& {
+        GameObject& o = e.CreateObject(label);
+        if (loud) return o.AddComponent<LoudRecorder>(log, label);
+        return o.AddComponent<RecordingComponent>(log, label);
+    };
+    // Asked before any exists, then gone again: the type's look-up must notice it when it comes back.
+    EXPECT_EQ(e.FindObjectOfType<LoudRecorder>(), nullptr);
+    e.DestroyNow(&add("early", true).gameObject());
+    e.Step(0.02f);
+    EXPECT_EQ(e.FindObjectOfType<LoudRecorder>(), nullptr);
+    add("loud1", true);
+    add("quiet1", false);
+    add("loud2", true);
+    add("quiet2", false);
+
+    EXPECT_EQ(Labels({e.FindObjectOfType<RecordingComponent>()}), std::vector<std::string>{"loud1"});
+    EXPECT_EQ(Labels(e.FindObjectsOfType<RecordingComponent>()),
+              (std::vector<std::string>{"loud1", "quiet1", "loud2", "quiet2"}));
+    const std::vector<LoudRecorder*> loud = e.FindObjectsOfType<LoudRecorder>();
+    EXPECT_EQ(Labels(std::vector<RecordingComponent*>(loud.begin(), loud.end())),
+              (std::vector<std::string>{"loud1", "loud2"}));
+    e.DestroyNow(e.Find("loud1"));
+    EXPECT_EQ(Labels({e.FindObjectOfType<RecordingComponent>()}), std::vector<std::string>{"quiet1"});
+    EXPECT_EQ(Labels({e.FindObjectOfType<LoudRecorder>()}), std::vector<std::string>{"loud2"});
+}
+
 TEST(Lifecycle, FindsSkipInactiveObjectsUnlessAsked) {
     EventLog log;
     Engine e;

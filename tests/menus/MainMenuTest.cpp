@@ -6,7 +6,6 @@
 #include "game/ar/ARCoreRoot.h"
 #include "game/ar/ARKitRoot.h"
 #include "game/ui/OptionsWindow.h"
-#include "game/ui/SizeChoiceHighlight.h"
 #include "tests/menus/MenuTestGame.h"
 
 #include <gtest/gtest.h>

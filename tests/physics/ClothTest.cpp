@@ -89,6 +89,63 @@ TEST_F(Cloths, MovesWithItsAccelerationsAndKeepsOutOfSpheres) {
     }
 }
 
+// A settled cloth stops stepping, and each kind of disturbance wakes it; a random push keeps it awake.
+TEST_F(Cloths, RestsOnceSettledAndWakesWhenDisturbed) {
+    struct Case {
+        const char* name;
+        std::function<void(Cloth&, SphereCollider&)> disturb;
+        std::function<void(const Cloth&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a sphere comes near",
+         [](Cloth&, SphereCollider& ball) {
+             ball.transform().localPosition = {0, 1.6f, 0.1f};
+         },
+         [](const Cloth& c) {
+             for (const glm::vec3& v : c.vertices())
+                 EXPECT_GE(glm::distance(v, {0, 1.6f, 0.1f}), 0.2f - 1e-3f);
+         }},
+        {"its object moves",
+         [](Cloth& c, SphereCollider&) {
+             c.transform().localPosition = {1, 2, 0};
+         },
+         [](const Cloth& c) {
+             ExpectVec3Near(c.vertices()[0], {0.5f, 2.5f, 0}, 1e-5f);
+         }},
+        {"its acceleration changes",
+         [](Cloth& c, SphereCollider&) {
+             c.externalAcceleration = {0, 0, 6};
+         },
+         [](const Cloth& c) { EXPECT_GT(BottomRowMean(c).z, 0.05f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cloth& flag = CreateFlag();
+        GameObject& ball = engine.CreateObject("ball");
+        ball.transform().localPosition = {0, 20, 0}; // far away: it must not keep the cloth awake
+        auto& sphere = ball.AddComponent<SphereCollider>();
+        sphere.radius = 0.2f;
+        flag.sphereColliders = {{&sphere}};
+        Simulate(3.0);
+        ASSERT_TRUE(flag.resting());
+        const std::vector<glm::vec3> settled = flag.vertices();
+        Simulate(0.5);
+        EXPECT_EQ(flag.vertices(), settled);
+
+        c.disturb(flag, sphere);
+        Simulate(0.5);
+        EXPECT_NE(flag.vertices(), settled);
+        c.check(flag);
+        engine.DestroyNow(&flag.gameObject());
+        engine.DestroyNow(&ball);
+    }
+
+    Cloth& flapping = CreateFlag();
+    flapping.randomAcceleration = {0.5f, 0, 0};
+    Simulate(3.0);
+    EXPECT_FALSE(flapping.resting());
+}
+
 // Pinned particles go where the object goes; the random push is the same for the same seed.
 TEST_F(Cloths, PinnedRowFollowsTheObjectAndRunsRepeat) {
     auto run = [](uint64_t seed) {

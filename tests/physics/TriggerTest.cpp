@@ -102,6 +102,49 @@ TEST_F(Triggers, EntriesComeInTheOrderTheVolumesAreCrossed) {
     }
 }
 
+// A box and a cylinder volume of the same footprint report a ball that touches them, resting or passing
+// through within one step, and nothing for a ball a hair outside or passing by.
+TEST_F(Triggers, BoxAndCylinderVolumesReportWhatTouchesThem) {
+    constexpr float R = 0.03f; // ball radius; the volumes are 0.2 in radius or half width, 0.1 high
+    struct Case {
+        const char* name;
+        glm::vec3 start, velocity;
+        bool box, cylinder; // expected entries
+    };
+    const std::vector<Case> cases = {
+        {"resting inside", {0, 0, 0}, {0, 0, 0}, true, true},
+        {"touching a side by 2 mm", {0.2f + R - 0.002f, 0, 0}, {0, 0, 0}, true, true},
+        {"2 mm clear of a side", {0.2f + R + 0.002f, 0, 0}, {0, 0, 0}, false, false},
+        {"through in one step", {0, 0.6f, 0}, {0, -60, 0}, true, true},
+        {"past a side in one step", {0.2f + R + 0.01f, 0.6f, 0}, {0, -60, 0}, false, false},
+        {"through the box's corner, past the cylinder", {0.17f, 0.6f, 0.17f}, {0, -60, 0}, true, false},
+    };
+    physics.SetGravity(glm::vec3(0.0f));
+    for (const Case& c : cases)
+        for (bool box : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (box ? " (box)" : " (cylinder)"));
+            GameObject& volume = engine.CreateObject("volume");
+            volume.AddComponent<EventRecorder>();
+            if (box) {
+                auto& shape = volume.AddComponent<BoxCollider>();
+                shape.size = {0.4f, 0.1f, 0.4f};
+                shape.isTrigger = true;
+            } else {
+                auto& shape = volume.AddComponent<CylinderCollider>();
+                shape.radius = 0.2f;
+                shape.height = 0.1f;
+                shape.isTrigger = true;
+            }
+            Rigidbody& ball = SpawnBall(c.start, c.velocity, R);
+            Simulate(0.1);
+            const bool expected = box ? c.box : c.cylinder;
+            EXPECT_EQ(Events(ball).triggers,
+                      expected ? std::vector<std::string>{"volume"} : std::vector<std::string>{});
+            engine.DestroyNow(&ball.gameObject());
+            engine.DestroyNow(&volume);
+        }
+}
+
 // A body resting in a volume enters it once; leaving and coming back is a new entry.
 TEST_F(Triggers, OneEntryPerOverlap) {
     physics.SetGravity(glm::vec3(0.0f));

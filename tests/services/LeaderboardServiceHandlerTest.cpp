@@ -167,6 +167,7 @@ TEST_F(LeaderboardServiceHandlerTest, WithTheDesktopServiceScoresReachTheLocalBo
     EXPECT_EQ(StoredName(), "alice");
     LeaderboardServiceHandler::SubmitXpPoints(engine, 12345);
     LeaderboardServiceHandler::SubmitXpPoints(engine, 500);
+    desktop.Tick(0); // reports are stored when the frame that made them ends, at the latest at the next tick
     auto top = desktop.TopEntries(LeaderboardServiceHandler::leaderboard_xp_android, 5);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].score, 12345);

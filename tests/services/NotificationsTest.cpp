@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 using platform::DesktopLocalNotificationService;
 using platform::LocalDateTime;
@@ -252,6 +254,7 @@ TEST_F(NotificationsTest, ADamagedFileIsReportedKeptAsideAndItsGoodEntriesSurviv
              R"("smallIcon":"","largeIcon":"","autoReschedule":false}]})",
          1},
         {"a huge id", R"({"version":1,"scheduled":[{"id":99999999999999999999}]})", 0},
+        {"larger than 1 MiB", std::string((1 << 20) + 1, ' '), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,5 +270,41 @@ TEST_F(NotificationsTest, ADamagedFileIsReportedKeptAsideAndItsGoodEntriesSurviv
         EXPECT_GT(id, c.kept ? 4 : 0) << "ids never repeat one read from the file";
         EXPECT_EQ(ReadFile(dir.File("notifications.json.damaged")), c.text);
         EXPECT_EQ(DesktopLocalNotificationService(dir.path, clock).Scheduled().size(), c.kept + 1);
+    }
+}
+
+TEST_F(NotificationsTest, AFileThatCannotBeReadIsLeftAsItIsAndRemindersLastTheSession) {
+    const std::string text = R"({"version":1,"scheduled":[]})";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no permission",
+         [&](const std::string& path) {
+             WriteFile(path, text);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         },
+         "Permission denied"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && geteuid() == 0) continue; // root reads it anyway
+        TempFolder dir;
+        const std::string path = dir.File("notifications.json");
+        c.plant(path);
+        engine::LogCapture log;
+        DesktopLocalNotificationService service(dir.path, clock);
+        EXPECT_EQ(log.Count(c.reason), 1);
+        EXPECT_EQ(log.Count("is damaged"), 0);
+        EXPECT_GT(service.Schedule(Reminder("x", {2025, 5, 1, 8, 0, 0})), 0);
+        EXPECT_EQ(service.Scheduled().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        if (std::filesystem::is_regular_file(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+            EXPECT_EQ(ReadFile(path), text);
+        }
     }
 }

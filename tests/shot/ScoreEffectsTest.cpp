@@ -1,7 +1,7 @@
 // The effects a basket plays on the hoop, and the shot's multiplayer side through a stand-in session:
 // entities created by the thrower, the owner's colour on the particles, points only on the owner's
 // phone, combo through the event.
-#include "game/shot/HoopScoreEffectsController.h"
+#include "game/hoop/HoopScoreEffectsController.h"
 #include "game/shot/ShotNetworking.h"
 #include "platform/net/NetworkSession.h"
 #include "tests/support/ShotFixture.h"

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScreenUnits.h"
 #include "engine/ui/Widgets.h"
-#include "game/core/HoopBehaviour.h"
+#include "game/hoop/HoopBehaviour.h"
 #include "game/shot/Self.h"
 #include "game/shot/ThrowSliderController.h"
 #include "tests/support/ShotFixture.h"

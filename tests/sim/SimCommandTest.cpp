@@ -40,8 +40,9 @@ TEST_F(SimCommand, AGoodBotWinsTheFirstLevelAndItsProgressIsStored) {
     const Outcome run = Sim(Adventure("LEVEL_CLASSIC", data, 4, "1"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto summary = nlohmann::json::parse(run.out);
-    for (const char* key : {"mode", "level", "size", "ball", "seed", "result", "score", "target", "stars",
-                            "xp_gained", "time_left", "throws", "baskets", "bonuses", "frames", "wall_ms"})
+    for (const char* key :
+         {"mode", "level", "size", "ball", "seed", "result", "score", "target", "stars", "xp_gained",
+          "time_left", "throws", "baskets", "bonuses", "frames", "wall_ms", "frame_us"})
         EXPECT_TRUE(summary.contains(key)) << key;
     EXPECT_EQ(summary["mode"], "adventure");
     EXPECT_EQ(summary["level"], "LEVEL_CLASSIC");
@@ -81,7 +82,8 @@ TEST_F(SimCommand, TheSameSeedPlaysTheSameGame) {
         const Outcome run = Sim(Adventure("LEVEL_CLASSIC", dir_ / folder, 11, "0.3"));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         auto summary = nlohmann::json::parse(run.out);
-        summary.erase("wall_ms");
+        summary.erase("wall_ms"); // the timings differ from run to run
+        summary.erase("frame_us");
         summaries.push_back(summary);
     }
     EXPECT_EQ(summaries[0], summaries[1]);

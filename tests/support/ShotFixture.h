@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/ar/ARRootTemplates.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/Hoop.h"
+#include "game/hoop/Hoop.h"
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/HoopTemplates.h"

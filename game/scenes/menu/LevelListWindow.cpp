@@ -40,6 +40,29 @@ const std::array<LevelButtonRow, List::LEVEL_COUNT> LEVEL_BUTTONS = {{
     {&List::buttonBeachTorvel, &List::LoadLevel_Beach_Torvel, "theme_beach", "tier_torvel"},
 }};
 
+struct ThemeLook {
+    const char* themeKey;
+    engine::Color tile;
+    const char* icon;
+};
+
+// Each theme's tile colour and icon.
+constexpr std::array<ThemeLook, 5> THEME_LOOKS{{
+    {"theme_classic", {0.93f, 0.47f, 0.13f, 1.0f}, "classic"},
+    {"theme_forest", {0.22f, 0.6f, 0.3f, 1.0f}, "forest"},
+    {"theme_winter", {0.3f, 0.62f, 0.9f, 1.0f}, "winter"},
+    {"theme_halloween", {0.52f, 0.3f, 0.72f, 1.0f}, "halloween"},
+    {"theme_beach", {0.95f, 0.75f, 0.25f, 1.0f}, "beach"},
+}};
+
+void DressAsThemeTile(engine::GameObject& tile, std::string_view themeKey) {
+    for (const ThemeLook& look : THEME_LOOKS) {
+        if (themeKey != look.themeKey) continue;
+        if (auto* image = tile.GetComponent<engine::Image>()) image->color = look.tile;
+        if (auto* dress = tile.GetComponent<engine::WidgetLook>()) dress->icon = look.icon;
+    }
+}
+
 /// The star display of a level button: three stars, each earned or not.
 void AddStars(engine::Engine& engine, engine::GameObject& button, const std::string& name) {
     auto& row = Child(engine, button, name.c_str(), {0.1f, 0.05f}, {0.9f, 0.3f});
@@ -52,9 +75,11 @@ void AddStars(engine::Engine& engine, engine::GameObject& button, const std::str
         const std::string n = std::to_string(i + 1);
         auto& on = Child(engine, row, ("Star" + n + "Active").c_str(), lo, hi);
         on.AddComponent<engine::Image>().color = {1.0f, 0.8f, 0.1f, 1.0f};
+        on.AddComponent<engine::WidgetLook>().icon = "star";
         on.SetActive(false);
         auto& off = Child(engine, row, ("Star" + n + "Passive").c_str(), lo, hi);
         off.AddComponent<engine::Image>().color = {0.3f, 0.3f, 0.3f, 1.0f};
+        off.AddComponent<engine::WidgetLook>().icon = "star_empty";
         *active[i] = &on;
         *passive[i] = &off;
     }
@@ -69,7 +94,14 @@ engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObjec
     const engine::Ref<SceneListController> ref(&list);
     LocalizedLabel(engine, window, "Title", "choose_level", {0.05f, 0.92f}, {0.95f, 0.99f}, 56);
 
-    // Five themes down, three tiers across.
+    // Five themes down, three tiers across, each column headed by its tier.
+    const char* tiers[] = {"tier_junior", "tier_senior", "tier_torvel"};
+    for (int column = 0; column < 3; ++column) {
+        const float x = 0.03f + float(column) * 0.32f;
+        LocalizedLabel(engine, window, (std::string("TierCaption") + std::to_string(column + 1)).c_str(),
+                       tiers[column], {x, 0.885f}, {x + 0.3f, 0.915f}, 34)
+            .color = {1.0f, 0.8f, 0.45f, 1.0f};
+    }
     const auto levels = PlayerPrefsHandler::LevelKeyTable();
     for (size_t i = 0; i < LEVEL_BUTTONS.size() && i < levels.size(); ++i) {
         const LevelButtonRow& row = LEVEL_BUTTONS[i];
@@ -83,12 +115,14 @@ engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObjec
                 if (auto* l = ref.get()) (l->*load)();
             });
         auto& object = button.gameObject();
+        DressAsThemeTile(object, row.themeKey);
         if (auto* label = object.FindChild("Label"))
             if (auto* box = label->GetComponent<engine::RectBox>()) box->anchorMin = {0.0f, 0.55f};
         LocalizedLabel(engine, object, "Tier", row.tierKey, {0.0f, 0.3f}, {1.0f, 0.55f}, 30);
-        // In the corner beside the short tier name, clear of the theme's name.
-        auto& lock = Child(engine, object, list.lockString.c_str(), {0.82f, 0.32f}, {0.97f, 0.53f});
+        // Where the stars of an open level go, clear of the name.
+        auto& lock = Child(engine, object, list.lockString.c_str(), {0.3f, 0.05f}, {0.7f, 0.3f});
         lock.AddComponent<engine::Image>().color = {0.15f, 0.15f, 0.15f, 0.9f};
+        lock.AddComponent<engine::WidgetLook>().icon = "lock";
         AddStars(engine, object, list.starsString);
         list.*row.button = &object;
     }

@@ -40,9 +40,11 @@ engine::GameObject& BuildSuccessPanel(engine::Engine& engine, engine::GameObject
         const std::string n = std::to_string(i + 1);
         auto& on = Child(engine, starsRow, ("Star" + n + "Active").c_str(), lo, hi);
         on.AddComponent<engine::Image>().color = {1.0f, 0.8f, 0.1f, 1.0f};
+        on.AddComponent<engine::WidgetLook>().icon = "star";
         on.SetActive(false);
         auto& off = Child(engine, starsRow, ("Star" + n + "Passive").c_str(), lo, hi);
         off.AddComponent<engine::Image>().color = {0.3f, 0.3f, 0.3f, 1.0f};
+        off.AddComponent<engine::WidgetLook>().icon = "star_empty";
         *active[i] = &on;
         *passive[i] = &off;
     }

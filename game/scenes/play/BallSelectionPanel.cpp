@@ -46,13 +46,15 @@ void AddPlayBallSelection(engine::Engine& engine) {
         auto& reporter = listObject.AddComponent<ScrollSnapReporter>();
         reporter.list = &list;
         reporter.receiver = &controller;
-        // The list's items are its children, one per ball, in list order; each is an item's width wide
-        // at the list's centre, where the list lays it out side by side with the others.
-        const float half = engine::SNAP_ITEM_WIDTH / 2;
-        for (size_t i = 0; i < controller.basketBalls.size(); ++i)
-            Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {0.5f - half, 0.0f},
-                  {0.5f + half, 1.0f}, 40)
-                .text = controller.basketBalls[i].name;
+        // The list's items are its children, one per ball, in list order. Each rests in the middle slot;
+        // the list lays them side by side from there by its scroll position.
+        for (size_t i = 0; i < controller.basketBalls.size(); ++i) {
+            auto& item = Label(engine, listObject, ("BallItem" + std::to_string(i)).c_str(), {0.225f, 0.0f},
+                               {0.775f, 1.0f}, 40);
+            item.text = controller.basketBalls[i].name;
+            item.gameObject().AddComponent<engine::WidgetLook>().model =
+                "ball:" + controller.basketBalls[i].name;
+        }
         const engine::Ref<engine::SnapList> listRef(&list);
         ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.66f}, {0.13f, 0.76f},
                      [listRef] {

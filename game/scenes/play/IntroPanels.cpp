@@ -18,6 +18,8 @@ using Intro = engine::Ref<GameIntroController>;
 engine::GameObject& InstructionPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
                                      const char* key) {
     auto& panel = HiddenPanel(engine, canvas, name, {0.05f, 0.8f}, {0.95f, 0.95f});
+    // The player looks at the room through it: a strip, not a dialog.
+    panel.GetComponent<engine::WidgetLook>()->modal = false;
     LocalizedLabel(engine, panel, "Text", key, {0.04f, 0.1f}, {0.96f, 0.9f}, 40);
     return panel;
 }

@@ -5,9 +5,51 @@
 #include "game/services/TextLocalizer.h"
 #include "game/ui/DialogLook.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace game::panels {
+namespace {
+
+// The icon a button's label carries, by the label's text key; keys not listed get none.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 27> BUTTON_ICONS{{
+    {"adventure", "play"},
+    {"free_style", "ball"},
+    {"multiplayer", "users"},
+    {"leaderboard", "trophy"},
+    {"options", "settings"},
+    {"back", "back"},
+    {"ok", "check"},
+    {"close", "close"},
+    {"host_game", "host"},
+    {"join_game", "join"},
+    {"size_table", "table"},
+    {"size_floor", "floor"},
+    {"size_outdoor", "outdoor"},
+    {"start", "play"},
+    {"start_game", "play"},
+    {"next_level", "next"},
+    {"replay", "replay"},
+    {"menu", "home"},
+    {"yes", "check"},
+    {"no", "close"},
+    {"reset_ar", "refresh"},
+    {"rate_app", "star"},
+    {"share", "share"},
+    {"contact_us", "mail"},
+    {"air_mode", "plane"},
+    {"keep_searching", "search"},
+    {"search_help_button", "info"},
+}};
+
+std::string_view ButtonIcon(std::string_view key) {
+    for (const auto& [k, icon] : BUTTON_ICONS)
+        if (k == key) return icon;
+    return {};
+}
+
+} // namespace
 
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax) {
@@ -22,6 +64,7 @@ engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& pare
                                 glm::vec2 anchorMin, glm::vec2 anchorMax) {
     auto& panel = Child(engine, parent, name, anchorMin, anchorMax);
     panel.AddComponent<engine::Image>().color = DIALOG_COLOR;
+    panel.AddComponent<engine::WidgetLook>().modal = true;
     panel.AddComponent<engine::ShownOnTop>();
     panel.SetActive(false);
     return panel;
@@ -55,8 +98,18 @@ engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent,
     object.AddComponent<engine::Image>().color = {0.95f, 0.55f, 0.15f, 1.0f};
     auto& button = object.AddComponent<engine::Button>();
     object.AddComponent<ClickAction>(std::move(action));
+    object.AddComponent<engine::WidgetLook>().icon = std::string(ButtonIcon(key));
     LocalizedLabel(engine, object, "Label", key, {0, 0}, {1, 1}, 40);
     return button;
+}
+
+engine::Text& Logo(engine::Engine& engine, engine::GameObject& parent, glm::vec2 anchorMin,
+                   glm::vec2 anchorMax) {
+    // The product name, the same in every language.
+    auto& text = Label(engine, parent, "Logo", anchorMin, anchorMax, 150);
+    text.text = "Dribbix";
+    text.gameObject().AddComponent<engine::WidgetLook>().model = "logo";
+    return text;
 }
 
 engine::GameObject& Bar(engine::Engine& engine, engine::GameObject& parent, const char* name,

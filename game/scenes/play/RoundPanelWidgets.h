@@ -16,7 +16,7 @@ namespace game::panels {
 /// A child laid out in the anchors of its parent (0..1).
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax);
-/// A panel with a solid dark backdrop, hidden until shown; each time it is shown it comes in front of
+/// A dialog with a solid dark backdrop, hidden until shown; each time it is shown it comes in front of
 /// its siblings.
 engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                                 glm::vec2 anchorMin, glm::vec2 anchorMax);
@@ -30,10 +30,13 @@ engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const ch
 engine::Text& LocalizedLabel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                              std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
                              float fontSize = 44);
-/// A button with a localised label that runs action on click.
+/// A button with a localised label (and the icon that goes with its key) that runs action on click.
 engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
                              std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
                              std::function<void()> action);
+/// The game's name drawn as its logo.
+engine::Text& Logo(engine::Engine& engine, engine::GameObject& parent, glm::vec2 anchorMin,
+                   glm::vec2 anchorMax);
 /// A bar frame with its fill child "<name>Fill", whose horizontal scale the round sets. Returns the fill.
 engine::GameObject& Bar(engine::Engine& engine, engine::GameObject& parent, const char* name,
                         glm::vec2 anchorMin, glm::vec2 anchorMax, engine::Color fill);

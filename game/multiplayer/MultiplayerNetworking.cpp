@@ -1,0 +1,128 @@
+#include "game/multiplayer/MultiplayerNetworking.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/NetworkEvents.h"
+#include "game/multiplayer/NetworkScenes.h"
+#include "game/multiplayer/NetworkStates.h"
+
+namespace game {
+
+MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::net::NetworkLayer& layer)
+    : engine_(engine), layer_(layer) {
+    engine_.ProvideService<platform::net::NetworkLayer>(&layer_);
+    engine_.ProvideService<platform::NetworkSession>(this);
+    engine_.ProvideService<ShotNetworking>(this);
+    engine_.ProvideService<IntroNetworking>(this);
+    engine_.ProvideService<ScaleSceneSender>(this);
+    layer_.AddListener(this);
+}
+
+MultiplayerNetworking::~MultiplayerNetworking() {
+    layer_.RemoveListener(this);
+    engine_.ProvideService<platform::net::NetworkLayer>(nullptr);
+    engine_.ProvideService<platform::NetworkSession>(nullptr);
+    engine_.ProvideService<ShotNetworking>(nullptr);
+    engine_.ProvideService<IntroNetworking>(nullptr);
+    engine_.ProvideService<ScaleSceneSender>(nullptr);
+}
+
+bool MultiplayerNetworking::IsRunning() const {
+    return layer_.IsRunning();
+}
+bool MultiplayerNetworking::IsServer() const {
+    return layer_.IsServer();
+}
+
+void MultiplayerNetworking::LoadSceneOnAllPhones(const std::string& sceneName) {
+    const int index = NetworkScenes::IndexOf(sceneName);
+    if (index < 0) {
+        engine::Log::Error("The scene '" + sceneName + "' is no network scene; not loaded on every phone");
+        return;
+    }
+    layer_.LoadScene(index);
+}
+
+void MultiplayerNetworking::Shutdown() {
+    layer_.Shutdown();
+}
+
+engine::GameObject* MultiplayerNetworking::CreateEntity(const engine::Template& tpl,
+                                                        const glm::vec3& position,
+                                                        const glm::quat& rotation) {
+    const std::optional<int> id = EntityTemplateIdOf(tpl);
+    if (!id) {
+        engine::Log::Error("The template '" + tpl.name + "' carries no entity template id");
+        return nullptr;
+    }
+    platform::net::NetworkEntity* entity = layer_.Instantiate(*id, position, rotation);
+    if (!entity) return nullptr;
+    // The thrower of a ball is this phone's player: the score effects colour its baskets by it.
+    if (auto ball = BallState::Of(entity))
+        if (platform::net::NetworkEntity* character = OwnCharacter()) ball->OwnerId(character->networkId());
+    return entity->gameObject();
+}
+
+bool MultiplayerNetworking::IsOwner(const engine::GameObject& object) const {
+    const platform::net::NetworkEntity* entity = layer_.EntityOf(object);
+    return entity && entity->IsOwner();
+}
+
+void MultiplayerNetworking::SendActivateComboEvent(engine::GameObject& ball, int comboCount) {
+    if (auto event = ActivateComboEvent::Create(layer_, layer_.EntityOf(ball))) {
+        event.ComboCount(comboCount);
+        event.Send();
+    }
+}
+
+std::optional<NetworkId> MultiplayerNetworking::BallOwnerId(const engine::GameObject& ball) const {
+    const auto state = BallState::Of(layer_.EntityOf(ball));
+    if (!state || state->OwnerId() == 0) return std::nullopt;
+    return state->OwnerId();
+}
+
+std::optional<engine::Color> MultiplayerNetworking::PlayerColor(NetworkId player) const {
+    const auto character = Character::Of(layer_.FindEntity(player));
+    if (!character) return std::nullopt;
+    return character->Color();
+}
+
+void MultiplayerNetworking::IncrementScore(float multiplier) {
+    engine::Log::Warning("A multiplayer basket (multiplier " + std::to_string(multiplier) +
+                         ") without a multiplayer round to score it");
+}
+
+void MultiplayerNetworking::SendSmokeBonusEvent() {
+    if (auto event = SmokeBonusEvent::Create(layer_)) event.Send();
+}
+
+void MultiplayerNetworking::SendDestroyBonusEvent(engine::GameObject& bonus) {
+    if (auto event = DestroyBonusEvent::Create(layer_, layer_.EntityOf(bonus))) event.Send();
+}
+
+void MultiplayerNetworking::SendActivateMultiplayerGamePanel() {
+    if (auto event = ActivateMultiplayerGamePanel::Create(layer_)) event.Send();
+}
+
+void MultiplayerNetworking::SendScaleScene(SceneSizeState sceneSize) {
+    if (auto event = ScaleScene::Create(layer_)) {
+        event.SceneSize(int(sceneSize));
+        event.Send();
+    }
+}
+
+void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entity) {
+    engine::GameObject* object = entity.gameObject();
+    if (!object) return;
+    for (const platform::net::PropertyDesc& p : entity.stateDesc().properties)
+        if (p.kind == platform::net::PropertyKind::Transform) entity.BindTransform(p.name, *object);
+}
+
+platform::net::NetworkEntity* MultiplayerNetworking::OwnCharacter() const {
+    for (platform::net::NetworkEntity* e : layer_.Entities())
+        if (e->IsOwner() && e->templateId() == int(EntityTemplates::Character)) return e;
+    return nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// The desktop QR service on zxing-cpp (the only place that library is used).
+#include "platform/qr/QrCodec.h"
+
+namespace platform {
+
+class ZxingQrCodec : public QrCodec {
+public:
+    std::vector<uint8_t> Encode(std::string_view text, int width, int height) const override;
+    /// Tries cheap reads of a thinned picture first and the full picture last: a phone camera's
+    /// picture is large, and a screen held in front of it usually shows a code with big modules.
+    QrReadResult Decode(const engine::RgbImage& picture) const override;
+};
+
+} // namespace platform

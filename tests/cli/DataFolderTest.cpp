@@ -1,0 +1,185 @@
+// The data folder against files planted by someone else: under every name the game reads or writes, a
+// link to a file elsewhere or a FIFO. A whole game runs on such a folder (the built binary, as a player
+// runs it): the link's target stays untouched, nothing waits on a FIFO, each refusal is one line, and
+// the game plays to its end.
+#include "tests/support/BinaryTest.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::Outcome;
+
+// Every file of the data folder that the game goes on without.
+const std::vector<std::string> SERVICE_FILES = {
+    "crash_session.json",   "notifications.json",    "notifications.json.tmp",
+    "analytics.jsonl",      "crash_analytics.jsonl", "social_activations.jsonl",
+    "dribbix.log",          "leaderboard.sqlite",    "leaderboard.sqlite-wal",
+    "remote_settings.json",
+};
+
+const std::string VICTIM_TEXT = "a file outside the data folder\n";
+
+class DataFolder : public test_support::BinaryTest {
+protected:
+    enum class Plant { Link, Fifo };
+
+    fs::path Data() const { return dir_ / "data"; }
+    fs::path Victim(const std::string& name) const { return dir_ / "victims" / name; }
+
+    void PlantFile(const std::string& name, Plant plant) const {
+        const fs::path at = Data() / name;
+        if (plant == Plant::Link) {
+            fs::create_directories(Victim(name).parent_path());
+            std::ofstream(Victim(name)) << VICTIM_TEXT;
+            fs::create_symlink(Victim(name), at);
+        } else {
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << at;
+        }
+    }
+    // Bounded: a game that waits on a FIFO is stopped and fails the test instead of hanging it.
+    Outcome FreeStyle(const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> args = {
+            "--data-dir", Data().string(), "sim", "freestyle", "--size", "floor", "--ball",
+            "classic",    "--seed",        "3",   "--throws",  "2",      "--log"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunBinary(args, "timeout 60");
+    }
+};
+
+TEST_F(DataFolder, AGameGoesOnWithoutEveryPlantedLinkOrFifoAndTouchesNoTarget) {
+    struct Case {
+        const char* what;
+        Plant plant;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"links", Plant::Link, "is a symbolic link"}, Case{"FIFOs", Plant::Fifo, "is a FIFO"}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        fs::remove_all(dir_ / "victims");
+        fs::create_directories(Data());
+        for (const std::string& name : SERVICE_FILES)
+            PlantFile(name, c.plant);
+
+        const Outcome run = FreeStyle();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& name : SERVICE_FILES) {
+            SCOPED_TRACE(name);
+            const fs::file_status planted = fs::symlink_status(Data() / name);
+            EXPECT_EQ(planted.type(), c.plant == Plant::Link ? fs::file_type::symlink : fs::file_type::fifo);
+            if (c.plant == Plant::Link) {
+                EXPECT_EQ(Read(Victim(name)), VICTIM_TEXT);
+            }
+        }
+        // One line names each refused file. The temporary name is removed rather than refused, and the
+        // journal of the refused leaderboard database is never reached.
+        std::vector<std::string> lines;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+        for (const std::string& name : SERVICE_FILES) {
+            if (name == "notifications.json.tmp" || name == "leaderboard.sqlite-wal") continue;
+            SCOPED_TRACE(name);
+            const std::string path = (Data() / name).string();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        return line.find(path + " ") != std::string::npos &&
+                                               line.find(c.refusal) != std::string::npos;
+                                    }),
+                      1)
+                << run.err;
+        }
+    }
+}
+
+TEST_F(DataFolder, APlantedPreferenceStoreIsRefusedWithAClearMessage) {
+    for (Plant plant : {Plant::Link, Plant::Fifo}) {
+        SCOPED_TRACE(plant == Plant::Link ? "link" : "FIFO");
+        fs::remove_all(Data());
+        fs::remove_all(dir_ / "victims");
+        fs::create_directories(Data());
+        PlantFile("prefs.sqlite", plant);
+        const Outcome run = FreeStyle();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("prefs.sqlite " +
+                               std::string(plant == Plant::Link ? "is a symbolic link" : "is a FIFO")),
+                  std::string::npos)
+            << run.err;
+        if (plant == Plant::Link) {
+            EXPECT_EQ(Read(Victim("prefs.sqlite")), VICTIM_TEXT);
+        }
+    }
+}
+
+TEST_F(DataFolder, SavesThatAStoreRefusesAreToldAndTheHeadlessGameFails) {
+    fs::create_directories(Data());
+    ASSERT_EQ(FreeStyle().exitCode, 0); // a first game writes the store
+    // The store becomes read-only to the game: as root by running it as nobody, else by its mode bits.
+    std::string prefix = "timeout 60";
+    fs::permissions(Data() / "prefs.sqlite",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+        fs::permissions(dir_, fs::perms::all);
+        for (const auto& entry : fs::directory_iterator(Data()))
+            if (entry.path().filename() != "prefs.sqlite") fs::permissions(entry.path(), fs::perms::all);
+        fs::permissions(Data(), fs::perms::all);
+        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const Outcome run = RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor",
+                                   "--ball", "classic", "--seed", "3", "--throws", "2", "--json"},
+                                  prefix);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("error: progress could not be saved in " + (Data() / "prefs.sqlite").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the progress shown was not stored"), std::string::npos) << run.err;
+    EXPECT_NE(Read(Data() / "dribbix.log").find("Toast: Your progress could not be saved."),
+              std::string::npos);
+}
+
+TEST_F(DataFolder, OneGameAtATimeAndAKilledGameLetsGoOfTheFolder) {
+    fs::create_directories(Data());
+    // A long game, started as a player would start it from a second shell.
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string data = Data().string();
+        ::execl(binary_.c_str(), binary_.c_str(), "--data-dir", data.c_str(), "sim", "freestyle", "--size",
+                "floor", "--ball", "classic", "--seed", "3", "--throws", "10000", (char*)nullptr);
+        ::_exit(127);
+    }
+    const std::string holder = std::to_string(first) + " dribbix sim";
+    bool holding = false;
+    for (int i = 0; i < 400 && !holding; ++i) { // at most 20 s
+        holding = Read(Data() / "dribbix.lock").rfind(holder, 0) == 0;
+        if (!holding) ::usleep(50'000);
+    }
+    EXPECT_TRUE(holding);
+
+    const Outcome second = FreeStyle();
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("the data folder " + Data().string() + " is in use by another game (process " +
+                              holder + ")"),
+              std::string::npos)
+        << second.err;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const Outcome after = FreeStyle();
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+} // namespace
