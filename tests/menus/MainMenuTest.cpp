@@ -203,9 +203,7 @@ TEST(MainMenu, TheSizeWindowShowsTheChosenSizeStartingWithTheDefault) {
     auto selected = [&] {
         std::vector<std::string> names;
         for (const char* name : {"TableSizeButton", "FloorSizeButton", "OutdoorSizeButton"})
-            if (game.engine.Find(name)->GetComponent<engine::Image>()->color ==
-                game::SizeChoiceHighlight::SELECTED)
-                names.push_back(name);
+            if (game.engine.Find(name)->GetComponent<engine::WidgetLook>()->selected) names.push_back(name);
         return names;
     };
     EXPECT_EQ(selected(), std::vector<std::string>{"OutdoorSizeButton"});
