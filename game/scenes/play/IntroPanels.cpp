@@ -60,7 +60,8 @@ void AddPlayIntroPanels(engine::Engine& engine) {
             ModelPlacer* placer = controller ? LivePlacer(*controller) : nullptr;
             if (!placer) return;
             placer->FinishPlacement();
-            if (!placer->IsModelPlaced()) return;
+            // A hoop placed again after an AR reset goes straight back to the round.
+            if (!placer->IsModelPlaced() || controller->placingHoopAgain()) return;
             // The ball choice takes the screen: the placing panel and its button would cover its title
             // and the centred ball's name.
             if (!IsMultiplayer(GameStateTracker::gameMode))
