@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and playing Dribbix on Debian.
-#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz
+#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz | format
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
@@ -49,6 +49,16 @@ build_test() {
   ninja -C build/test -j "$(jobs)"
 }
 
+# Our sources must be as the repository's .clang-format lays them out.
+check_format() {
+  local files
+  mapfile -t files < <(git ls-files '*.h' '*.cpp' 2>/dev/null ||
+    find engine platform game apps tests bench -name '*.h' -o -name '*.cpp')
+  clang-format --dry-run --Werror "${files[@]}" ||
+    { echo "format: run clang-format -i on the files above" >&2; return 1; }
+  echo "format: ${#files[@]} files as .clang-format lays them out"
+}
+
 # The code shared between threads, alone under ThreadSanitizer (it cannot share a build with ASan).
 run_tsan() {
   cmake -S "$ROOT/tests/tsan" -B build/tsan -G Ninja >/dev/null
@@ -77,8 +87,9 @@ run_fuzz() { # seconds per target
     mkdir -p "$work"
     [ -d "$seeds" ] || seeds=""
     echo "fuzz: $name for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
+    "$f" -max_total_time="$secs" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
       { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
+    grep -h 'stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^/fuzz: $name /"
   done
 }
 
@@ -89,8 +100,10 @@ case "$cmd" in
   build) build_release ;;
   test)
     deps
+    check_format
     build_test
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
+    build_release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-15}"
     ;;
@@ -110,8 +123,9 @@ case "$cmd" in
     "$ROOT/build/release/bench/dribbix_bench" "$@"
     ;;
   fuzz) deps; run_fuzz "${1:-60}" ;;
+  format) check_format ;;
   *)
-    echo "usage: $0 deps|build|test|play|bench|fuzz" >&2
+    echo "usage: $0 deps|build|test|play|bench|fuzz|format" >&2
     exit 2
     ;;
 esac

@@ -10,13 +10,17 @@ struct AppContext;
 
 /// Registers a subcommand whose callback runs with the prepared context and sets exitCode.
 void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode);
-void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode);
+/// `play`: the game in a window. argv is the whole command line, which the window front end is started
+/// with when it is an executable of its own.
+void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode, char** argv);
 /// `sim adventure|freestyle ...`: one headless game played by a bot, with its summary.
 void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `notifications [--json]`: the scheduled reminders with their local delivery times.
 void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode);
 /// `relay [--listen ADDR:PORT] ...`: the relay sessions meet through; needs no data folder or window.
 void AddRelayCommand(CLI::App& app, int& exitCode);
+/// `netphone` (hidden): one phone of a network session driven on stdin, for multi-process tests.
+void AddNetPhoneCommand(CLI::App& app, int& exitCode);
 /// The `--relay ADDR:PORT` option of the commands that run a game.
 void AddRelayOption(CLI::App& command, AppContext& context);
 

@@ -8,15 +8,20 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/MultiplayerNetworking.h"
+#include "game/multiplayer/NetworkSchema.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/DesktopEngagementServices.h"
-#include "platform/ads/DesktopAdServices.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/device/DesktopDevice.h"
-#include "platform/l10n/DesktopLocalization.h"
-#include "platform/net/RelayAccess.h"
-#include "platform/remote_settings/DesktopRemoteSettings.h"
+#include "platform/desktop/DesktopEngagementServices.h"
+#include "platform/desktop/ads/DesktopAdServices.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/device/DesktopDevice.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
+#include "platform/desktop/net/RelayAccess.h"
+#include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +43,9 @@ struct Game::Services {
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
+    engine::Connection leaderboardScreen;
+    std::unique_ptr<platform::net::SessionLayer> network;
+    std::unique_ptr<game::MultiplayerNetworking> multiplayer;
 };
 
 std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions& options) {
@@ -80,7 +88,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::Localization>(&services.localization);
     services.device = &platform::ProvideDesktopDevice(engine);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
-    platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    auto& engagement =
+        platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
+    // The desktop's leaderboard screen is the game's own "Leaderboard" scene.
+    services.leaderboardScreen = engagement.leaderboard.showRequested.Connect(
+        [&engine] { game::LevelLoader(engine).LoadLeaderboard(); });
     platform::SimulatedAdSettings first, second;
     first.seed = options.seed + FIRST_AD_SEED_OFFSET;
     second.seed = options.seed + SECOND_AD_SEED_OFFSET;
@@ -97,6 +109,17 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     services.relay = std::make_unique<platform::net::RelayAccess>(
         context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
     engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
+    // The session layer runs the game's schema over links to that relay, opened when a session starts.
+    platform::net::SessionLayerSettings network;
+    network.appVersion = engine::Application::version;
+    network.idSeed = options.seed;
+    services.network = std::make_unique<platform::net::SessionLayer>(
+        engine, [relay = services.relay.get()] { return relay->OpenTransport(); }, game::NetworkSchema(),
+        [&engine](int templateId, const glm::vec3& position, const glm::quat& rotation) {
+            return game::SpawnEntityObject(engine, templateId, position, rotation);
+        },
+        network);
+    services.multiplayer = std::make_unique<game::MultiplayerNetworking>(engine, *services.network);
 
     game::RegisterGameScenes(engine);
     game->TellFailedSaves(context.PathInData("prefs.sqlite"));
@@ -115,6 +138,11 @@ void Game::TellFailedSaves(const std::string& prefsPath) {
 }
 
 Game::~Game() {
+    // The session leaves while the engine and its objects still exist.
+    if (services_) {
+        services_->multiplayer.reset();
+        services_->network.reset();
+    }
     engine_.reset(); // components may still write prefs while they are destroyed
     engine::PlayerPrefs::SetStore(nullptr);
     if (logsToDataFolder_) engine::Log::CloseFile();

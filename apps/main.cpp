@@ -21,11 +21,12 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     int exitCode = 0;
-    dribbix::AddPlayCommand(app, context, exitCode);
+    dribbix::AddPlayCommand(app, context, exitCode, argv);
     dribbix::AddSimCommand(app, context, exitCode);
     dribbix::AddPrefsCommand(app, context, exitCode);
     dribbix::AddNotificationsCommand(app, context, exitCode);
     dribbix::AddRelayCommand(app, exitCode);
+    dribbix::AddNetPhoneCommand(app, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;

@@ -1,6 +1,6 @@
 // Reading the session code from the joining phone's camera: 200 seeded pictures of the host's lobby
 // screen (tests/support/QrCameraPictures.h), each decoded once per iteration on this one thread.
-#include "platform/qr/ZxingQrCodec.h"
+#include "platform/desktop/qr/ZxingQrCodec.h"
 #include "tests/support/QrCameraPictures.h"
 
 #include <algorithm>

@@ -7,8 +7,9 @@ Three scenarios, each started from a copy of a prepared data folder:
                the stars are written when the round ends;
   free_style   thirty Free Style throws from the same folder: XP and a new best at every basket.
 A game is deterministic for its seed, so a killed game is the reference game (the same one played to its
-end) cut short. Half the kills fall near the moments the reference game writes (found from its log), the
-others anywhere in its run. After each kill the folder is read with `dribbix prefs dump --json` and:
+end) cut short. Half the kills come within 3 ms after a log line that the game writes just before a
+write to the store (the first start, the round's end, a basket), the others anywhere in its run. After each kill
+the folder is read with `dribbix prefs dump --json` and:
   torn        a value that is damaged (does not unscramble), or a store that does not open;
   lost        a value of the prepared folder that went back (XP, an unlock, stars, the best score);
   half_saved  a result kept in part: for the first start some keys without the others; for a round end
@@ -51,6 +52,8 @@ ROUND_KEYS = ["XP", "SCENE_CLASSIC_TORVEL_UNLOCKED", "SCENE_CLASSIC_SENIOR_STAR_
 PROGRESS_KEYS = ["XP", "SCENE_CLASSIC_SENIOR_UNLOCKED", "SCENE_CLASSIC_STAR_COUNT", "FREE_STYLE_HIGH_SCORE",
                  "SCENE_CLASSIC_TORVEL_UNLOCKED", "SCENE_CLASSIC_SENIOR_STAR_COUNT"]
 RUN_TIMEOUT_S = 60
+# Kills after a marking line fall within this many seconds of it: the write follows the line at once.
+MARK_WINDOW_S = 0.003
 
 
 def run(binary, folder, args):
@@ -123,17 +126,19 @@ class Scenario:
             states.add((xp, best))
         return states
 
-    def kill_time(self, rng):
+    def kill_moment(self, rng):
+        """(n, seconds): kill seconds after the game's n-th marking log line; n = 0: after launch."""
         if self.marks and rng.random() < 0.5:
-            return max(0.0, rng.choice(self.marks) + rng.uniform(-0.03, 0.03))
-        return rng.uniform(0.0, self.length)
+            return rng.randint(1, len(self.marks)), rng.uniform(0.0, MARK_WINDOW_S)
+        return 0, rng.uniform(0.0, self.length)
 
 
 def check(binary, scenario, folder):
-    """The faults found in a killed game's folder: (torn, lost, half_saved)."""
+    """The faults found in a killed game's folder, (torn, lost, half_saved), and whether the kill came
+    after the scenario's write (the first-start table, the round's result, a basket)."""
     values = dump(binary, folder)
     if values is None:
-        return 1, 0, 0
+        return (1, 0, 0), False
     torn = sum(1 for v in values.values() if v == "DAMAGED")
     lost = 0
     for key in PROGRESS_KEYS:
@@ -145,13 +150,16 @@ def check(binary, scenario, folder):
         present = [k for k, v in values.items() if v is not None]
         if present and len(present) != len(values):
             half = 1
+        written = bool(present)
     elif scenario.name == "round_end":
         now = tuple(values.get(k) for k in ROUND_KEYS)
-        if now not in (tuple(scenario.before.get(k) for k in ROUND_KEYS),
-                       tuple(scenario.after.get(k) for k in ROUND_KEYS)):
+        written = now == tuple(scenario.after.get(k) for k in ROUND_KEYS)
+        if not written and now != tuple(scenario.before.get(k) for k in ROUND_KEYS):
             half = 1
     else:
-        if (number(values, "XP"), number(values, "FREE_STYLE_HIGH_SCORE")) not in scenario.valid_free_style:
+        now = (number(values, "XP"), number(values, "FREE_STYLE_HIGH_SCORE"))
+        written = now != (number(scenario.before, "XP"), number(scenario.before, "FREE_STYLE_HIGH_SCORE"))
+        if now not in scenario.valid_free_style:
             half = 1
         # The leaderboards: a prefix of the reference's reports that ends with a whole basket.
         history = board_history(folder)
@@ -160,24 +168,32 @@ def check(binary, scenario, folder):
             half += 1
         elif len(history) < len(reference) and "xp" not in reference[len(history)][0].lower():
             half += 1
-    return torn, lost, half
+    return (torn, lost, half), written
 
 
 def trial(binary, root, scenario, index, rng):
     folder = os.path.join(root, f"trial_{index}")
     if scenario.base:
         shutil.copytree(scenario.base, folder)
-    at = scenario.kill_time(rng)
+    mark, after = scenario.kill_moment(rng)
     proc = subprocess.Popen([binary, "--data-dir", folder] + GAME[scenario.name] + ["--log"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(at)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE if mark else subprocess.DEVNULL)
+    if mark:
+        # The kill follows the game's own progress, whatever the load of the machine.
+        seen = 0
+        while seen < mark:
+            line = proc.stderr.readline()
+            if not line:
+                break
+            seen += MARKS[scenario.name].encode() in line
+    time.sleep(after)
     killed = proc.poll() is None
     if killed:
         proc.send_signal(signal.SIGKILL)
     proc.wait(timeout=RUN_TIMEOUT_S)
-    faults = check(binary, scenario, folder)
+    faults, written = check(binary, scenario, folder)
     shutil.rmtree(folder, ignore_errors=True)
-    return scenario.name, killed, faults
+    return scenario.name, killed and written, faults
 
 
 def main():
@@ -197,16 +213,18 @@ def main():
                      Scenario(binary, root, "free_style", played)]
         rng = random.Random(args.seed)
         plans = [(scenarios[i % 3], i, random.Random(rng.random())) for i in range(args.trials)]
-        totals = {s.name: {"trials": 0, "killed": 0, "torn": 0, "lost": 0, "half_saved": 0} for s in scenarios}
+        # killed_after_write: killed while running, with the scenario's write already on disk.
+        totals = {s.name: {"trials": 0, "killed_after_write": 0, "torn": 0, "lost": 0, "half_saved": 0}
+                  for s in scenarios}
         lock = threading.Lock()
         started = time.monotonic()
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            for done, (name, killed, (torn, lost, half)) in enumerate(
+            for done, (name, killed_after_write, (torn, lost, half)) in enumerate(
                     pool.map(lambda p: trial(binary, root, *p), plans), 1):
                 with lock:
                     t = totals[name]
                     t["trials"] += 1
-                    t["killed"] += int(killed)
+                    t["killed_after_write"] += int(killed_after_write)
                     t["torn"] += torn
                     t["lost"] += lost
                     t["half_saved"] += half

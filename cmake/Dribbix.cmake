@@ -1,27 +1,54 @@
-# Every library of ours is one folder of sources, globbed so that adding a file needs no CMake edit.
+# Every library of ours is one or more folders of sources, globbed so that adding a file needs no CMake
+# edit. A library sees only the folders of the libraries it links: each target gets an include root of its
+# own (build/include/<target>) holding links to its folders, so "game/..." resolves only for targets that
+# link the game library and an include in the wrong direction fails to compile.
 set(DRIBBIX_WARNINGS -Wall -Wextra -Werror)
 # GCC 12 reports false -Wrestrict errors inside std::string's operator+ at -O2 (GCC bug 105329).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND DRIBBIX_WARNINGS -Wno-restrict)
 endif()
 
-function(dribbix_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+# Makes the folders (relative to the project root) includable by target, at the scope given.
+function(dribbix_expose target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(folder ${ARGN})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# dribbix_library(name FOLDERS f... [EXCLUDE regex] [DEPS public...] [PRIVATE_DEPS private...])
+# A static library of the folders' sources, or a header-only one when they hold no source yet. DEPS are
+# what its headers need, PRIVATE_DEPS what only its sources need.
+function(dribbix_library name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(srcs)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
-    # A folder of headers only so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    dribbix_expose(${name} INTERFACE ${ARG_FOLDERS})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  dribbix_expose(${name} PUBLIC ${ARG_FOLDERS})
   target_compile_options(${name} PRIVATE ${DRIBBIX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  add_dependencies(${name} dribbix_include_check)
 endfunction()
 
-# One test binary per folder of tests, registered with CTest case by case.
+# One test binary per folder of tests, registered with CTest case by case. Every test binary may run the
+# built dribbix binary, so it is built after it and told where it is.
 function(dribbix_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -31,6 +58,7 @@ function(dribbix_test name dir)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${DRIBBIX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "DRIBBIX_BINARY=$<TARGET_FILE:dribbix>")
+  target_compile_definitions(${name} PRIVATE DRIBBIX_BINARY_PATH="$<TARGET_FILE:dribbix>")
+  add_dependencies(${name} dribbix)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -2,8 +2,8 @@
 // delivery times, so a player or an engineer can see what will pop up and when.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
-#include "platform/notifications/DesktopLocalClock.h"
-#include "platform/notifications/DesktopLocalNotificationService.h"
+#include "platform/desktop/notifications/DesktopLocalClock.h"
+#include "platform/desktop/notifications/DesktopLocalNotificationService.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -1,5 +1,7 @@
-// `dribbix play`: the game in a desktop window. A build without the window front end runs the
-// start-up flow headless instead: the start scene, then the menu with its first-start table.
+// `dribbix play`: the game in a desktop window. Built into the window front end (dribbix-play) it opens
+// the window; built into dribbix it starts the front end next to it with the same command line, so that
+// dribbix itself never loads the window's libraries. A build without the front end runs the start-up
+// flow headless instead: the start scene, then the menu with its first-start table.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
@@ -12,14 +14,41 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace dribbix {
-#ifndef DRIBBIX_PLAY
+#if defined(DRIBBIX_PLAY_FRONT_END)
+namespace {
+
+// Replaces this process with the front end found next to this executable; returns only when it could
+// not be started.
+int StartFrontEnd(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path frontEnd =
+        (error ? std::filesystem::path(argv[0]) : self).parent_path() / DRIBBIX_PLAY_FRONT_END;
+    std::vector<char*> args;
+    args.push_back(argv[0]); // the name the player typed, for its messages
+    for (char** a = argv + 1; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(frontEnd.c_str(), args.data());
+    std::fprintf(stderr, "error: the window front end %s could not start: %s\n", frontEnd.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+#elif !defined(DRIBBIX_PLAY)
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
@@ -35,9 +64,15 @@ int RunHeadlessStart(AppContext& context) {
 } // namespace
 #endif
 
-void AddPlayCommand(CLI::App& app, AppContext& context, int& exitCode) {
+void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& exitCode,
+                    [[maybe_unused]] char** argv) {
     auto* play = app.add_subcommand("play", "Play the game in a window");
-#ifdef DRIBBIX_PLAY
+#if defined(DRIBBIX_PLAY_FRONT_END)
+    // Everything after `play`, its --help too, is the front end's to read.
+    play->prefix_command();
+    play->set_help_flag();
+    play->callback([&exitCode, argv] { exitCode = StartFrontEnd(argv); });
+#elif defined(DRIBBIX_PLAY)
     struct Args {
         std::string window = "540x1170";
         bool fullScreen = false;

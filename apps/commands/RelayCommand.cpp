@@ -3,7 +3,7 @@
 // out.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
-#include "platform/net/RelayServer.h"
+#include "platform/desktop/net/RelayServer.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -46,6 +46,10 @@ int RunRelay(RelayArgs& args) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
+    if (args.settings.maxSessions * args.settings.maxPeersPerSession > platform::net::MAX_RELAY_PHONES)
+        std::fprintf(
+            stderr, "note: %d sessions of %d phones are more than the %d phones a relay holds at once\n",
+            args.settings.maxSessions, args.settings.maxPeersPerSession, platform::net::MAX_RELAY_PHONES);
     std::printf("listening on %s\n", relay->address().Text().c_str());
     std::fflush(stdout);
     using Clock = std::chrono::steady_clock;

@@ -11,10 +11,10 @@
 #include "engine/ui/UiLayout.h"
 #include "game/ar/PlaneVisualizer.h"
 #include "game/ar/PointCloudDisplay.h"
-#include "platform/ads/DesktopFirstAdNetwork.h"
-#include "platform/ads/DesktopSecondAdNetwork.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/device/DesktopDevice.h"
+#include "platform/desktop/ads/DesktopFirstAdNetwork.h"
+#include "platform/desktop/ads/DesktopSecondAdNetwork.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/device/DesktopDevice.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "apps/play/RoomStage.h"
 
-#include "platform/ar/SimulatedRoom.h"
+#include "platform/desktop/ar/SimulatedRoom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/ScreenUnits.h"
 #include "game/ar/ARTrackingSession.h"
-#include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,19 +5,29 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroying_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_->activeInHierarchy() || !awoken_) return;
     Engine::ReleaseScope scope(engine());
-    if (enabled) engine().ActivateComponent(*this);
-    else engine().DisableComponent(*this, false);
+    if (enabled)
+        engine().ActivateComponent(*this);
+    else
+        engine().DisableComponent(*this, false);
 }
 
 TaskId Component::StartTask(Task task) {
@@ -35,8 +45,12 @@ TaskId Component::StartTask(Task task) {
     return engine().tasks().Start(id_, std::move(task), t.time, t.frameCount);
 }
 
-void Component::StopTask(TaskId id) { engine().tasks().Stop(id); }
-void Component::StopAllTasks() { engine().tasks().StopAll(id_, false); }
+void Component::StopTask(TaskId id) {
+    engine().tasks().Stop(id);
+}
+void Component::StopAllTasks() {
+    engine().tasks().StopAll(id_, false);
+}
 
 TaskId Component::Invoke(std::function<void()> fn, double delaySeconds) {
     if (destroying_) {
@@ -47,7 +61,11 @@ TaskId Component::Invoke(std::function<void()> fn, double delaySeconds) {
     return engine().tasks().Invoke(id_, std::move(fn), delaySeconds, t.time, t.frameCount);
 }
 
-void Component::CancelInvoke(TaskId id) { engine().tasks().Stop(id); }
-void Component::CancelAllInvokes() { engine().tasks().CancelInvokes(id_); }
+void Component::CancelInvoke(TaskId id) {
+    engine().tasks().Stop(id);
+}
+void Component::CancelAllInvokes() {
+    engine().tasks().CancelInvokes(id_);
+}
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Ids.h"
 #include "engine/core/Task.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -42,13 +43,16 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks of the base do nothing but note that the component's class has none of its
+    // own, so the engine stops calling it (an override never calls these).
+    virtual void FixedUpdate() { idleHooks_ |= IDLE_FIXED_UPDATE; }
+    virtual void Update() { idleHooks_ |= IDLE_UPDATE; }
+    virtual void LateUpdate() { idleHooks_ |= IDLE_LATE_UPDATE; }
     virtual void OnDestroy() {}
     /// A solid contact began; collision.collider is the other object's collider.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    /// This object entered a trigger volume, or something entered this object's trigger; other is the other collider.
+    /// This object entered a trigger volume, or something entered this object's trigger; other is the other
+    /// collider.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
     /// Starts a task owned by this component; runs it at once up to its first wait.
@@ -75,6 +79,8 @@ private:
     bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroying_ = false;
     bool awaitingBuild_ = false; // created inside a build scope that has not finished yet
+    static constexpr uint8_t IDLE_FIXED_UPDATE = 1, IDLE_UPDATE = 2, IDLE_LATE_UPDATE = 4;
+    uint8_t idleHooks_ = 0; // per-frame hooks this component's class leaves to the base
 };
 
 } // namespace engine

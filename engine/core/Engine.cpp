@@ -97,6 +97,8 @@ void Engine::Register(Component& c) {
     live_[c.id_] = &c;
     components_.push_back(&c);
     componentsByType_.Add(c);
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->push_back(&c);
     if (buildDepth_ > 0) {
         c.awaitingBuild_ = true;
         builtComponents_.push_back(c.id_);
@@ -353,18 +355,25 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::ForEachLive(void (Component::*hook)()) {
-    size_t count = components_.size();
+void Engine::ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t idleBit) {
+    // By index, and only those there at the start: a hook may add components (they wait a frame).
+    size_t count = list.size();
+    bool foundIdle = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroying_) (c->*hook)();
+        Component* c = list[i];
+        if (!c->started_ || !c->enabledCalled_ || c->destroying_) continue;
+        (c->*hook)();
+        foundIdle = foundIdle || (c->idleHooks_ & idleBit);
     }
+    if (foundIdle) std::erase_if(list, [idleBit](const Component* c) { return c->idleHooks_ & idleBit; });
 }
 
 void Engine::ReleaseDestroyed() {
     if (deadObjects_.empty() && deadComponents_.empty()) return;
     std::erase_if(components_, [](const Component* c) { return c->destroying_; });
     componentsByType_.RemoveIf([](const Component* c) { return c->destroying_; });
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*list, [](const Component* c) { return c->destroying_; });
     std::erase_if(order_, [](const GameObject* o) { return o->destroying_; });
     // Moved out first: a component's destructor may call back into the engine.
     auto components = std::move(deadComponents_);
@@ -395,16 +404,16 @@ void Engine::Step(float dt) {
     while (fixedDt > 0 && time_.fixedTime + fixedDt <= time_.time + 1e-9) {
         time_.fixedTime += fixedDt;
         time_.deltaTime = fixedDt;
-        ForEachLive(&Component::FixedUpdate);
+        ForEachLive(fixedUpdaters_, &Component::FixedUpdate, Component::IDLE_FIXED_UPDATE);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->FixedStep(fixedDt);
         time_.deltaTime = dt;
         RunPendingStarts();
     }
 
-    ForEachLive(&Component::Update);
+    ForEachLive(updaters_, &Component::Update, Component::IDLE_UPDATE);
     tasks_.RunUpdatePhase(time_.time, time_.frameCount);
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(lateUpdaters_, &Component::LateUpdate, Component::IDLE_LATE_UPDATE);
     tasks_.RunEndOfFramePhase(time_.frameCount);
     FlushDestroys();
     ReleaseIfOutermost();

@@ -128,7 +128,9 @@ private:
     void DestroyComponentNow(Component& c);
     void DestroyRoots(bool keepPersistent);
     void RunPendingStarts();
-    void ForEachLive(void (Component::*hook)());
+    /// Calls the hook on every started, enabled, live component of the list, in creation order; drops
+    /// from the list the components whose class turned out to have no hook of its own (idleBit).
+    void ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t idleBit);
     void FlushDestroys();
     void DoLoadScene(const std::string& name);
     void ReleaseDestroyed();
@@ -163,6 +165,8 @@ private:
     std::vector<GameObject*> order_;      // creation order; destroyed ones leave when released
     std::vector<Component*> components_;  // creation order; destroyed ones leave when released
     ComponentTypeIndex componentsByType_; // the same components, by type, for the look-ups
+    // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     // Destroyed but not yet released (see ReleaseScope).
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

@@ -51,7 +51,8 @@ public:
 
     int ConnectedCount() const {
         int n = 0;
-        for (auto& e : slots_) n += *e.live ? 1 : 0;
+        for (auto& e : slots_)
+            n += *e.live ? 1 : 0;
         return n;
     }
 

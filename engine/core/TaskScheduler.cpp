@@ -36,7 +36,8 @@ TaskId TaskScheduler::Start(ObjectId owner, Task task, double now, int64_t frame
     return finished ? 0 : id;
 }
 
-TaskId TaskScheduler::Invoke(ObjectId owner, std::function<void()> fn, double delay, double now, int64_t frame) {
+TaskId TaskScheduler::Invoke(ObjectId owner, std::function<void()> fn, double delay, double now,
+                             int64_t frame) {
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
     entry->owner = owner;
@@ -87,7 +88,8 @@ bool TaskScheduler::IsRunning(TaskId id) const {
 
 int TaskScheduler::Count(ObjectId owner) const {
     int n = 0;
-    for (auto& e : entries_) n += (e->owner == owner && !e->dead) ? 1 : 0;
+    for (auto& e : entries_)
+        n += (e->owner == owner && !e->dead) ? 1 : 0;
     return n;
 }
 
@@ -123,10 +125,17 @@ void TaskScheduler::RunUpdatePhase(double now, int64_t frame) {
         if (e->dead || e->running || e->suspendedFrame >= frame) continue;
         bool due = false;
         switch (e->kind) {
-        case detail::WaitKind::Seconds: due = now + 1e-9 >= e->wakeTime; break;
-        case detail::WaitKind::NextFrame: due = true; break;
-        case detail::WaitKind::Until: due = !e->condition || e->condition(); break;
-        case detail::WaitKind::EndOfFrame: break;
+        case detail::WaitKind::Seconds:
+            due = now + 1e-9 >= e->wakeTime;
+            break;
+        case detail::WaitKind::NextFrame:
+            due = true;
+            break;
+        case detail::WaitKind::Until:
+            due = !e->condition || e->condition();
+            break;
+        case detail::WaitKind::EndOfFrame:
+            break;
         }
         if (!due || e->dead) continue;
         if (e->invoke) {
@@ -156,7 +165,8 @@ void TaskScheduler::RunEndOfFramePhase(int64_t frame) {
 
 namespace detail {
 
-void SuspendCurrentTask(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> pred) {
+void SuspendCurrentTask(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                        std::function<bool()> pred) {
     assert(!tRunning.empty() && "a task waited outside the engine's scheduler");
     if (tRunning.empty()) return;
     auto [scheduler, raw] = tRunning.back();

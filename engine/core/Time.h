@@ -5,11 +5,11 @@ namespace engine {
 
 /// Frame clock of one Engine. All values in seconds of game time.
 struct Time {
-    double time = 0;              ///< game time at the start of this frame
-    float deltaTime = 0;          ///< duration of this frame (the fixed step inside FixedUpdate)
-    float fixedDeltaTime = 0.02f; ///< physics step
-    double fixedTime = 0;         ///< game time of the last physics step
-    int64_t frameCount = 0;       ///< frames stepped so far, this one included
+    double time = 0;               ///< game time at the start of this frame
+    float deltaTime = 0;           ///< duration of this frame (the fixed step inside FixedUpdate)
+    float fixedDeltaTime = 0.02f;  ///< physics step
+    double fixedTime = 0;          ///< game time of the last physics step
+    int64_t frameCount = 0;        ///< frames stepped so far, this one included
     float maximumDeltaTime = 0.1f; ///< a longer frame (a stall) is clamped to this
     /// Frames per second the platform aims for; 0 for its own default.
     int targetFrameRate = 0;

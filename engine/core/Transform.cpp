@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -11,11 +12,41 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+// Bit for bit, so that a value that only compares equal (0 and -0) still makes the matrix again.
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Matrices are made on the main loop only; the count runs over every transform of the process.
+uint64_t lastGeneration = 0;
+
+} // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
+    const Transform* p = parent();
+    const glm::mat4* parentMatrix = p ? &p->WorldMatrix() : nullptr;
+    const uint64_t parentGeneration = p ? p->world_.generation : 0;
+    WorldCache& c = world_;
+    if (c.generation != 0 && c.parent == p && c.parentGeneration == parentGeneration &&
+        SameBits(c.position, localPosition) && SameBits(c.rotation, localRotation) &&
+        SameBits(c.scale, localScale))
+        return c.matrix;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                            glm::scale(glm::mat4(1.0f), localScale);
+    c.matrix = parentMatrix ? *parentMatrix * local : local;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = p;
+    c.parentGeneration = parentGeneration;
+    c.generation = ++lastGeneration;
+    return c.matrix;
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    if (Transform* p = parent()) return p->LocalToWorld() * local;
-    return local;
+    return WorldMatrix();
 }
 
 glm::vec3 Transform::position() const {
@@ -24,8 +55,10 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    if (Transform* p = parent()) localPosition = p->InverseTransformPoint(world);
-    else localPosition = world;
+    if (Transform* p = parent())
+        localPosition = p->InverseTransformPoint(world);
+    else
+        localPosition = world;
 }
 
 glm::quat Transform::rotation() const {
@@ -34,8 +67,10 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    if (Transform* p = parent()) localRotation = glm::inverse(p->rotation()) * world;
-    else localRotation = world;
+    if (Transform* p = parent())
+        localRotation = glm::inverse(p->rotation()) * world;
+    else
+        localRotation = world;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. World values are derived
-// on demand from the parent chain; nothing is cached, so a moved parent is seen at once.
+// on demand from the parent chain. The local-to-world matrix is remembered together with what it was
+// made from (the local values, the parent and the parent's matrix) and made again as soon as any of them
+// differs, so a moved parent is seen at once and the matrix is the one the chain gives.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -40,7 +43,20 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
 private:
+    // The last local-to-world matrix and what it came from; generation numbers the matrices made by all
+    // transforms, so a child notices that its parent's matrix was made again.
+    struct WorldCache {
+        glm::vec3 position{0.0f}, scale{0.0f};
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        const Transform* parent = nullptr;
+        uint64_t parentGeneration = 0;
+        uint64_t generation = 0; // 0: not made yet
+        glm::mat4 matrix{1.0f};
+    };
+    const glm::mat4& WorldMatrix() const;
+
     GameObject& owner_;
+    mutable WorldCache world_;
 };
 
 } // namespace engine

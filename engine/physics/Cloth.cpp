@@ -15,8 +15,8 @@ namespace {
 constexpr int SOLVER_PASSES = 4;
 // A cloth whose particles all moved less than this in a step (metres) for QUIET_STEPS steps in a row is
 // laid to rest; a pinned particle held that far from its place wakes it.
-constexpr float REST_MOVE = 1e-5f;
-constexpr int QUIET_STEPS = 25;
+constexpr float REST_MOVE = 1e-4f;
+constexpr int QUIET_STEPS = 10;
 // A sphere collider wakes a resting cloth within this many of the cloth's own radii of its surface, so a
 // fast ball is met a step or two before it arrives.
 constexpr float WAKE_RADII = 2.0f;
@@ -56,6 +56,7 @@ void Cloth::ResetToPose() {
 
     // Stretch (neighbours), shear (diagonals) and bend (two apart) links.
     links_.clear();
+    restLengths_.clear();
     auto link = [&](int r0, int c0, int r1, int c1) {
         if (r1 < 0 || r1 >= rows) return;
         if (tube)
@@ -167,7 +168,14 @@ void Cloth::Step(float dt) {
 
 void Cloth::SolveLinks(const glm::vec3& scale) {
     const float k = std::clamp(stiffness, 0.0f, 1.0f);
-    for (const Link& l : links_) {
+    if (scale != restScale_ || restLengths_.size() != links_.size()) {
+        restLengths_.clear();
+        for (const Link& l : links_)
+            restLengths_.push_back(glm::length(l.restDelta * scale));
+        restScale_ = scale;
+    }
+    for (size_t i = 0; i < links_.size(); ++i) {
+        const Link& l = links_[i];
         glm::vec3& pa = vertices_[size_t(l.a)];
         glm::vec3& pb = vertices_[size_t(l.b)];
         const bool fixedA = pinned_[size_t(l.a)], fixedB = pinned_[size_t(l.b)];
@@ -175,7 +183,7 @@ void Cloth::SolveLinks(const glm::vec3& scale) {
         const glm::vec3 delta = pb - pa;
         const float length = glm::length(delta);
         if (length < 1e-9f) continue;
-        const float restLength = glm::length(l.restDelta * scale);
+        const float restLength = restLengths_[i];
         const glm::vec3 correction = delta * (k * (length - restLength) / length);
         if (fixedA)
             pb -= correction;

@@ -243,6 +243,8 @@ private:
     std::vector<glm::vec3> rest_; // local
     std::vector<bool> pinned_;
     std::vector<Link> links_;
+    std::vector<float> restLengths_; // of the links at restScale_, the world scale they were worked out for
+    glm::vec3 restScale_{0.0f};
     Random random_;
     bool seeded_ = false;
     bool resting_ = false;

@@ -138,12 +138,15 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
                 const btTransform from = start * m->inBody;
                 const btTransform to = end * m->inBody;
                 const Pair key{t->id, m->id};
-                // Bullet's contact test only where the cheap one cannot tell.
-                Overlap overlap =
-                    m->desc.kind == ShapeKind::Sphere
-                        ? SphereOverlap(t->desc, margin, volumePose, ToGlm(to.getOrigin()), m->desc.dims.x)
-                    : CannotTouch(t->desc, volumePose, ColliderBounds(m->desc, to)) ? Overlap::No
-                                                                                    : Overlap::Unsure;
+                // Bullet's contact test and sweep only where the cheap tests cannot tell: first whether
+                // anything of the collider's path came near, then where it ended.
+                const bool clear = CannotTouch(t->desc, volumePose, SweptColliderBounds(m->desc, from, to));
+                Overlap overlap = Overlap::No;
+                if (!clear && m->desc.kind == ShapeKind::Sphere)
+                    overlap =
+                        SphereOverlap(t->desc, margin, volumePose, ToGlm(to.getOrigin()), m->desc.dims.x);
+                else if (!clear && !CannotTouch(t->desc, volumePose, ColliderBounds(m->desc, to)))
+                    overlap = Overlap::Unsure;
                 if (overlap == Overlap::Unsure) {
                     btCollisionObject probe;
                     probe.setCollisionShape(m->shape.get());
@@ -158,7 +161,7 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
                 if (insideTrigger.contains(key)) continue;
                 // The sweep tells when in the step it entered, or that it went through.
                 FirstTouch sweep;
-                if (overlapping || !CannotTouch(t->desc, volumePose, SweptColliderBounds(m->desc, from, to)))
+                if (overlapping || !clear)
                     btCollisionWorld::objectQuerySingle(m->shape.get(), from, to, t->object.get(),
                                                         t->shape.get(), volumePose, sweep, 0);
                 const bool crossed = sweep.hasHit();

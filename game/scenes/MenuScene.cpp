@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/ARSystemObjects.h"
@@ -52,8 +53,13 @@ engine::GameObject& MainButtonPanel(engine::Engine& engine, engine::GameObject& 
     ActionButton(engine, panel, "MultiplayerButton", "multiplayer", {0.0f, 0.42f}, {1.0f, 0.6f}, [menu] {
         if (auto* m = menu.get()) m->OpenMultiplayerPanel();
     });
-    ActionButton(engine, panel, "LeaderboardButton", "leaderboard", {0.0f, 0.22f}, {1.0f, 0.4f}, [menu] {
-        if (auto* m = menu.get()) m->LoadLeaderBoardScene();
+    // Signs in first when needed; the platform then shows its leaderboards (on the desktop, the
+    // "Leaderboard" scene).
+    ActionButton(engine, panel, "LeaderboardButton", "leaderboard", {0.0f, 0.22f}, {1.0f, 0.4f}, [&engine] {
+        if (auto* handler = engine.FindObjectOfType<LeaderboardServiceHandler>())
+            handler->SignAndShowLeaderboards();
+        else
+            engine::Log::Warning("No leaderboard handler in the menu");
     });
     ActionButton(engine, panel, "OptionsButton", "options", {0.0f, 0.02f}, {1.0f, 0.2f}, [options] {
         if (auto* o = options.get()) o->SetActive(true);

@@ -16,11 +16,15 @@ engine::GameObject& PlaySceneCanvas(engine::Engine& engine) {
 
 void BuildPlayScene(engine::Engine& engine) {
     PlaySceneCanvas(engine);
+    AddPlayGameModeController(engine);
     AddPlayArRoots(engine);
     AddPlayPlacement(engine);
     AddPlayThrower(engine);
     AddPlayThrowSlider(engine);
     AddLevelDeterminer(engine);
+    // Here as well as in the menu: remote updates that arrive during play reach the level table, and a
+    // headless run, which leaves the menu within its 2 s wait, still reads the remote values.
+    AddRemoteGameDataUpdater(engine);
     AddPlayAdventurePanels(engine);
     AddPlayFreeStylePanels(engine);
     AddPlayBonusAnimations(engine);

@@ -15,6 +15,11 @@ inline constexpr const char* PLAY_CANVAS = "PlayCanvas";
 /// The play scene's canvas, created (with its Canvas) when the scene has none yet.
 engine::GameObject& PlaySceneCanvas(engine::Engine& engine);
 
+/// Parent of the play scene's multiplayer objects, switched on only in multiplayer.
+inline constexpr const char* MULTI_PLAYER_KIT = "MultiPlayerKit";
+/// The mode's set-up of the scene: the hidden multiplayer kit, on in multiplayer; in single player a
+/// network session left over from an earlier game is shut down.
+void AddPlayGameModeController(engine::Engine& engine);
 /// The ARCore and ARKit roots with their cameras, the AR system selector and the session-health
 /// controller; persistent, a copy from a later load removes itself.
 void AddPlayArRoots(engine::Engine& engine);

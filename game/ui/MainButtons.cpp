@@ -4,9 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/ar/ARSystemSelector.h"
 #include "game/core/GameStateTracker.h"
-#include "game/core/LevelLoader.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/core/SceneNames.h"
 
 namespace game {
 namespace {
@@ -63,10 +61,6 @@ void MainButtons::OpenMultiplayerPanel() {
 void MainButtons::CloseSingleInfo() {
     SetShown(singleplayerInfo, false);
     OpenAdventurePanel();
-}
-
-void MainButtons::LoadLeaderBoardScene() {
-    LevelLoader(engine()).LoadScene(SceneNames::LEADERBOARD);
 }
 
 void MainButtons::WelcomeClose() {

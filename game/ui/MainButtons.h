@@ -33,7 +33,6 @@ public:
     void OpenMultiplayerPanel();
     /// Hides the single-player information panel and opens the Adventure level list.
     void CloseSingleInfo();
-    void LoadLeaderBoardScene();
     /// Remembers that the welcome message was closed and starts the AR system.
     void WelcomeClose();
 };

@@ -64,6 +64,8 @@ public:
     virtual int loadedScene() const = 0;
 
     // --- entities -------------------------------------------------------------------------------
+    // An entity pointer stays valid until the end of the frame in which the entity detaches (keep the
+    // network id across frames and look it up with FindEntity).
     /// Creates the template's object at the pose (world space) on every phone, owned by this one. This
     /// phone's entity, attached at once; null (logged) without a session or for an unknown template.
     virtual NetworkEntity* Instantiate(TemplateId templateId, const glm::vec3& position,

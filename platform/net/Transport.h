@@ -41,7 +41,7 @@ enum class TransportEventKind : std::uint8_t {
     SessionJoined,       ///< JoinSession succeeded; peer is this phone's own id
     SessionJoinFailed,   ///< JoinSession refused or unknown (reason)
     PeerJoined,          ///< host only: a client entered the session (peer)
-    PeerLeft,            ///< host only: a client left or timed out (peer, reason)
+    PeerLeft,            ///< host only: a client left, timed out or was kicked (peer, reason)
     SessionClosed,       ///< client only: the session ended (reason: host left, kicked, idle...)
     Received,            ///< a datagram (peer = sender, delivery, data)
 };
@@ -70,7 +70,8 @@ public:
     /// Sends one datagram: a client sends only to HOST_PEER, the host to one of its clients.
     /// Datagrams over MaxDatagramBytes() are refused (returns false) and never fragmented.
     virtual bool Send(PeerId to, Delivery delivery, std::span<const std::uint8_t> bytes) = 0;
-    /// Host only: removes a client from the session with a reason it is told.
+    /// Host only: removes a client from the session with a reason it is told; sends to it fail at once
+    /// and PeerLeft follows as for any client leaving.
     virtual void Kick(PeerId peer, const std::string& reason) = 0;
     /// Leaves the session (a host's leaving closes it for every client) and the relay.
     virtual void Leave() = 0;

@@ -9,8 +9,8 @@
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/scenes/ARSystemObjects.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/device/DesktopDevice.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/device/DesktopDevice.h"
 #include "tests/ar/ARTestPoses.h"
 #include "tests/support/QuickARSettings.h"
 

@@ -2,7 +2,7 @@
 // each session's own tracking frame, and cloud anchors answered on a later frame.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "tests/ar/ARTestPoses.h"
 
 #include <algorithm>

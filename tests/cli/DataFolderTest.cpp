@@ -75,6 +75,9 @@ TEST_F(DataFolder, AGameGoesOnWithoutEveryPlantedLinkOrFifoAndTouchesNoTarget) {
 
         const Outcome run = FreeStyle();
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Outcome listed = RunBinary({"--data-dir", Data().string(), "notifications"}, "timeout 60");
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_NE(listed.out.find("No notifications scheduled"), std::string::npos) << listed.out;
         for (const std::string& name : SERVICE_FILES) {
             SCOPED_TRACE(name);
             const fs::file_status planted = fs::symlink_status(Data() / name);
@@ -121,6 +124,31 @@ TEST_F(DataFolder, APlantedPreferenceStoreIsRefusedWithAClearMessage) {
             EXPECT_EQ(Read(Victim("prefs.sqlite")), VICTIM_TEXT);
         }
     }
+}
+
+TEST_F(DataFolder, ANotificationsFileItMayNotReadIsLeftAsItIs) {
+    fs::create_directories(Data());
+    const std::string text = R"({"version":1,"scheduled":[]})";
+    std::ofstream(Data() / "notifications.json") << text;
+    fs::permissions(Data() / "notifications.json", fs::perms::none);
+    // Root reads any file, so the game runs as nobody in a folder open to it.
+    std::string prefix = "timeout 60";
+    if (::geteuid() == 0) {
+        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(Data(), fs::perms::all);
+        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const Outcome run = RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor",
+                                   "--ball", "classic", "--seed", "3", "--throws", "2", "--log"},
+                                  prefix);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("notifications.json not used (cannot be opened: Permission denied)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("is damaged"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Data() / "notifications.json.damaged"));
+    fs::permissions(Data() / "notifications.json", fs::perms::owner_read);
+    EXPECT_EQ(Read(Data() / "notifications.json"), text);
 }
 
 TEST_F(DataFolder, SavesThatAStoreRefusesAreToldAndTheHeadlessGameFails) {

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,48 @@ TEST(Transform, ChildOfATurnedScaledParentHasTheExpectedWorldPose) {
     EXPECT_ROTATION_NEAR(rim.transform().rotation(), Turn(180, {0, 1, 0}));
     EXPECT_VEC3_NEAR(rim.transform().forward(), glm::vec3(0, 0, -1));
     EXPECT_VEC3_NEAR(rim.transform().lossyScale(), glm::vec3(2.0f));
+}
+
+// The world matrix is remembered between calls; every change anywhere up the chain is seen at the next
+// look, exactly as a matrix made afresh from the chain.
+TEST(Transform, AChangeUpTheChainIsSeenAtOnce) {
+    Engine e;
+    GameObject& top = e.CreateObject("top");
+    GameObject& middle = e.CreateObject("middle", &top);
+    GameObject& leaf = e.CreateObject("leaf", &middle);
+    GameObject& elsewhere = e.CreateObject("elsewhere");
+    elsewhere.transform().localPosition = {0, 0, 5};
+    leaf.transform().localPosition = {1, 0, 0};
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec3 leafAt;
+    };
+    const std::vector<Case> cases = {
+        {"the top moves",
+         [&] {
+             top.transform().localPosition = {0, 2, 0};
+         },
+         {1, 2, 0}},
+        {"the middle turns",
+         [&] {
+             middle.transform().localRotation = Turn(90, {0, 1, 0});
+         },
+         {0, 2, -1}},
+        {"the top grows", [&] { top.transform().localScale = glm::vec3(2.0f); }, {0, 2, -2}},
+        {"the leaf itself moves",
+         [&] {
+             leaf.transform().localPosition = {0, 1, 0};
+         },
+         {0, 4, 0}},
+        {"the middle goes under another parent", [&] { middle.SetParent(&elsewhere, false); }, {0, 1, 5}},
+    };
+    (void)leaf.transform().position(); // remembered before the first change
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_VEC3_NEAR(leaf.transform().position(), c.leafAt);
+    }
 }
 
 TEST(Transform, WorldAndLocalValuesRoundTrip) {

@@ -24,9 +24,9 @@ inline const std::string& Folder() {
         return pattern;
     }();
     static const bool removedAtExit = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    }) == 0;
+                                          std::error_code ec;
+                                          std::filesystem::remove_all(Folder(), ec);
+                                      }) == 0;
     (void)removedAtExit;
     return folder;
 }

@@ -1,6 +1,6 @@
 // Any bytes as leaderboard.sqlite: the desktop leaderboards open it or refuse it, and every read and
 // report on it ends cleanly.
-#include "platform/leaderboard/DesktopLeaderboardService.h"
+#include "platform/desktop/leaderboard/DesktopLeaderboardService.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

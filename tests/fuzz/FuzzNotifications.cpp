@@ -1,6 +1,6 @@
 // Any bytes as notifications.json: the service keeps what it can read, moves a damaged file aside
 // before it writes, and what it writes reads back whole.
-#include "platform/notifications/DesktopLocalNotificationService.h"
+#include "platform/desktop/notifications/DesktopLocalNotificationService.h"
 #include "platform/notifications/LocalClock.h"
 #include "tests/fuzz/FuzzFolder.h"
 

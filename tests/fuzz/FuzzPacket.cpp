@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/SessionLayer.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,16 +47,17 @@ struct Host {
     QueuedTransport* transport = nullptr;
     std::unique_ptr<SessionLayer> layer;
     Host() {
-        auto link = std::make_unique<QueuedTransport>();
-        transport = link.get();
-        layer = std::make_unique<SessionLayer>(engine, std::move(link), game::NetworkSchema(),
-                                               [this](TemplateId id, const glm::vec3& p, const glm::quat& r) {
-                                                   engine::GameObject& o = engine.CreateObject(
-                                                       std::string(game::EntityTemplateName(id)));
-                                                   o.transform().localPosition = p;
-                                                   o.transform().localRotation = r;
-                                                   return &o;
-                                               });
+        auto link = std::make_shared<std::unique_ptr<QueuedTransport>>(std::make_unique<QueuedTransport>());
+        transport = link->get();
+        layer = std::make_unique<SessionLayer>(
+            engine, [link]() -> std::unique_ptr<Transport> { return std::move(*link); },
+            game::NetworkSchema(),
+            [this](TemplateId id, const glm::vec3& p, const glm::quat& r) {
+                engine::GameObject& o = engine.CreateObject(std::string(game::EntityTemplateName(id)));
+                o.transform().localPosition = p;
+                o.transform().localRotation = r;
+                return &o;
+            });
         layer->StartServer();
         engine.Step(0.02f);
         layer->SetServerSessionName("fuzz");

@@ -1,7 +1,7 @@
 // Feeds arbitrary packets to the relay protocol's decoder: hostile bytes must be refused cleanly, and
 // whatever decodes must encode back to exactly the same bytes (one canonical form per message), so the
 // relay and the phones can never read one message two ways.
-#include "platform/net/relay/RelayProtocol.h"
+#include "platform/desktop/net/relay/RelayProtocol.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as remote_settings.json: a file is either used whole or not at all, and every value read
 // stays within the bounds the game relies on.
-#include "platform/remote_settings/DesktopRemoteSettings.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 #include <cmath>

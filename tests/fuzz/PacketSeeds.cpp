@@ -1,7 +1,7 @@
 // Writes the packet fuzzer's seed corpus, made by the encoder: one file per representative datagram.
 //   packet_seeds DIR
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 
 #include <cstdio>
 #include <fstream>

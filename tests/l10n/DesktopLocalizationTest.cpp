@@ -1,11 +1,11 @@
 // The desktop localisation table: the language chosen by the setting or the locale, the complete German
 // list, and a missing key shown as itself with one warning.
-#include "platform/l10n/DesktopLocalization.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/modes/Hints.h"
 #include "game/services/TextLocalizer.h"
-#include "platform/l10n/DesktopTexts.h"
+#include "platform/desktop/l10n/DesktopTexts.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,7 +2,7 @@
 // language has every English key).
 #include "engine/core/Log.h"
 #include "game/services/TextLocalizer.h"
-#include "platform/l10n/DesktopTexts.h"
+#include "platform/desktop/l10n/DesktopTexts.h"
 #include "tests/menus/MenuTestGame.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // never answered at all.
 #include "tests/modes/RoundFixture.h"
 
-#include "platform/ads/DesktopAdServices.h"
+#include "platform/desktop/ads/DesktopAdServices.h"
 
 namespace modes_test {
 namespace {

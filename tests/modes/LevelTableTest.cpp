@@ -3,6 +3,8 @@
 #include "tests/modes/RoundFixture.h"
 
 #include "game/core/LevelLoader.h"
+#include "game/core/SceneNames.h"
+#include "game/scenes/GameScenes.h"
 #include "game/services/RemoteGameDataUpdater.h"
 #include "platform/remote_settings/RemoteSettings.h"
 
@@ -159,6 +161,23 @@ TEST_F(RemoteGameDataTest, RemoteValuesReachTheTableAndLaterUpdatesFollow) {
     remote.updated.Emit();
     EXPECT_EQ(table->levelsScore[LevelNames::LEVEL_CLASSIC_SENIOR], 170);
     EXPECT_EQ(game::AdSwitch, 0);
+}
+
+TEST_F(RemoteGameDataTest, ThePlaySceneReadsTheValuesAndFollowsUpdatesDuringPlay) {
+    engine.ProvideService<platform::RemoteSettings>(&remote);
+    game::RegisterGameScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(game::SceneNames::MENU));
+    engine.Run(0.5); // left before the menu's updater reads anything
+    ASSERT_TRUE(engine.LoadSceneNow(game::SceneNames::LEVEL_CLASSIC));
+    engine.Run(2.1);
+    EXPECT_EQ(game::AdSwitch, 1);
+    EXPECT_EQ(Round::VIDEO_AD_SCORE_RATIO, 0.8f);
+
+    remote.values = {{"LEVEL_CLASSIC_SENIOR", 170}};
+    remote.updated.Emit();
+    auto* levels = engine.FindObjectOfType<game::LevelDeterminer>(true);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->levelsScore[LevelNames::LEVEL_CLASSIC_SENIOR], 170);
 }
 
 TEST_F(RemoteGameDataTest, WithoutALevelTableNothingIsRead) {

@@ -17,7 +17,7 @@
 #include "game/services/SecondNetworkRewardedVideoHandler.h"
 #include "game/shot/Player.h"
 #include "platform/analytics/AnalyticsService.h"
-#include "platform/l10n/DesktopLocalization.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "tests/core/PrefsTestStore.h"
 #include "tests/support/ScreenTaps.h"

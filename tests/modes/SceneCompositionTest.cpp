@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "game/core/SceneGameModeController.h"
 #include "game/core/SceneNames.h"
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/FreeStyleGamePlayController.h"
@@ -70,6 +71,33 @@ TEST(SceneCompositionTest, MenuAndPlaySceneShareOneLevelTable) {
         EXPECT_NE(engine.FindObjectOfType<game::BonusAnimationsController>(), nullptr);
         for (const char* hidden : {"SuccessPanel", "FailPanel", "VideoPanel", "AdventureIntroPanel"})
             EXPECT_EQ(engine.Find(hidden), nullptr) << hidden;
+    }
+    game::GameStateTracker::Reset();
+    engine::Log::SetStderr(true);
+}
+
+TEST(SceneCompositionTest, ThePlaySceneSwitchesItsMultiplayerKitByMode) {
+    ActivePrefStore prefs;
+    engine::Log::SetStderr(false);
+    const struct {
+        game::GameMode mode;
+        bool kitOn;
+    } cases[] = {{game::GameMode::Adventure, false},
+                 {game::GameMode::FreeStyle, false},
+                 {game::GameMode::Server, true},
+                 {game::GameMode::Client, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        game::GameStateTracker::Reset();
+        game::GameStateTracker::gameMode = c.mode;
+        engine::Engine engine;
+        game::RegisterGameScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow(game::SceneNames::LEVEL_CLASSIC));
+        engine.Step(engine.fixedFrameTime);
+        auto* controller = engine.FindObjectOfType<game::SceneGameModeController>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(controller->multiPlayerKit);
+        EXPECT_EQ(controller->multiPlayerKit->activeSelf(), c.kitOn);
     }
     game::GameStateTracker::Reset();
     engine::Log::SetStderr(true);

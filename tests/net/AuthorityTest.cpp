@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkStates.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 #include "tests/net/NetPhones.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkListeners.h"
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/MemoryHub.h"
-#include "platform/net/SessionLayer.h"
+#include "platform/desktop/net/MemoryHub.h"
+#include "platform/desktop/net/SessionLayer.h"
 
 #include <functional>
 #include <memory>
@@ -57,7 +57,7 @@ struct Phone {
         engine.DontDestroyOnLoad(root);
         heard = &root.AddComponent<Heard>();
         layer = std::make_unique<SessionLayer>(
-            engine, hub.CreateTransport(), schema,
+            engine, [&hub] { return hub.CreateTransport(); }, schema,
             [this](TemplateId id, const glm::vec3& position, const glm::quat& rotation) {
                 engine::GameObject& o = engine.CreateObject(std::string(game::EntityTemplateName(id)));
                 o.transform().localPosition = position;

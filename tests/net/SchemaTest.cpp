@@ -113,6 +113,24 @@ TEST(SchemaTest, CallbacksRunAfterTheStepOnEveryPhoneAndOnlyForRealChanges) {
     EXPECT_EQ(log.Count("belongs to another phone"), 1);
 }
 
+TEST(SchemaTest, AStateTakenAgainFromItsPoolStartsFresh) {
+    Pair s;
+    NetworkEntity* first = Make(s.host, EntityTemplates::Classic);
+    int calls = 0;
+    first->AddCallback(BallState::Property::ComboCount, [&] { ++calls; });
+    BallState::Of(first)->ComboCount(5);
+    s.phones.Step();
+    s.host.layer->Detach(*first);
+    s.phones.Step();
+    NetworkEntity* second = Make(s.host, EntityTemplates::Fury); // another ball, the same state
+    EXPECT_EQ(second->templateId(), int(EntityTemplates::Fury));
+    EXPECT_EQ(BallState::Of(second)->ComboCount(), 0);
+    BallState::Of(second)->ComboCount(2);
+    s.phones.Step();
+    EXPECT_EQ(calls, 1); // the first ball's callback went with it
+    EXPECT_TRUE(second->IsAttached());
+}
+
 TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchanged) {
     Pair s;
     NetworkEntity* self = Make(s.host, EntityTemplates::Self);
@@ -141,6 +159,30 @@ TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchange
     }
     EXPECT_EQ(remoteBall->BallTransform().position, glm::vec3(0.123456f, 1.0f, 2.0f));
     EXPECT_EQ(remoteAnchor->AnchorTransform(), anchorPose);
+}
+
+TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetArrivesWhole) {
+    Pair s;
+    auto character = Character::Of(Make(s.host, EntityTemplates::Character));
+    auto anchor = AnchorState::Of(Make(s.host, EntityTemplates::CloudAnchor));
+    // Two 64-byte texts take more than one packet's 512 bits; a 128-byte anchor id alone does too.
+    character->Name(std::string(70, 'n'));
+    character->Version(std::string(64, 'v'));
+    character->Score(3);
+    anchor->AnchorCloudid(std::string(130, 'c'));
+    EXPECT_EQ(character->Name(), std::string(64, 'n'));
+    EXPECT_EQ(anchor->AnchorCloudid(), std::string(128, 'c'));
+    auto remote = Character::Of(s.OnClient(&character->entity()));
+    auto remoteAnchor = AnchorState::Of(s.OnClient(&anchor->entity()));
+    ASSERT_TRUE(s.phones.RunUntil([&] {
+        return remote->Version() == std::string(64, 'v') && remoteAnchor->AnchorCloudid().size() == 128;
+    }));
+    EXPECT_EQ(remote->Name(), std::string(64, 'n'));
+    EXPECT_EQ(remote->Score(), 3);
+
+    character->Name("Zoë"); // bytes outside ASCII become '?'
+    EXPECT_EQ(character->Name(), "Zo??");
+    ASSERT_TRUE(s.phones.RunUntil([&] { return remote->Name() == "Zo??"; }));
 }
 
 TEST(SchemaTest, AReceivedPoseBlendsOverATickAndAJumpBeyondTheSnapDistanceShowsAtOnce) {

@@ -1,7 +1,7 @@
 // The wire format: every message survives a round trip and measures what it writes, a pinned datagram
 // keeps its bytes (a change means a protocol version bump), and every hostile value fails the decode.
 #include "game/multiplayer/NetworkSchema.h"
-#include "platform/net/wire/PacketCodec.h"
+#include "platform/desktop/net/wire/PacketCodec.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -102,6 +102,19 @@ TEST(WireTest, HostileValuesFailTheWholeDatagram) {
          Bits({{1, 32}, {7, 4}, {5, 32}, {0, 32}, {21, 6}, {1, 3}, {0, 32}, {0, 32}, {0, 32}, {201, 8}})},
         {"a full-precision rotation component of 2",
          Bits({{1, 32}, {5, 4}, {5, 32}, {0, 32}, {0, 32}, {25, 6}, {0, 32}, {0, 32}, {0, 32}, {two, 32}})},
+        {"a full-precision position beyond 1024", Bits({{1, 32},
+                                                        {5, 4},
+                                                        {5, 32},
+                                                        {0, 32},
+                                                        {0, 32},
+                                                        {25, 6},
+                                                        {std::bit_cast<std::uint32_t>(1025.0f), 32},
+                                                        {0, 32},
+                                                        {0, 32},
+                                                        {0, 32},
+                                                        {0, 32},
+                                                        {0, 32},
+                                                        {0, 32}})},
         {"an unknown template", Bits({{1, 32}, {5, 4}, {5, 32}, {0, 32}, {0, 32}, {26, 6}})},
         {"entity id 0", Bits({{1, 32}, {6, 4}, {0, 32}, {0, 32}})},
         {"a name longer than 64 bytes", Bits({{1, 32}, {1, 4}, {1, 16}, {0, 32}, {0, 32}, {65, 7}})},
@@ -114,6 +127,19 @@ TEST(WireTest, HostileValuesFailTheWholeDatagram) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(DecodeDatagram(c.bytes, Schema()));
     }
+}
+
+TEST(WireTest, AnOwnersValuesOutsideTheCheckedRangesTravelHeldInsideThem) {
+    // A physics glitch must not cost the datagram its other messages.
+    const PoseValue wild{{2000.0f, std::nanf(""), -5000.0f}, glm::quat(1.5f, 0, 0, 0)};
+    const auto bytes = EncodeDatagram(
+        {3, {StateUpdate{5, game::TypeNumbers::BallState, 0b1u, {wild}}, LoadScene{1}}}, Schema());
+    const auto back = DecodeDatagram(bytes, Schema());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->messages.size(), 2u);
+    const PoseValue pose = std::get<PoseValue>(std::get<StateUpdate>(back->messages[0]).values[0]);
+    EXPECT_EQ(pose.position, glm::vec3(1024.0f, 0.0f, -1024.0f));
+    EXPECT_FLOAT_EQ(pose.rotation.w, 1.0f);
 }
 
 TEST(WireTest, QuantisationRoundTripsToItsStepAndClampsOnTheWayOut) {

@@ -12,8 +12,8 @@
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
 #include "platform/ads/FirstAdNetwork.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/ar/SimulatedCloudAnchorStore.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "tests/support/PhoneHarness.h"
 
 #include <fstream>

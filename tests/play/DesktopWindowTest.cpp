@@ -4,6 +4,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Visuals.h"
 #include "game/scenes/HoopTemplates.h"
+#include "tests/support/BinaryTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -177,9 +178,8 @@ constexpr int MAX_FRAMES = 3600;
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("DRIBBIX_BINARY");
-        if (!binary) GTEST_SKIP() << "DRIBBIX_BINARY is not set (CTest sets it)";
-        binary_ = binary;
+        binary_ = test_support::BuiltBinary();
+        if (!fs::exists(binary_)) FAIL() << "no dribbix binary at " << binary_;
         dir_ = fs::temp_directory_path() / ("dribbix_window_" + std::to_string(getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -263,7 +263,8 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     ASSERT_EQ(playShot.height, 1170);
     const auto colours = HoopColours();
     ASSERT_FALSE(colours.empty());
-    const int hoopInPlay = PixelsOfColours(playShot, colours), hoopInMenu = PixelsOfColours(menuShot, colours);
+    const int hoopInPlay = PixelsOfColours(playShot, colours),
+              hoopInMenu = PixelsOfColours(menuShot, colours);
     ::testing::Test::RecordProperty("hoop_pixels", hoopInPlay);
     EXPECT_GT(BrightnessSpread(menuShot), 10) << "the menu is blank";
     EXPECT_GT(BrightnessSpread(playShot), 10) << "the play scene is blank";

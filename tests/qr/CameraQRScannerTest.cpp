@@ -1,7 +1,7 @@
 #include "game/multiplayer/CameraQRScanner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "platform/qr/ZxingQrCodec.h"
+#include "platform/desktop/qr/ZxingQrCodec.h"
 #include "tests/support/QrCameraPictures.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
 #include "game/multiplayer/QRDecoderEncoder.h"
-#include "platform/qr/ZxingQrCodec.h"
+#include "platform/desktop/qr/ZxingQrCodec.h"
 #include "tests/support/QrCameraPictures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The cloud-anchor stores: an anchor hosted through one phone's store resolves through another's, in one
 // process or across a relay, and every answer comes from Poll.
-#include "platform/ar/InProcessCloudAnchorStore.h"
-#include "platform/net/RelayCloudAnchorStore.h"
+#include "platform/desktop/ar/InProcessCloudAnchorStore.h"
+#include "platform/desktop/net/RelayCloudAnchorStore.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <gtest/gtest.h>

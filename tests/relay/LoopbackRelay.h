@@ -1,8 +1,8 @@
 #pragma once
 // A relay on a free loopback port, served on the test's own thread between the phones' polls, so a
 // test steps relay and phones in turn with real ENet links and no second thread.
-#include "platform/net/RelayServer.h"
-#include "platform/net/RelayTransport.h"
+#include "platform/desktop/net/RelayServer.h"
+#include "platform/desktop/net/RelayTransport.h"
 
 #include <chrono>
 #include <functional>
@@ -21,6 +21,8 @@ struct LoopbackRelay {
     struct Phone {
         std::unique_ptr<platform::net::Transport> link;
         std::vector<platform::net::TransportEvent> seen;
+        /// A phone that stops being polled answers nothing, like one whose process was killed.
+        bool frozen = false;
 
         std::vector<platform::net::TransportEvent> Events(platform::net::TransportEventKind kind) const {
             std::vector<platform::net::TransportEvent> out;
@@ -58,7 +60,7 @@ struct LoopbackRelay {
         relay->Serve(0);
         const double now = WallSeconds();
         for (auto& phone : phones)
-            if (phone->link) phone->link->Poll(now, phone->seen);
+            if (!phone->frozen) phone->link->Poll(now, phone->seen);
         for (auto& poll : alsoPolled)
             poll(now);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,5 +1,5 @@
 // The in-memory hub: the relay's session rules, delivery over a bad network, and repeatable runs.
-#include "platform/net/MemoryHub.h"
+#include "platform/desktop/net/MemoryHub.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -13,6 +13,12 @@ using namespace platform::net;
 namespace {
 
 constexpr double TICK = 0.05;
+/// 10 % loss, 100 +- 30 ms, some duplicates and reordering.
+constexpr LinkConditions BAD_NETWORK{.latencySeconds = 0.1,
+                                     .jitterSeconds = 0.03,
+                                     .lossShare = 0.1,
+                                     .duplicateShare = 0.05,
+                                     .reorderShare = 0.1};
 
 // Phones on one hub, all polled at one clock; every event each phone saw, with the time it saw it.
 struct HubRun {
@@ -125,13 +131,8 @@ TEST(MemoryHubTest, AClientLeavingOrKickedIsToldToTheHostAndSendsNoMore) {
 }
 
 TEST(MemoryHubTest, OverABadNetworkReliableArriveOnceInOrderAndUnreliableMayNot) {
-    // 10 % loss, 100 +- 30 ms, duplicates and reordering; both directions at once.
-    const LinkConditions bad{.latencySeconds = 0.1,
-                             .jitterSeconds = 0.03,
-                             .lossShare = 0.1,
-                             .duplicateShare = 0.05,
-                             .reorderShare = 0.1};
-    HubRun run(2, 42, bad);
+    // Both directions at once.
+    HubRun run(2, 42, BAD_NETWORK);
     run.Gather();
     const PeerId client = run.PeerOf(1);
     const double start = run.now;
@@ -179,13 +180,8 @@ TEST(MemoryHubTest, OverABadNetworkReliableArriveOnceInOrderAndUnreliableMayNot)
 }
 
 TEST(MemoryHubTest, TheSameSeedAndCallsGiveTheSameEventsAndAnotherSeedDoesNot) {
-    const LinkConditions bad{.latencySeconds = 0.1,
-                             .jitterSeconds = 0.03,
-                             .lossShare = 0.1,
-                             .duplicateShare = 0.05,
-                             .reorderShare = 0.1};
     auto trace = [&](std::uint64_t seed) {
-        HubRun run(3, seed, bad);
+        HubRun run(3, seed, BAD_NETWORK);
         run.Gather();
         for (int n = 0; n < 100; ++n) {
             run.phones[1 + n % 2]->Send(HOST_PEER, n % 3 ? Delivery::Unreliable : Delivery::Reliable,

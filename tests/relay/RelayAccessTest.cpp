@@ -1,12 +1,14 @@
 // A game's way to its relay: without --relay the first game on a machine starts one inside itself on the
 // local port and says so, and the next game finds that one; nothing starts before a link is asked for.
-#include "platform/net/RelayAccess.h"
+#include "platform/desktop/net/RelayAccess.h"
 #include "engine/core/Log.h"
-#include "platform/net/RelayServer.h"
+#include "platform/desktop/net/RelayServer.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform::net;
 
@@ -54,6 +56,24 @@ TEST(RelayAccessTest, TheFirstGameStartsARelayOnTheLocalPortAndTheSecondFindsIt)
     EXPECT_TRUE(Logged(log, "using the relay already on 127.0.0.1:" + std::to_string(port)));
     EXPECT_TRUE(Connects(*firstLink));
     EXPECT_TRUE(Connects(*secondLink));
+
+    // The embedded relay keeps the anchors for both games.
+    auto hosting = first.OpenCloudAnchorStore(), resolving = second.OpenCloudAnchorStore();
+    auto until = [&](const std::function<bool()>& done) {
+        for (double end = test_support::WallSeconds() + 5.0; test_support::WallSeconds() < end && !done();) {
+            hosting->Poll(test_support::WallSeconds());
+            resolving->Poll(test_support::WallSeconds());
+        }
+        return done();
+    };
+    std::optional<platform::CloudAnchorAnswer> hosted, resolved;
+    hosting->Host(platform::Pose{}, [&](const platform::CloudAnchorAnswer& a) { hosted = a; });
+    ASSERT_TRUE(until([&] { return hosted.has_value(); }));
+    ASSERT_TRUE(hosted->ok) << hosted->error;
+    resolving->Resolve(hosted->cloudId, [&](const platform::CloudAnchorAnswer& a) { resolved = a; });
+    ASSERT_TRUE(until([&] { return resolved.has_value(); }));
+    ASSERT_TRUE(resolved);
+    EXPECT_TRUE(resolved->ok) << resolved->error;
 }
 
 TEST(RelayAccessTest, ANamedRelayIsUsedAsItIs) {

@@ -1,7 +1,7 @@
 // `dribbix relay` over loopback with real ENet links: forwarding both ways on both channels, the host's
 // leaving, kicks, the per-phone limits, idle phones, and hostile bytes dropped and counted.
+#include "platform/desktop/net/relay/RelayLink.h"
 #include "platform/net/SessionRules.h"
-#include "platform/net/relay/RelayLink.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,9 @@ TEST(RelayLoopbackTest, DatagramsTravelBetweenHostAndClientsOnBothChannelsAndThe
             ASSERT_TRUE(g.host->link->Send(g.ids[c], Delivery::Reliable, Numbered(n)));
             ASSERT_TRUE(g.clients[c]->link->Send(HOST_PEER, Delivery::Unreliable, Numbered(n)));
         }
-        // A client reaches only its host, and the host only its own clients.
+        // A client reaches only its host, and the host only its own clients; nothing is split.
+        EXPECT_FALSE(g.clients[0]->link->Send(HOST_PEER, Delivery::Unreliable,
+                                              std::vector<std::uint8_t>(MAX_DATAGRAM_BYTES + 1)));
         EXPECT_FALSE(g.clients[0]->link->Send(g.ids[1], Delivery::Reliable, Numbered(n)));
         EXPECT_FALSE(g.host->link->Send(g.ids[1] + 100, Delivery::Reliable, Numbered(n)));
     }
@@ -154,10 +156,14 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     ASSERT_TRUE(relay.Until([&] { return g.clients[2]->Saw(TransportEventKind::SessionClosed); }));
     EXPECT_EQ(g.clients[2]->Events(TransportEventKind::SessionClosed)[0].reason, "kicked: cheating");
 
+    EXPECT_FALSE(g.host->link->Send(g.ids[2], Delivery::Reliable, Numbered(1)));
     g.clients[1]->link->Leave();
-    ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }));
-    EXPECT_EQ(g.host->Events(TransportEventKind::PeerLeft).at(0).peer, g.ids[1]);
-    EXPECT_EQ(g.host->Events(TransportEventKind::PeerLeft).at(0).reason, reason::LEFT);
+    ASSERT_TRUE(relay.Until([&] { return g.host->Events(TransportEventKind::PeerLeft).size() == 2; }));
+    const auto left = g.host->Events(TransportEventKind::PeerLeft);
+    EXPECT_EQ(left[0].peer, g.ids[2]);
+    EXPECT_EQ(left[0].reason, "kicked: cheating");
+    EXPECT_EQ(left[1].peer, g.ids[1]);
+    EXPECT_EQ(left[1].reason, reason::LEFT);
 
     g.host->link->Leave();
     ASSERT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionClosed); }));
@@ -167,6 +173,18 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     // The client stays on the relay and can host a session of its own under the freed name.
     g.clients[0]->link->HostSession("game", "new host", 4);
     EXPECT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionCreated); }));
+}
+
+TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTimedOut) {
+    LoopbackRelay relay;
+    Gathered g = Gather(relay, 2);
+    g.clients[0]->frozen = true;
+    ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }, 8.0));
+    const auto left = g.host->Events(TransportEventKind::PeerLeft);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].peer, g.ids[0]);
+    EXPECT_EQ(left[0].reason, reason::TIMED_OUT);
+    EXPECT_TRUE(g.host->link->Send(g.ids[1], Delivery::Reliable, Numbered(1)));
 }
 
 TEST(RelayLoopbackTest, APhoneOverItsPacketRateIsCutAndEachDropCounted) {

@@ -1,6 +1,6 @@
 // The relay's session rules, asked of the in-memory hub and of `dribbix relay` over loopback alike: the
 // same requests get the same answers, with the same reason texts, and the refusal is counted.
-#include "platform/net/MemoryHub.h"
+#include "platform/desktop/net/MemoryHub.h"
 #include "tests/relay/LoopbackRelay.h"
 
 #include <gtest/gtest.h>

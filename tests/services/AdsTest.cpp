@@ -7,8 +7,8 @@
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
 #include "game/services/SecondNetworkAdsInitializer.h"
 #include "game/services/SecondNetworkRewardedVideoHandler.h"
-#include "platform/ads/DesktopAdServices.h"
-#include "platform/device/DesktopDevice.h"
+#include "platform/desktop/ads/DesktopAdServices.h"
+#include "platform/desktop/device/DesktopDevice.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -2,9 +2,9 @@
 #include "game/services/AnalyticsEventSender.h"
 #include "game/services/CrashAnalyticsInitializer.h"
 #include "game/services/SocialSdkInitializer.h"
-#include "platform/analytics/DesktopAnalyticsService.h"
-#include "platform/analytics/DesktopCrashAnalyticsService.h"
-#include "platform/analytics/DesktopSocialSdk.h"
+#include "platform/desktop/analytics/DesktopAnalyticsService.h"
+#include "platform/desktop/analytics/DesktopCrashAnalyticsService.h"
+#include "platform/desktop/analytics/DesktopSocialSdk.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <cmath>

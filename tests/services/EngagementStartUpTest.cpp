@@ -3,7 +3,7 @@
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/DesktopEngagementServices.h"
+#include "platform/desktop/DesktopEngagementServices.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/analytics/JsonLinesFile.h"
+#include "platform/desktop/analytics/JsonLinesFile.h"
 #include "engine/core/Log.h"
-#include "platform/analytics/DesktopAnalyticsService.h"
+#include "platform/desktop/analytics/DesktopAnalyticsService.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <csignal>

@@ -2,8 +2,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/TextEncoding.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/leaderboard/DesktopLeaderboardService.h"
+#include "game/core/SceneNames.h"
+#include "game/scenes/GameScenes.h"
+#include "platform/desktop/leaderboard/DesktopLeaderboardService.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +142,13 @@ TEST_F(LeaderboardServiceHandlerTest, TheLeaderboardButtonSignsInFirstAndShowsOn
         {"signed out, sign-in succeeds", false, true, 1, 1, "Signin result: True"},
         {"signed out, sign-in fails", false, false, 1, 0, "Signin result: False"},
     };
-    auto& handler = StartHandler();
+    // The menu's leaderboard button, as a player finds it after the first start.
+    PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::WELCOME_MESSAGE_SHOWN, 1);
+    game::RegisterGameScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(game::SceneNames::MENU));
+    Frames(2);
+    engine::GameObject* button = engine.Find("LeaderboardButton");
+    ASSERT_NE(button, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         leaderboards.pending.clear();
@@ -148,7 +157,7 @@ TEST_F(LeaderboardServiceHandlerTest, TheLeaderboardButtonSignsInFirstAndShowsOn
         leaderboards.signedIn = c.signedIn;
         leaderboards.signInSucceeds = c.signInSucceeds;
         engine::LogCapture log;
-        handler.SignAndShowLeaderboards();
+        ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
         leaderboards.Answer();
         EXPECT_EQ(leaderboards.authentications, c.authentications);
         EXPECT_EQ(leaderboards.screensShown, c.shown);

@@ -1,4 +1,4 @@
-#include "platform/leaderboard/DesktopLeaderboardService.h"
+#include "platform/desktop/leaderboard/DesktopLeaderboardService.h"
 
 #include "engine/core/Log.h"
 #include "tests/services/EngagementFixture.h"

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 #include "game/services/LocalNotificationScheduler.h"
-#include "platform/notifications/DesktopLocalNotificationService.h"
+#include "platform/desktop/notifications/DesktopLocalNotificationService.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <algorithm>

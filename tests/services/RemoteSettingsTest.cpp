@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "platform/remote_settings/DesktopRemoteSettings.h"
+#include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <filesystem>

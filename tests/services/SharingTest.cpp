@@ -5,8 +5,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/BackgroundScreenShotCapturer.h"
 #include "game/services/GeneralSharing.h"
-#include "platform/device/DesktopDevice.h"
-#include "platform/device/SpawnedProcesses.h"
+#include "platform/desktop/device/DesktopDevice.h"
+#include "platform/desktop/device/SpawnedProcesses.h"
 #include "tests/services/EngagementFixture.h"
 
 #include <chrono>

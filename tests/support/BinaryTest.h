@@ -1,6 +1,7 @@
 #pragma once
-// A test that runs the built dribbix binary (DRIBBIX_BINARY, set by CTest) in a fresh folder of its own,
-// as a player runs it from a shell. Skipped when the binary is not named.
+// A test that runs the built dribbix binary in a fresh folder of its own, as a player runs it from a shell.
+// The build names the binary (DRIBBIX_BINARY_PATH); DRIBBIX_BINARY in the environment overrides it. A
+// missing binary fails the test: a binary test that cannot run has not passed.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,12 @@
 
 namespace test_support {
 
+/// The dribbix binary the tests run: $DRIBBIX_BINARY, else the one this build made.
+inline std::string BuiltBinary() {
+    const char* named = std::getenv("DRIBBIX_BINARY");
+    return named ? named : DRIBBIX_BINARY_PATH;
+}
+
 struct Outcome {
     int exitCode = -1;
     std::string out, err;
@@ -25,10 +32,8 @@ protected:
     std::string binary_;
 
     void SetUp() override {
-        const char* binary = std::getenv("DRIBBIX_BINARY");
-        if (!binary || !std::filesystem::exists(binary))
-            GTEST_SKIP() << "DRIBBIX_BINARY does not name the built binary";
-        binary_ = binary;
+        binary_ = BuiltBinary();
+        if (!std::filesystem::exists(binary_)) FAIL() << "no dribbix binary at " << binary_;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ =
             std::filesystem::temp_directory_path() / ("dribbix_" + std::string(info->test_suite_name()) +

@@ -5,9 +5,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/ar/SimulatedARTrackingService.h"
-#include "platform/ar/SimulatedCloudAnchorStore.h"
-#include "platform/ar/SimulatedRoom.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
+#include "platform/desktop/ar/SimulatedRoom.h"
 
 #include <atomic>
 #include <stdexcept>

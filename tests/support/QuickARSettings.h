@@ -1,7 +1,7 @@
 #pragma once
 // Simulated AR that tracks at once and finds a plane after a short look, so tests spend few frames
 // getting to the part they check.
-#include "platform/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedARTrackingService.h"
 
 namespace test_support {
 

@@ -1,0 +1,115 @@
+#include "platform/desktop/net/relay/RelayLink.h"
+
+#include "engine/core/Log.h"
+#include "platform/desktop/net/relay/Enet.h"
+
+namespace platform::net::relay {
+namespace {
+
+/// UDP and IPv4 headers, which ENet's MTU counts.
+constexpr std::size_t UDP_IP_HEADER_BYTES = 28;
+/// A leaving phone says so with a non-zero code, which tells the relay it did not just time out.
+constexpr enet_uint32 LEAVING = 1;
+
+} // namespace
+
+std::vector<std::uint8_t> RelayLink::StandardGreeting() {
+    Message hello;
+    hello.op = Op::Hello;
+    hello.magic = MAGIC;
+    hello.version = PROTOCOL_VERSION;
+    return Encode(hello);
+}
+
+bool RelayLink::Open(std::string& error) {
+    Close();
+    ENetAddress address{};
+    if (!StartEnet() || !ToEnetAddress(address_, address)) {
+        error = "cannot reach a relay at " + address_.Text();
+        return false;
+    }
+    host_ = enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0);
+    if (!host_) {
+        error = "cannot open a network socket";
+        return false;
+    }
+    peer_ = enet_host_connect(host_, &address, CHANNEL_COUNT, MAGIC);
+    if (!peer_) {
+        Close();
+        error = "cannot connect to " + address_.Text();
+        return false;
+    }
+    openedAt_ = -1.0;
+    enet_host_flush(host_);
+    return true;
+}
+
+void RelayLink::Close() {
+    if (peer_ && peer_->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer_, LEAVING);
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    up_ = false;
+}
+
+bool RelayLink::Send(std::span<const std::uint8_t> bytes, std::uint8_t channel) {
+    if (!up_) return false;
+    // An unreliable packet over the path's MTU would be split and sent reliably; refuse it instead.
+    if (channel == UNRELIABLE_CHANNEL && bytes.size() + UDP_IP_HEADER_BYTES > peer_->mtu) return false;
+    if (!SendBytes(peer_, channel, bytes)) return false;
+    enet_host_flush(host_);
+    return true;
+}
+
+void RelayLink::Down(Handler& handler, const std::string& why) {
+    const bool wasUp = up_;
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    up_ = false;
+    handler.OnDown(why, wasUp);
+}
+
+void RelayLink::Poll(double nowSeconds, Handler& handler) {
+    if (host_ && openedAt_ < 0.0) openedAt_ = nowSeconds;
+    ENetEvent event;
+    while (host_ && enet_host_service(host_, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            ConfigureLink(peer_);
+            SendBytes(peer_, RELIABLE_CHANNEL, greeting_);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            // A datagram's payload views the packet, so the packet lives until it has been handled.
+            ENetPacket* packet = event.packet;
+            const std::optional<Message> message = Decode({packet->data, packet->dataLength});
+            if (!message) {
+                if (malformed_++ == 0) engine::Log::Warning("Relay link: a malformed message was dropped");
+            } else if (message->op == Op::Bye) {
+                enet_packet_destroy(packet);
+                return Down(handler, message->text);
+            } else if (message->op == Op::Welcome) {
+                if (message->version != PROTOCOL_VERSION) {
+                    enet_packet_destroy(packet);
+                    return Down(handler, "the relay speaks protocol " + std::to_string(message->version));
+                }
+                up_ = true;
+                handler.OnUp();
+            } else if (up_) {
+                handler.OnMessage(*message, event.channelID);
+            }
+            enet_packet_destroy(packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            return Down(handler, up_ ? "the relay link was lost" : "no relay answered at " + address_.Text());
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    }
+    if (host_ && !up_ && nowSeconds - openedAt_ > CONNECT_SECONDS)
+        return Down(handler, "no relay answered at " + address_.Text());
+    if (host_) enet_host_flush(host_);
+}
+
+} // namespace platform::net::relay
