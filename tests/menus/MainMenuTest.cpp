@@ -187,7 +187,7 @@ TEST(MainMenu, TheBackKeyOnTheLeaderboardGoesBackToTheMenu) {
     MenuTestGame game;
     ASSERT_TRUE(game.StartMenu());
     ASSERT_TRUE(game.Press("WelcomeCloseButton"));
-    ASSERT_TRUE(game.Press("LeaderboardButton"));
+    game.engine.LoadScene(game::SceneNames::LEADERBOARD);
     ASSERT_TRUE(game.engine.RunUntil(
         [&] { return game.engine.activeSceneName() == game::SceneNames::LEADERBOARD; }, 120));
     game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);

@@ -1,9 +1,11 @@
 // Every screen the bot passes through, seen as a player sees it, in English and German, on a small and
-// a full-size phone and on a landscape screen: `dribbix sim --check-layout` fails the run when a shown
-// control is not the top-most target at its centre, or a shown text runs out of its box or into
-// another. Each size and language is its own test, so they run side by side.
+// a full-size phone and on a landscape screen: `sim --check-layout` of the window's executable (which
+// measures with the window's fonts) fails the run when a shown control is not the top-most target at
+// its centre, or a shown text runs out of its box or into another. Each size and language is its own
+// test, so they run side by side.
 #include "tests/support/BinaryTest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -24,6 +26,13 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 
 class LayoutCheck : public test_support::BinaryTest, public ::testing::WithParamInterface<Screen> {
 protected:
+    void SetUp() override {
+        BinaryTest::SetUp();
+        if (IsSkipped()) return;
+        // The window's executable sits next to dribbix when the front end is built.
+        binary_ = (std::filesystem::path(binary_).parent_path() / "dribbix-play").string();
+        if (!std::filesystem::exists(binary_)) GTEST_SKIP() << "the window's executable is not built";
+    }
     Outcome Run(std::vector<std::string> mode) const {
         std::vector<std::string> args{"sim"};
         args.insert(args.end(), mode.begin(), mode.end());
