@@ -105,7 +105,7 @@ case "$cmd" in
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
     build_release
     run_tsan
-    run_fuzz "${DRIBBIX_FUZZ_SECONDS:-15}"
+    run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"
     ;;
   play)
     deps

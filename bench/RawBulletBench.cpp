@@ -5,9 +5,9 @@
 // continuous collision. Run beside the others, so that the ratios come from one run:
 //   dribbix_bench --benchmark_filter='RawBullet|PhysicsStep10Balls|FrameWithTenBalls'
 // This file is the one place outside engine/physics that sees Bullet: it measures Bullet itself.
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <memory>
 #include <set>

@@ -5,9 +5,10 @@
 
 # Library header pattern, then the folders (regex on the path from the project root) allowed to use it.
 set(owners
-  "^(bt[A-Za-z]+\\.h|Bullet[A-Za-z]+/|LinearMath/|bullet/)" "^engine/physics/"
+  # The raw-Bullet reference benchmark measures Bullet alone, beside the engine's own scene.
+  "^(bt[A-Za-z]+\\.h|Bullet[A-Za-z]+/|LinearMath/|bullet/)" "^(engine/physics/|bench/RawBulletBench\\.cpp$)"
   "^sqlite3\\.h" "^(engine/prefs|platform/desktop/leaderboard|tests/engine)/"
-  "^enet/" "^platform/(desktop/)?net/"
+  "^enet/" "^platform/desktop/net/"
   "^ZXing/" "^platform/desktop/qr/"
   "^(SDL2?[/._]|imgui|backends/imgui|GL/)" "^apps/play/")
 

@@ -49,12 +49,24 @@ protected:
         }
     }
     // Bounded: a game that waits on a FIFO is stopped and fails the test instead of hanging it.
-    Outcome FreeStyle(const std::vector<std::string>& extra = {}) const {
-        std::vector<std::string> args = {
-            "--data-dir", Data().string(), "sim", "freestyle", "--size", "floor", "--ball",
-            "classic",    "--seed",        "3",   "--throws",  "2",      "--log"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return RunBinary(args, "timeout 60");
+    Outcome FreeStyle(const std::string& prefix = "timeout 60") const {
+        return RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor", "--ball",
+                          "classic", "--seed", "3", "--throws", "2", "--log"},
+                         prefix);
+    }
+    // A game that the mode bits of the files named in kept apply to. Root reads and writes any file, so
+    // as root the game runs as nobody, with the rest of the folder open to it.
+    Outcome FreeStyleWithoutPermissions(const std::vector<std::string>& kept) const {
+        std::string prefix = "timeout 60";
+        if (::geteuid() == 0) {
+            fs::permissions(dir_, fs::perms::all);
+            fs::permissions(Data(), fs::perms::all);
+            for (const auto& entry : fs::directory_iterator(Data()))
+                if (std::find(kept.begin(), kept.end(), entry.path().filename()) == kept.end())
+                    fs::permissions(entry.path(), fs::perms::all);
+            prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+        }
+        return FreeStyle(prefix);
     }
 };
 
@@ -131,16 +143,7 @@ TEST_F(DataFolder, ANotificationsFileItMayNotReadIsLeftAsItIs) {
     const std::string text = R"({"version":1,"scheduled":[]})";
     std::ofstream(Data() / "notifications.json") << text;
     fs::permissions(Data() / "notifications.json", fs::perms::none);
-    // Root reads any file, so the game runs as nobody in a folder open to it.
-    std::string prefix = "timeout 60";
-    if (::geteuid() == 0) {
-        fs::permissions(dir_, fs::perms::all);
-        fs::permissions(Data(), fs::perms::all);
-        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
-    }
-    const Outcome run = RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor",
-                                   "--ball", "classic", "--seed", "3", "--throws", "2", "--log"},
-                                  prefix);
+    const Outcome run = FreeStyleWithoutPermissions({"notifications.json"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("notifications.json not used (cannot be opened: Permission denied)"),
               std::string::npos)
@@ -154,20 +157,10 @@ TEST_F(DataFolder, ANotificationsFileItMayNotReadIsLeftAsItIs) {
 TEST_F(DataFolder, SavesThatAStoreRefusesAreToldAndTheHeadlessGameFails) {
     fs::create_directories(Data());
     ASSERT_EQ(FreeStyle().exitCode, 0); // a first game writes the store
-    // The store becomes read-only to the game: as root by running it as nobody, else by its mode bits.
-    std::string prefix = "timeout 60";
+    // The store becomes read-only to the game.
     fs::permissions(Data() / "prefs.sqlite",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (::geteuid() == 0) {
-        fs::permissions(dir_, fs::perms::all);
-        for (const auto& entry : fs::directory_iterator(Data()))
-            if (entry.path().filename() != "prefs.sqlite") fs::permissions(entry.path(), fs::perms::all);
-        fs::permissions(Data(), fs::perms::all);
-        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
-    }
-    const Outcome run = RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor",
-                                   "--ball", "classic", "--seed", "3", "--throws", "2", "--json"},
-                                  prefix);
+    const Outcome run = FreeStyleWithoutPermissions({"prefs.sqlite"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("error: progress could not be saved in " + (Data() / "prefs.sqlite").string()),
               std::string::npos)

@@ -20,20 +20,9 @@ namespace {
 
 // Drop and refusal counters, all shown on every status line.
 constexpr const char* DROP_KEYS[] = {
-    "malformed",
-    "too_large",
-    "rate",
-    "not_greeted",
-    "version",
-    "not_in_session",
-    "unknown_peer",
-    "name_taken",
-    "too_many_sessions",
-    "no_such_session",
-    "session_full",
-    "already_in_session",
-    "idle",
-    "anchor_store_full",
+    "malformed",      "too_large",          "rate",       "not_greeted",       "version",
+    "not_in_session", "unknown_peer",       "name_taken", "too_many_sessions", "no_such_session",
+    "session_full",   "already_in_session", "idle",       "anchor_store_full",
 };
 
 /// Time a phone has to say Hello before the relay lets it go.
