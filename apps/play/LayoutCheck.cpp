@@ -15,6 +15,8 @@ using Rect = engine::RectBox::Rect;
 
 // Overlaps smaller than this many pixels each way are rounding, not a fault.
 constexpr float SLACK = 1.0f;
+// A text drawn smaller than this share of its size, to fit its box, counts as not fitting.
+constexpr float SMALLEST_SHARE = 0.6f;
 // An image at least this opaque hides what lies under it.
 constexpr float OPAQUE = 0.99f;
 // An image at least this opaque over part of a text keeps the player from reading it.
@@ -123,6 +125,10 @@ std::vector<std::string> LayoutCheck::Check(const engine::Engine& engine) const 
         const std::string label = "text " + PathOf(*e.object) + " \"" + text->text + "\"";
         if (block.width > box.width + SLACK || block.height > box.height + SLACK)
             problems.push_back(label + " runs out of its box");
+        // The window shrinks a text to fit; shrunk this far it is no longer read at a glance.
+        if (block.size < face.size * SMALLEST_SHARE)
+            problems.push_back(label + " is shrunk to " + std::to_string(int(100 * block.size / face.size)) +
+                               "% to fit its box");
         const float inkLeft = box.x + (box.width - block.width) / 2;
         Rect ink{inkLeft, screenHeight - (block.top + block.height), block.width, block.height};
         // A snapping list shows its items only inside its own box.
