@@ -1,7 +1,10 @@
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
+#include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Dribbix: augmented-reality basketball.\n"
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     app.add_option("--user", context.leaderboardUser,
                    "Player name the leaderboards sign in with (default: the operating system's user name)")
         ->envname("DRIBBIX_USER");
+    app.add_option_function<std::string>(
+           "--log-level",
+           [](const std::string& name) { engine::Log::SetStderrLevel(*engine::LogLevelFromName(name)); },
+           "Lowest level of the log lines shown on the console: debug, info, warning or error (default "
+           "info); the log file in the data folder keeps every level")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     app.require_subcommand(1);
 
     int exitCode = 0;
@@ -28,6 +37,14 @@ int main(int argc, char** argv) {
     dribbix::AddRelayCommand(app, exitCode);
     dribbix::AddNetPhoneCommand(app, exitCode);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 reports what is missing before what it did not know; an unknown argument usually
+        // caused the other fault (a misspelt option), so it is named first.
+        const std::vector<std::string> unknown = app.remaining(true);
+        if (error.get_exit_code() != 0 && !unknown.empty()) return app.exit(CLI::ExtrasError(unknown));
+        return app.exit(error);
+    }
     return exitCode;
 }

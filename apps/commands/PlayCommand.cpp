@@ -73,6 +73,17 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     play->set_help_flag();
     play->callback([&exitCode, argv] { exitCode = StartFrontEnd(argv); });
 #elif defined(DRIBBIX_PLAY)
+    // The window is the phone's screen; the keys and the mouse stand in for the player's hands.
+    play->footer("Controls:\n"
+                 "  left button: click    a tap (presses buttons)\n"
+                 "  left button: drag     a finger on the screen: swipe up to throw, drag sideways to turn\n"
+                 "                        the hoop while placing it\n"
+                 "  W A S D or arrows     walk with the phone\n"
+                 "  right button: drag    turn the phone (look around)\n"
+                 "  Q / E                 lower / raise the phone\n"
+                 "  Escape                the phone's back key\n"
+                 "  F11                   full screen on and off\n"
+                 "  F3                    frame times, objects, particles and sounds");
     struct Args {
         std::string window = "540x1170";
         bool fullScreen = false;

@@ -1,5 +1,5 @@
 // `dribbix sim adventure|freestyle`: one headless game played by a bot, deterministic for a seed (fixed
-// frame time, seeded engine and services), with its summary as a table or one JSON object.
+// frame time, seeded engine and services), with its summary as a table or JSON.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
@@ -20,8 +20,10 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,7 +39,31 @@ struct SimArgs {
     bool log = false;
     std::string screen; ///< WIDTHxHEIGHT pixels; empty: the phone's 1080x2340
     bool checkLayout = false;
+    /// --seed was given; otherwise the run draws one and prints it in the summary.
+    bool seedGiven = false;
 };
+
+uint64_t RandomSeed() {
+    std::random_device device;
+    return (uint64_t(device()) << 32) | uint64_t(device());
+}
+
+/// A whole number that fits 64 bits unsigned; "-1" would otherwise wrap round to the largest seed.
+std::string SeedText(const std::string& text) {
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || text.size() > 20 || (text.size() == 20 && text > "18446744073709551615"))
+        return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+    return {};
+}
+
+/// A number in [0, 1]; NaN, which compares false with both ends, is refused too.
+std::string UnitInterval(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
+        return "'" + text + "' is not a number from 0 to 1";
+    return {};
+}
 
 #if DRIBBIX_PLAY
 /// Runs the layout check whenever what the interface shows changes, and keeps each problem once with
@@ -76,6 +102,7 @@ int RunSim(AppContext& context, SimArgs& args) {
     if (!context.Prepare()) return 1;
     engine::Log::SetStderr(args.log);
 
+    if (!args.seedGiven) args.options.seed = RandomSeed();
     const auto started = std::chrono::steady_clock::now();
     GameOptions gameOptions;
     gameOptions.seed = args.options.seed;
@@ -102,15 +129,19 @@ int RunSim(AppContext& context, SimArgs& args) {
         bot.afterFrame = [&layout] { layout->AfterFrame(); };
     }
 #endif
-    auto summary = bot.Play();
-    if (!summary) {
+    auto levels = bot.Play();
+    if (!levels) {
         std::fprintf(stderr, "error: the game could not go on: %s\n", bot.error().c_str());
         return 1;
     }
-    summary->wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (summary->frames > 0) summary->frameUs = summary->wallMs * 1000.0 / double(summary->frames);
-    const std::string text = args.json ? sim::SummaryJson(*summary) + "\n" : sim::SummaryTable(*summary);
+    if (levels->size() == 1) {
+        // One game: its wall time from the launch on, as a player waits for it.
+        sim::SimSummary& summary = levels->front();
+        summary.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (summary.frames > 0) summary.frameUs = summary.wallMs * 1000.0 / double(summary.frames);
+    }
+    const std::string text = args.json ? sim::SummaryJson(*levels) + "\n" : sim::SummaryTable(*levels);
     std::fputs(text.c_str(), stdout);
     // The game was played, but what it won was not kept: a script must not take the run for a good one.
     if (const int failed = engine::PlayerPrefs::FailedWriteCount(); failed > 0) {
@@ -135,13 +166,19 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
     command.add_option("--size", args.options.size, "Scene size")
         ->required()
         ->transform(CLI::IsMember({"table", "floor", "outdoor"}, CLI::ignore_case));
-    command.add_option("--ball", args.options.ball, "The ball the bot picks")
-        ->required()
+    command.add_option("--ball", args.options.ball, "The ball the bot picks (default classic)")
         ->transform(CLI::IsMember({"classic", "creamy", "ice", "toxic", "mighty", "fury"}, CLI::ignore_case));
-    command.add_option("--seed", args.options.seed, "Seed of the engine, the services and the bot")
-        ->required();
+    command
+        .add_option_function<uint64_t>(
+            "--seed",
+            [&args](uint64_t seed) {
+                args.options.seed = seed;
+                args.seedGiven = true;
+            },
+            "Seed of the engine, the services and the bot (default: a random one, printed in the summary)")
+        ->check(CLI::Validator(SeedText, "SEED"));
     command.add_option("--skill", args.options.skill, "How well the bot throws, 0 to 1 (default 1)")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(CLI::Validator(UnitInterval, "0..1"));
     command.add_flag("--json", args.json, "Print the summary as one JSON object");
     command.add_flag("--log", args.log, "Print the game log on stderr");
     command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
@@ -170,7 +207,7 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
 
     auto adventureArgs = std::make_shared<SimArgs>();
     auto* adventure =
-        simCommand->add_subcommand("adventure", "One Adventure level, from the start scene to its results");
+        simCommand->add_subcommand("adventure", "Adventure levels, from the start scene to their results");
     adventure->add_option("--level", adventureArgs->options.level, "The level to play, e.g. LEVEL_CLASSIC")
         ->required()
         ->check([](const std::string& name) {
@@ -185,6 +222,10 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
         ->check(CLI::IsMember({"proceed", "replay", "menu"}));
     adventure->add_option("--offer", adventureArgs->offer, "How the bot answers the extra-time video offer")
         ->check(CLI::IsMember({"accept", "decline"}));
+    adventure
+        ->add_option("--levels", adventureArgs->options.levels,
+                     "Levels played in a row from --level, each through the Next level button (default 1)")
+        ->check(CLI::Range(1, 15));
     AddCommonOptions(*adventure, context, *adventureArgs);
     adventure->callback([&context, &exitCode, adventureArgs] {
         adventureArgs->options.mode = sim::SimMode::Adventure;

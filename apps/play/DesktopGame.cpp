@@ -446,7 +446,11 @@ int DesktopGame::Run() {
         stats_.logicMs = float(MsBetween(frameStart, logicEnd));
         stats_.drawMs = float(MsBetween(logicEnd, drawEnd));
         stats_.frameMs = float(MsBetween(frameStart, drawEnd));
-        stats_.objects = renderer_.lastObjectCount();
+        const std::vector<engine::GameObject*> objects = engine_.AllObjects();
+        stats_.objects = int(std::count_if(objects.begin(), objects.end(), [](const engine::GameObject* o) {
+            return o->activeInHierarchy();
+        }));
+        stats_.shapes = renderer_.lastObjectCount();
         stats_.particles = int(particles_.particles().size());
         stats_.voices = int(mixer_.voiceCount());
         stats_.scene = engine_.activeSceneName();

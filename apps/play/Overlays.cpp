@@ -99,8 +99,8 @@ void DrawFrameStats(const FrameStats& s) {
     ImGui::SetWindowFontScale(0.4f);
     ImGui::Text("%.0f fps  frame %.2f ms", double(s.fps), double(s.frameMs));
     ImGui::Text("logic %.2f ms  drawing %.2f ms", double(s.logicMs), double(s.drawMs));
-    ImGui::Text("%d objects  %d particles  %d voices%s", s.objects, s.particles, s.voices,
-                s.sound ? "" : " (no sound)");
+    ImGui::Text("%d objects (%d drawn)  %d particles  %d voices%s", s.objects, s.shapes, s.particles,
+                s.voices, s.sound ? "" : " (no sound)");
     ImGui::Text("scene %s", s.scene.c_str());
     ImGui::End();
 }

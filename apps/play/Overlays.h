@@ -29,7 +29,8 @@ OverlayBox DrawAdVideo(ImDrawList& list, ImFont* font, glm::vec2 screen, double 
 struct FrameStats {
     float frameMs = 0, logicMs = 0, drawMs = 0; ///< last frame
     float fps = 0;                              ///< over the last second
-    int objects = 0, particles = 0, voices = 0;
+    /// objects: the scene objects alive and active; shapes: the solids the last frame drew.
+    int objects = 0, shapes = 0, particles = 0, voices = 0;
     std::string scene;
     bool sound = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/ar/ModelPlacer.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
 #include "game/core/SceneSizes.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -129,24 +131,39 @@ bool SimBot::PressIn(const std::string& panel, const std::string& button) {
 
 // --- the game --------------------------------------------------------------------------------------
 
-std::optional<SimSummary> SimBot::Play() {
-    const bool adventure = options_.mode == SimMode::Adventure;
-    SimSummary summary;
-    summary.mode = adventure ? "adventure" : "freestyle";
-    summary.level = adventure ? options_.level : "LEVEL_CLASSIC";
-    summary.size = options_.size;
-    summary.ball = options_.ball;
-    summary.seed = options_.seed;
-
+std::optional<std::vector<SimSummary>> SimBot::Play() {
     game_.Launch();
-    const bool played = GoThroughMenu() && PlaceHoop() && ChooseBall() && TakeSpot() &&
-                        (adventure ? PlayAdventure(summary) : PlayFreeStyle(summary));
-    if (!played) return std::nullopt;
-    summary.throws = throws_;
-    summary.baskets = baskets_;
-    summary.bonuses = bonuses_;
-    summary.frames = frames_;
-    return summary;
+    if (!GoThroughMenu() || !PlaceHoop() || !ChooseBall() || !TakeSpot()) return std::nullopt;
+    const bool adventure = options_.mode == SimMode::Adventure;
+    std::vector<SimSummary> summaries;
+    for (int played = 0; played < (adventure ? options_.levels : 1); ++played) {
+        SimSummary summary;
+        summary.mode = adventure ? "adventure" : "freestyle";
+        summary.size = options_.size;
+        summary.ball = options_.ball;
+        summary.seed = options_.seed;
+        const int throws = throws_, baskets = baskets_, bonuses = bonuses_;
+        const int64_t frames = frames_;
+        xpBefore_ = H::GetInt_Encyrpted(H::XP);
+        const auto started = std::chrono::steady_clock::now();
+        // Between the levels of a run the bot goes on to the next level; after the last, as told.
+        const bool last = played + 1 == options_.levels;
+        if (adventure ? !PlayAdventure(summary, last ? options_.after : AfterRound::Proceed)
+                      : !PlayFreeStyle(summary))
+            return std::nullopt;
+        summary.throws = throws_ - throws;
+        summary.baskets = baskets_ - baskets;
+        summary.bonuses = bonuses_ - bonuses;
+        summary.frames = frames_ - frames;
+        summary.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (summary.frames > 0) summary.frameUs = summary.wallMs * 1000.0 / double(summary.frames);
+        summaries.push_back(summary);
+        if (adventure && !last &&
+            (summary.result != "success" || game::LevelLoader::GetNextLevelName(summary.level) == "NO_LEVEL"))
+            break; // a fail, or the last level of the table: no next level to go on to
+    }
+    return summaries;
 }
 
 bool SimBot::GoThroughMenu() {
@@ -156,7 +173,6 @@ bool SimBot::GoThroughMenu() {
     Frame();
     // The first start asks to close the welcome message; that also starts the AR system.
     if (Active("WelcomeMessage") && !Press("WelcomeCloseButton")) return false;
-    xpBefore_ = H::GetInt_Encyrpted(H::XP);
 
     if (options_.mode == SimMode::Adventure) {
         if (!Press("AdventureButton")) return false;
@@ -242,10 +258,12 @@ bool SimBot::TakeSpot() {
     auto* hoop = engine_.FindObjectOfType<game::Hoop>();
     if (!hoop) return Fail("no hoop stands in the play scene");
     const Stance stance = StanceFor(options_.size);
-    const engine::Transform& root = hoop->gameObject().root().transform();
-    // The hoop was turned to face the bot when it was made: its forward points at the thrower's side.
-    const glm::vec3 ground = phone_.RoomFromWorld(root.position());
-    glm::vec3 front = phone_.RoomFromWorld(root.position() + root.forward()) - ground;
+    // The hoop model itself, not the root above it: on the iPhone path the model hangs under the
+    // "User Anchor", whose pose is the surface's, not the hoop's. The model was turned to face the bot
+    // when it was made: its forward points at the thrower's side.
+    const engine::Transform& model = hoop->transform();
+    const glm::vec3 ground = phone_.RoomFromWorld(model.position());
+    glm::vec3 front = phone_.RoomFromWorld(model.position() + model.forward()) - ground;
     front.y = 0.0f;
     front = glm::length(front) > 1e-4f ? glm::normalize(front) : glm::vec3(0, 0, -1);
     spot_ = RimInRoom() + front * stance.throwDistance;
@@ -354,7 +372,7 @@ void SimBot::TrackFlights() {
     std::erase_if(flights_, [](const Flight& f) { return !f.ball; });
 }
 
-bool SimBot::PlayAdventure(SimSummary& summary) {
+bool SimBot::PlayAdventure(SimSummary& summary, AfterRound after) {
     auto* round = engine_.FindObjectOfType<game::AdventureGamePlayController>(true);
     if (!round) return Fail("the play scene has no Adventure round");
     const engine::Ref<game::AdventureGamePlayController> roundRef(round);
@@ -381,6 +399,7 @@ bool SimBot::PlayAdventure(SimSummary& summary) {
     }
 
     summary.result = success ? "success" : "fail";
+    summary.level = round->levelName;
     summary.score = round->score;
     summary.target = round->scoreNeeded;
     summary.timeLeft = std::max(0.0, double(round->timeLeft));
@@ -390,11 +409,10 @@ bool SimBot::PlayAdventure(SimSummary& summary) {
 
     // The results panel, as told; after a fail there is no next level.
     const std::string panelName = success ? "SuccessPanel" : "FailPanel";
-    const bool toMenu =
-        options_.after == AfterRound::Menu || (!success && options_.after == AfterRound::Proceed);
-    const std::string button = toMenu                                 ? "MenuButton"
-                               : options_.after == AfterRound::Replay ? "ReplayButton"
-                                                                      : "NextButton";
+    const bool toMenu = after == AfterRound::Menu || (!success && after == AfterRound::Proceed);
+    const std::string button = toMenu                        ? "MenuButton"
+                               : after == AfterRound::Replay ? "ReplayButton"
+                                                             : "NextButton";
     if (!PressIn(panelName, button)) return false;
     if (toMenu)
         return WaitFor([&] { return engine_.activeSceneName() == game::SceneNames::MENU; }, 5,
@@ -406,9 +424,16 @@ bool SimBot::PlayAdventure(SimSummary& summary) {
 bool SimBot::PlayFreeStyle(SimSummary& summary) {
     auto* round = engine_.FindObjectOfType<game::FreeStyleGamePlayController>(true);
     if (!round) return Fail("the play scene has no Free Style round");
-    const double giveUp = engine_.time().time + MAX_GAME_SECONDS;
+    // A long run is fine as long as balls keep flying; a bot that cannot throw any more gives up.
+    double lastThrow = engine_.time().time;
+    int thrown = throws_;
     while (throws_ < options_.throws) {
-        if (engine_.time().time > giveUp) return Fail("the throws did not come to an end");
+        if (throws_ != thrown) {
+            thrown = throws_;
+            lastThrow = engine_.time().time;
+        }
+        if (engine_.time().time - lastThrow > MAX_SECONDS_WITHOUT_A_THROW)
+            return Fail("no ball was thrown for " + std::to_string(int(MAX_SECONDS_WITHOUT_A_THROW)) + " s");
         DismissInfoPanels();
         if (ReadyToThrow())
             Throw();
@@ -420,6 +445,7 @@ bool SimBot::PlayFreeStyle(SimSummary& summary) {
                  "the last ball to land"))
         return false;
     summary.result = "done";
+    summary.level = "LEVEL_CLASSIC";
     summary.score = round->score;
     summary.xpGained = int64_t(H::GetInt_Encyrpted(H::XP)) - xpBefore_;
     return true;

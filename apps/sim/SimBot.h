@@ -2,8 +2,8 @@
 // The bot of `dribbix sim`: a player who taps the game's buttons at the centre of their boxes on
 // screen (found by object name, pressed through the window's pointer routing), walks and
 // turns the phone in the simulated room and throws by swiping on the screen (real touch events, so the
-// game's swipe recogniser decides what a throw is). It plays one round from the start scene to the
-// results panel and reports what happened.
+// game's swipe recogniser decides what a throw is). It plays from the start scene to the results panel,
+// one round or several Adventure levels in a row, and reports what happened in each.
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimPhone.h"
 #include "apps/sim/SimSummary.h"
@@ -37,17 +37,19 @@ namespace dribbix::sim {
 
 class SimBot {
 public:
-    /// Longest game a run may take before it is given up, seconds of game time.
+    /// Longest an Adventure round may take before it is given up, seconds of game time.
     static constexpr double MAX_GAME_SECONDS = 20 * 60;
+    /// Free Style is given up when no ball has been thrown for this long, seconds of game time.
+    static constexpr double MAX_SECONDS_WITHOUT_A_THROW = 60;
 
     SimBot(Game& game, const SimOptions& options);
     ~SimBot();
     SimBot(const SimBot&) = delete;
     SimBot& operator=(const SimBot&) = delete;
 
-    /// Plays the game from its launch; the summary (without its timings), or nullopt with error() saying
-    /// where the game could not go on.
-    std::optional<SimSummary> Play();
+    /// Plays the game from its launch; a summary per level played (one for Free Style), each with the
+    /// wall time of its round, or nullopt with error() saying where the game could not go on.
+    std::optional<std::vector<SimSummary>> Play();
     /// Runs after every frame the bot plays (a watcher of the screens it passes through).
     std::function<void()> afterFrame;
     const std::string& error() const { return error_; }
@@ -73,7 +75,8 @@ private:
     bool PlaceHoop();
     bool ChooseBall();
     bool TakeSpot();
-    bool PlayAdventure(SimSummary& summary);
+    /// One Adventure round to its results panel, where the bot presses what after says.
+    bool PlayAdventure(SimSummary& summary, AfterRound after);
     bool PlayFreeStyle(SimSummary& summary);
     void DismissInfoPanels();
     bool ReadyToThrow() const;

@@ -26,6 +26,9 @@ struct SimOptions {
     bool acceptOffer = false;
     /// Free Style: throws before the game ends.
     int throws = 10;
+    /// Adventure: levels played in a row from level, each after the last through the success panel's
+    /// Next level button (a fail ends the run early).
+    int levels = 1;
 };
 
 } // namespace dribbix::sim

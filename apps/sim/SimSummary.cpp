@@ -19,9 +19,7 @@ template <class T> nlohmann::ordered_json OrNull(const std::optional<T>& value) 
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-} // namespace
-
-std::string SummaryJson(const SimSummary& s) {
+nlohmann::ordered_json SummaryObject(const SimSummary& s) {
     nlohmann::ordered_json j;
     j["mode"] = s.mode;
     j["level"] = s.level;
@@ -40,7 +38,29 @@ std::string SummaryJson(const SimSummary& s) {
     j["frames"] = s.frames;
     j["wall_ms"] = Rounded(s.wallMs, 10);
     j["frame_us"] = Rounded(s.frameUs, 10);
+    return j;
+}
+
+} // namespace
+
+std::string SummaryJson(const SimSummary& summary) {
+    return SummaryObject(summary).dump();
+}
+
+std::string SummaryJson(const std::vector<SimSummary>& levels) {
+    if (levels.size() == 1) return SummaryJson(levels.front());
+    nlohmann::ordered_json j;
+    j["levels"] = nlohmann::ordered_json::array();
+    for (const SimSummary& level : levels)
+        j["levels"].push_back(SummaryObject(level));
     return j.dump();
+}
+
+std::string SummaryTable(const std::vector<SimSummary>& levels) {
+    std::string out;
+    for (const SimSummary& level : levels)
+        out += (out.empty() ? "" : "\n") + SummaryTable(level);
+    return out;
 }
 
 std::string SummaryTable(const SimSummary& s) {

@@ -1,10 +1,12 @@
 #pragma once
-// The outcome of one headless game, printed as one JSON object or as a short table.
+// The outcome of one headless game, printed as one JSON object or as a short table; a run of several
+// Adventure levels prints one such summary per level.
 #include "apps/sim/SimOptions.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dribbix::sim {
 
@@ -32,5 +34,9 @@ struct SimSummary {
 std::string SummaryJson(const SimSummary& summary);
 /// The same as a two-column table, one key a line.
 std::string SummaryTable(const SimSummary& summary);
+/// One level: its object as above; several: {"levels": [one object per level]}.
+std::string SummaryJson(const std::vector<SimSummary>& levels);
+/// The levels' tables, a blank line between two.
+std::string SummaryTable(const std::vector<SimSummary>& levels);
 
 } // namespace dribbix::sim

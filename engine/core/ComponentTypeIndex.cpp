@@ -3,9 +3,8 @@
 namespace engine {
 
 void ComponentTypeIndex::Add(Component& component) {
-    const std::type_index type(typeid(component));
-    Group*& group = byType_[type];
-    if (!group) group = groups_.emplace_back(std::make_unique<Group>(Group{type, {}})).get();
+    Group*& group = byType_[std::type_index(typeid(component))];
+    if (!group) group = groups_.emplace_back(std::make_unique<Group>()).get();
     group->members.push_back(&component);
 }
 

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class Component;
-
 class ComponentTypeIndex {
 public:
     /// Components of one exact type, in creation order.
@@ -29,7 +27,6 @@ public:
 
 private:
     struct Group {
-        std::type_index type;
         Members members;
     };
     // What is known of one looked-up type: the groups that convert to it, and the groups not yet asked

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     std::FILE* file = nullptr;
     std::map<int, std::function<void(const LogLine&)>> sinks;
     int nextSink = 1;
@@ -25,6 +26,8 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -35,6 +38,12 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+std::optional<LogLevel> LogLevelFromName(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (LogLevelName(level) == name) return level;
+    return std::nullopt;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
     for (char& c : line.text)
@@ -43,7 +52,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::map<int, std::function<void(const LogLine&)>> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), line.text.c_str());
+        if (s.toStderr && level >= s.stderrLevel)
+            std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), line.text.c_str());
         if (s.file) {
             std::fprintf(s.file, "[%s] %s\n", LogLevelName(level).data(), line.text.c_str());
             std::fflush(s.file);
@@ -58,6 +68,11 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetStderr(bool on) {
     std::lock_guard lock(State().mutex);
     State().toStderr = on;
+}
+
+void Log::SetStderrLevel(LogLevel lowest) {
+    std::lock_guard lock(State().mutex);
+    State().stderrLevel = lowest;
 }
 
 bool Log::OpenFile(const std::string& path, std::string& reason) {

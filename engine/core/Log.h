@@ -1,18 +1,22 @@
 #pragma once
 // Process-wide log: one-line messages with a level, sent to every registered sink.
-// Sinks: stderr (on by default), a file in the data folder, and capture buffers for tests.
+// Sinks: stderr (on by default, info and above unless told otherwise), a file in the data folder (every
+// level) and capture buffers for tests (every level). Debug is for lines written every frame.
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
-/// "info", "warning" or "error".
+/// "debug", "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
+/// The level of one of those names; nullopt for any other text.
+std::optional<LogLevel> LogLevelFromName(std::string_view name);
 
 struct LogLine {
     LogLevel level;
@@ -21,6 +25,7 @@ struct LogLine {
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -29,6 +34,8 @@ public:
 
     /// Turns the stderr sink on or off (on at start).
     static void SetStderr(bool on);
+    /// The lowest level the stderr sink shows (Info at start); the file and the sinks get every line.
+    static void SetStderrLevel(LogLevel lowest);
     /// Appends every later line to the file (created when missing; a link or any other kind of file than a
     /// regular one is refused). False, with the reason, when it cannot be opened.
     static bool OpenFile(const std::string& path, std::string& reason);

@@ -118,7 +118,7 @@ void ModelPlacer::MoveModel(const platform::TrackableHit* hit) {
     const float sceneSize = GameStateTracker::sceneSize;
     if (airModeOn) {
         const float offset = HoopAirModeAdapter::AdaptHoop(*model);
-        engine::Log::Info("verticalOffset: " + FloatText(offset));
+        engine::Log::Debug("verticalOffset: " + FloatText(offset));
         // The backboard, not the hoop's foot, sits at the centre of the view.
         const glm::vec3 centre = camera->ViewportToWorldPoint({0.5f, 0.5f, sceneSize * airModePlaceDistance});
         model->transform().SetPosition(centre - glm::vec3(0.0f, offset * sceneSize, 0.0f));
@@ -165,7 +165,7 @@ void ModelPlacer::Rotate(const engine::PanEvent& pan) {
         t.localRotation =
             t.localRotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    engine::Log::Info("rotation recognizer fired: " + panRecognizer->Description());
+    engine::Log::Debug("rotation recognizer fired: " + panRecognizer->Description());
 }
 
 void ModelPlacer::FinishPlacement() {

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
 #include "game/shot/BasketBall.h"
+#include "game/ui/ParticleRateOverDistanceRegulator.h"
 
 #include <array>
 #include <string>
@@ -121,6 +122,9 @@ constexpr float COMBO_SOUND_LENGTH = 1.0f;
 constexpr int RIM_SOUNDS = 3;
 constexpr int CATCH_SOUNDS = 2;
 constexpr float COMBO_PARTICLE_RATE = 40.0f;
+// The combo ball's trail, per metre flown at full scene size; the regulator keeps it as dense on a
+// smaller hoop.
+constexpr float COMBO_TRAIL_RATE = 6.0f;
 
 void BuildBall(engine::GameObject& root, const BallDescription& d) {
     auto& sphere = root.AddComponent<engine::SphereCollider>();
@@ -155,12 +159,14 @@ void BuildBall(engine::GameObject& root, const BallDescription& d) {
         ball.ballCatchSounds.push_back(
             engine::MakeClip("ball_catch_" + std::to_string(i), CATCH_SOUND_LENGTH));
 
-    // The glow of a combo ball, started by its combo activation.
+    // The glow and trail of a combo ball, started by its combo activation.
     auto& glow = root.engine().CreateObject(kind + "ComboParticle", &root);
     auto& particles = glow.AddComponent<engine::ParticleSystem>();
     particles.startColor = d.comboColor;
     particles.rateOverTime = COMBO_PARTICLE_RATE;
+    particles.rateOverDistance = COMBO_TRAIL_RATE;
     particles.loop = true;
+    glow.AddComponent<ParticleRateOverDistanceRegulator>();
     ball.normalComboParticle = &particles;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
+#include "game/ar/NothcAdapterUpper.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/ARSystemObjects.h"
 #include "game/scenes/GameScenes.h"
@@ -120,7 +121,8 @@ void BuildMenuScene(engine::Engine& engine) {
     xp.color = {1.0f, 0.82f, 0.3f, 1.0f};
     xp.gameObject().AddComponent<engine::WidgetLook>().icon = "star";
     xp.gameObject().AddComponent<PlayerXpLabel>();
-    Logo(engine, mainPanel, {0.0f, 1.13f}, {1.0f, 1.42f});
+    // The menu's top element: kept below a notch.
+    Logo(engine, mainPanel, {0.0f, 1.13f}, {1.0f, 1.42f}).gameObject().AddComponent<NothcAdapterUpper>();
     const Panel mainRef(&mainPanel);
     list.mainMenu = &mainPanel;
     list.sizeWindow = &AddSizeWindow(engine, canvas, buttons, levelList);

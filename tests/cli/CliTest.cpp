@@ -1,5 +1,5 @@
-// The binary's own surface, run as a player runs it (DRIBBIX_BINARY, set by CTest): the version, the
-// data folder's resolution and the preference dump.
+// The binary's own surface, run as a player runs it: the version, the data folder's resolution, the
+// console's log level and the preference dump.
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/PlayerPrefsHandler.h"
@@ -89,6 +89,27 @@ TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
         EXPECT_TRUE(fs::exists(c.expected / "prefs.sqlite"));
         fs::remove_all(c.expected);
     }
+}
+
+TEST_F(Cli, TheConsoleShowsLogLinesFromTheChosenLevelAndTheLogFileKeepsThemAll) {
+    struct Case {
+        std::vector<std::string> level;
+        bool infoOnConsole;
+    };
+    const Case cases[] = {{{}, true}, {{"--log-level", "warning"}, false}, {{"--log-level", "debug"}, true}};
+    for (const Case& c : cases) {
+        const fs::path data = dir_ / ("data" + std::to_string(&c - cases));
+        std::vector<std::string> args = c.level;
+        args.insert(args.end(), {"--data-dir", data.string(), "sim", "freestyle", "--throws", "1", "--size",
+                                 "table", "--seed", "1", "--log"});
+        const Outcome run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("[info] ") != std::string::npos, c.infoOnConsole) << run.err;
+        EXPECT_NE(Read(data / "dribbix.log").find("[info] "), std::string::npos);
+    }
+    const Outcome bad = Run({"--log-level", "loud", "prefs", "dump"});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.err.find("--log-level"), std::string::npos) << bad.err;
 }
 
 TEST_F(Cli, AnEmptyDataFolderIsRefusedRatherThanTakenForTheDefault) {

@@ -48,6 +48,20 @@ TEST(MainMenu, FirstLaunchStartsNoARRootUntilTheWelcomeMessageIsClosed) {
     EXPECT_TRUE(RootActive(again.engine));
 }
 
+TEST(MainMenu, TheLogoOnTopMovesDownByTheNotch) {
+    std::vector<float> logoTops;
+    for (float notch : {0.0f, 96.0f}) {
+        MenuTestGame game;
+        game.engine.screen().safeArea.y = notch;
+        ASSERT_TRUE(game.StartMenu());
+        engine::GameObject* logo = game.engine.Find("Logo");
+        ASSERT_NE(logo, nullptr);
+        const auto box = logo->GetComponent<engine::RectBox>()->ScreenRect();
+        logoTops.push_back(box.y + box.height);
+    }
+    EXPECT_FLOAT_EQ(logoTops[0] - logoTops[1], 96.0f);
+}
+
 TEST(MainMenu, InformationPanelsShowOnlyOnTheFirstVisit) {
     struct Case {
         const char* button;

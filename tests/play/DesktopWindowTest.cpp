@@ -242,6 +242,14 @@ TEST_F(DesktopWindow, RefusesWhatItCannotPlay) {
     }
 }
 
+TEST_F(DesktopWindow, HelpListsTheControls) {
+    const Outcome out = RunProgram({binary_, "play", "--help"}, quiet_, dir_ / "log.txt");
+    EXPECT_EQ(out.code, 0) << out.output;
+    for (const char* control : {"left button: click", "swipe up to throw", "W A S D", "right button: drag",
+                                "Q / E", "Escape", "F11", "F3"})
+        EXPECT_NE(out.output.find(control), std::string::npos) << control;
+}
+
 TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     const std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";

@@ -5,6 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameStateTracker.h"
+#include "game/core/SceneSizes.h"
 #include "game/hoop/Hoop.h"
 #include "game/hoop/HoopBehaviour.h"
 #include "game/hoop/HoopFlag.h"
@@ -60,6 +62,27 @@ TEST(Templates, EveryKindOfBallHasItsOwnStatsWithinTheirRanges) {
     }
     EXPECT_EQ(profiles.size(), 6u);
     EXPECT_EQ(events.size(), 6u);
+}
+
+TEST(Templates, TheComboTrailIsAsDenseOnEveryHoopSize) {
+    const float fullSize = [] {
+        engine::Engine e;
+        GameStateTracker::sceneSize = 1.0f;
+        auto& ball = *e.Instantiate(BallTemplate(BallType::Classic)).GetComponent<BasketBall>();
+        e.Step(e.fixedFrameTime);
+        return ball.normalComboParticle->rateOverDistance;
+    }();
+    ASSERT_GT(fullSize, 0.0f);
+    for (float size : {SceneSizes::Table, SceneSizes::Floor, SceneSizes::Outdoor}) {
+        SCOPED_TRACE(size);
+        engine::Engine e;
+        GameStateTracker::sceneSize = size;
+        auto& ball = *e.Instantiate(BallTemplate(BallType::Classic)).GetComponent<BasketBall>();
+        e.Step(e.fixedFrameTime);
+        // Particles per metre of the hoop's own scale: a table hoop's short flights leave as dense a trail.
+        EXPECT_FLOAT_EQ(ball.normalComboParticle->rateOverDistance * size, fullSize);
+    }
+    GameStateTracker::Reset();
 }
 
 TEST(Templates, EveryLevelHasAFullHoopInRealUnits) {

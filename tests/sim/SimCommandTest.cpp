@@ -1,5 +1,5 @@
-// `dribbix sim` as a player runs it: the built binary (DRIBBIX_BINARY, set by CTest) plays the first
-// level with a good bot in a fresh data folder; the progress it stores is read back from the SQLite
+// `dribbix sim` as a player runs it: the built binary plays the first level with a good bot in a fresh
+// data folder; the progress it stores is read back from the SQLite
 // file through the scrambled getters. The same seed plays the same game again, and bad input is
 // refused with a message.
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,6 +21,11 @@ namespace {
 
 using test_support::Outcome;
 
+// The keys of one game's summary.
+const char* const SUMMARY_KEYS[] = {"mode",    "level",   "size",   "ball",      "seed",      "result",
+                                    "score",   "target",  "stars",  "xp_gained", "time_left", "throws",
+                                    "baskets", "bonuses", "frames", "wall_ms",   "frame_us"};
+
 class SimCommand : public test_support::BinaryTest {
 protected:
     Outcome Sim(std::vector<std::string> args) const {
@@ -40,9 +45,7 @@ TEST_F(SimCommand, AGoodBotWinsTheFirstLevelAndItsProgressIsStored) {
     const Outcome run = Sim(Adventure("LEVEL_CLASSIC", data, 4, "1"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto summary = nlohmann::json::parse(run.out);
-    for (const char* key :
-         {"mode", "level", "size", "ball", "seed", "result", "score", "target", "stars", "xp_gained",
-          "time_left", "throws", "baskets", "bonuses", "frames", "wall_ms", "frame_us"})
+    for (const char* key : SUMMARY_KEYS)
         EXPECT_TRUE(summary.contains(key)) << key;
     EXPECT_EQ(summary["mode"], "adventure");
     EXPECT_EQ(summary["level"], "LEVEL_CLASSIC");
@@ -74,6 +77,51 @@ TEST_F(SimCommand, AGoodBotWinsTheFirstLevelAndItsProgressIsStored) {
     const Outcome locked = Sim(Adventure("LEVEL_FOREST", data, 4, "1"));
     EXPECT_EQ(locked.exitCode, 1);
     EXPECT_NE(locked.err.find("LEVEL_FOREST is locked"), std::string::npos) << locked.err;
+}
+
+TEST_F(SimCommand, TheBotAimsAtTheHoopOnBothPhonePaths) {
+    for (const char* phone : {"android", "ios"}) {
+        SCOPED_TRACE(phone);
+        const Outcome run = RunBinary({"sim", "adventure", "--level", "LEVEL_CLASSIC", "--size", "floor",
+                                       "--seed", "4", "--json", "--data-dir", (dir_ / phone).string()},
+                                      std::string("DRIBBIX_PLATFORM=") + phone);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto summary = nlohmann::json::parse(run.out);
+        EXPECT_EQ(summary["result"], "success");
+        EXPECT_EQ(summary["ball"], "classic"); // the default ball
+        EXPECT_EQ(summary["baskets"], summary["throws"]);
+    }
+}
+
+TEST_F(SimCommand, SeveralLevelsArePlayedInARowThroughTheNextLevelButton) {
+    const fs::path data = dir_ / "data";
+    const Outcome run = Sim({"adventure", "--level", "LEVEL_CLASSIC", "--levels", "2", "--size", "floor",
+                             "--json", "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(summary.contains("levels")) << run.out;
+    ASSERT_EQ(summary["levels"].size(), 2u);
+    const char* const played[] = {"LEVEL_CLASSIC", "LEVEL_CLASSIC_SENIOR"};
+    int xp = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(played[i]);
+        const auto& level = summary["levels"][i];
+        for (const char* key : SUMMARY_KEYS)
+            EXPECT_TRUE(level.contains(key)) << key;
+        EXPECT_EQ(level["level"], played[i]);
+        EXPECT_EQ(level["result"], "success");
+        EXPECT_EQ(level["seed"], summary["levels"][0]["seed"]); // one drawn seed for the run
+        xp += int(level["xp_gained"]);
+    }
+
+    // The second level was won on the hoop the Next level button put up, and counted as such.
+    std::shared_ptr<engine::PrefStore> store(engine::SqlitePrefStore::Open((data / "prefs.sqlite").string()));
+    ASSERT_TRUE(store);
+    engine::PlayerPrefs::SetStore(store);
+    EXPECT_EQ(H::GetInt_Encyrpted(H::SCENE_CLASSIC_TORVEL_UNLOCKED), 1);
+    EXPECT_EQ(H::GetInt_Encyrpted(H::SCENE_CLASSIC_SENIOR_STAR_COUNT), int(summary["levels"][1]["stars"]));
+    EXPECT_EQ(H::GetInt_Encyrpted(H::XP), xp);
+    engine::PlayerPrefs::SetStore(nullptr);
 }
 
 TEST_F(SimCommand, TheSameSeedPlaysTheSameGame) {
@@ -113,11 +161,13 @@ TEST_F(SimCommand, BadInputIsRefusedWithAMessage) {
          "--size"},
         {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "brick", "--seed", "1"},
          "--ball"},
-        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "classic"},
-         "--seed is required"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--seed", "-1"}, "--seed: '-1'"},
         {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--ball", "classic", "--seed", "1",
           "--skill", "2"},
          "--skill"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--skill", "nan"}, "--skill: 'nan'"},
+        {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--levels", "0"}, "--levels"},
+        {{"adventure", "--bogus"}, "not expected: --bogus"},
         {{"freestyle", "--throws", "0", "--size", "floor", "--ball", "classic", "--seed", "1"}, "--throws"},
     };
     for (const Case& c : cases) {
