@@ -6,9 +6,16 @@
 #include "apps/sim/SimBot.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimSummary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsHandler.h"
+#if DRIBBIX_PLAY
+#include "apps/play/LayoutCheck.h"
+#include "apps/play/PlayOptions.h"
+#endif
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -17,7 +24,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace dribbix {
 namespace {
@@ -28,6 +37,8 @@ struct SimArgs {
     std::string offer = "decline";
     bool json = false;
     bool log = false;
+    std::string screen; ///< WIDTHxHEIGHT pixels; empty: the phone's 1080x2340
+    bool checkLayout = false;
     /// --seed was given; otherwise the run draws one and prints it in the summary.
     bool seedGiven = false;
 };
@@ -54,6 +65,35 @@ std::string UnitInterval(const std::string& text) {
     return {};
 }
 
+#if DRIBBIX_PLAY
+/// Runs the layout check whenever what the interface shows changes, and keeps each problem once with
+/// the first state it was seen in.
+class LayoutWatch {
+public:
+    explicit LayoutWatch(const engine::Engine& engine) : engine_(engine) {}
+    void AfterFrame() {
+        // What is shown, and what the shown texts say.
+        std::vector<std::string> shown;
+        for (const engine::UiElement& e : engine::CollectUiElements(engine_)) {
+            const auto* text = e.object->GetComponent<engine::Text>();
+            shown.push_back(std::to_string(e.object->id()) + (text ? text->text : std::string()));
+        }
+        if (shown == lastShown_) return;
+        lastShown_ = std::move(shown);
+        for (std::string& problem : check_.Check(engine_))
+            if (seen_.insert(problem).second) problems_.push_back(std::move(problem));
+    }
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    const engine::Engine& engine_;
+    play::LayoutCheck check_;
+    std::vector<std::string> lastShown_;
+    std::set<std::string> seen_;
+    std::vector<std::string> problems_;
+};
+#endif
+
 int RunSim(AppContext& context, SimArgs& args) {
     args.options.after = args.after == "proceed"  ? sim::AfterRound::Proceed
                          : args.after == "replay" ? sim::AfterRound::Replay
@@ -70,6 +110,25 @@ int RunSim(AppContext& context, SimArgs& args) {
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
     sim::SimBot bot(*game, args.options);
+#if DRIBBIX_PLAY
+    if (!args.screen.empty()) {
+        std::string error;
+        const auto size = play::ParseWindowSize(args.screen, error);
+        if (!size) {
+            std::fprintf(stderr, "error: --screen: %s\n", error.c_str());
+            return 1;
+        }
+        engine::Screen& screen = game->engine().screen();
+        screen.width = size->width;
+        screen.height = size->height;
+        screen.safeArea = {0, 0, float(size->width), float(size->height)};
+    }
+    std::unique_ptr<LayoutWatch> layout;
+    if (args.checkLayout) {
+        layout = std::make_unique<LayoutWatch>(game->engine());
+        bot.afterFrame = [&layout] { layout->AfterFrame(); };
+    }
+#endif
     auto levels = bot.Play();
     if (!levels) {
         std::fprintf(stderr, "error: the game could not go on: %s\n", bot.error().c_str());
@@ -91,6 +150,14 @@ int RunSim(AppContext& context, SimArgs& args) {
                      failed);
         return 1;
     }
+#if DRIBBIX_PLAY
+    if (layout && !layout->problems().empty()) {
+        for (const std::string& problem : layout->problems())
+            std::fprintf(stderr, "layout: %s\n", problem.c_str());
+        std::fprintf(stderr, "error: %zu layout problems\n", layout->problems().size());
+        return 1;
+    }
+#endif
     return 0;
 }
 
@@ -117,6 +184,12 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
     command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
         ->check(CheckDataDirOption);
     AddRelayOption(command, context);
+#if DRIBBIX_PLAY
+    command.add_option("--screen", args.screen, "Screen size WIDTHxHEIGHT in pixels (default 1080x2340)");
+    command.add_flag("--check-layout", args.checkLayout,
+                     "Check every screen the bot sees: controls reachable at their centre, texts inside "
+                     "their boxes and clear of each other; fails the run on a problem");
+#endif
 }
 
 std::string LevelNames() {

@@ -4,11 +4,11 @@
 #include "apps/play/Gl.h"
 #include "apps/play/PlayWindow.h"
 #include "apps/play/RoomStage.h"
-#include "apps/play/UiLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ar/PlaneVisualizer.h"
 #include "game/ar/PointCloudDisplay.h"
 #include "platform/desktop/ads/DesktopFirstAdNetwork.h"
@@ -139,16 +139,17 @@ void DesktopGame::Look(float yawDegrees, float pitchDegrees) {
     phone_.Look(yawDegrees, pitchDegrees);
 }
 
-std::optional<glm::vec2> DesktopGame::WidgetCentre(const std::string& name) const {
+std::optional<glm::vec2> DesktopGame::WidgetCentre(const std::string& name, std::string& why) const {
     const engine::GameObject* object = engine_.Find(name);
-    if (!object) return std::nullopt;
-    const auto elements = CollectUiElements(engine_);
-    const UiElement* element = FindElement(elements, object);
-    if (!element) return std::nullopt;
+    if (!object) {
+        why = "no active widget has that name";
+        return std::nullopt;
+    }
+    const std::optional<glm::vec2> screen = engine::TapPoint(engine_, *object, why);
+    if (!screen) return std::nullopt;
     const glm::vec2 drawable = glm::vec2(window_.drawableSize());
     const glm::vec2 window = WindowSize();
-    const glm::vec2 centre(element->rect.x + element->rect.width / 2,
-                           drawable.y - (element->rect.y + element->rect.height / 2));
+    const glm::vec2 centre(screen->x, drawable.y - screen->y);
     return drawable.x > 0 && drawable.y > 0 ? centre * window / drawable : centre;
 }
 
@@ -304,13 +305,15 @@ void DesktopGame::Draw(float dt) {
     }
 
     // Canvases drawn through a camera lie under that camera's objects; overlays lie over everything.
-    std::vector<UiElement> elements = CollectUiElements(engine_);
-    const auto firstOverlay = std::find_if(elements.begin(), elements.end(),
-                                           [](const UiElement& e) { return DrawnAsOverlay(*e.canvas); });
+    std::vector<engine::UiElement> elements = engine::CollectUiElements(engine_);
+    const auto firstOverlay = std::find_if(elements.begin(), elements.end(), [](const engine::UiElement& e) {
+        return engine::DrawnAsOverlay(*e.canvas);
+    });
     painter_.BeginFrame(engine_, pointer_.pressed());
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter_.Draw(engine_, std::vector<UiElement>(elements.begin(), firstOverlay), window_.UiList());
+        painter_.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
+                      window_.UiList());
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }
@@ -338,7 +341,7 @@ void DesktopGame::Draw(float dt) {
 
     window_.BeginUi(dt);
     feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
-    painter_.Draw(engine_, std::vector<UiElement>(firstOverlay, elements.end()), window_.UiList());
+    painter_.Draw(engine_, std::vector<engine::UiElement>(firstOverlay, elements.end()), window_.UiList());
     painter_.DrawLeaving(engine_, window_.UiList());
     DrawOverlays();
     window_.EndUi();

@@ -8,11 +8,11 @@
 #include "apps/play/PhoneMover.h"
 #include "apps/play/PlayFeedback.h"
 #include "apps/play/PlayOptions.h"
-#include "apps/play/PointerRouter.h"
 #include "apps/play/SceneRenderer.h"
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiPainter.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <chrono>
 #include <memory>
@@ -58,7 +58,7 @@ public:
     void Pointer(engine::TouchPhase phase, glm::vec2 windowPixel) override;
     void KeyChange(engine::Key key, bool down) override;
     void Look(float yawDegrees, float pitchDegrees) override;
-    std::optional<glm::vec2> WidgetCentre(const std::string& name) const override;
+    std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override;
     bool ObjectActive(const std::string& name) const override;
     void Screenshot(const std::string& path) override;
     void QuitGame() override { quit_ = true; }
@@ -92,7 +92,7 @@ private:
     ParticleField particles_;
     PlayFeedback feedback_;
     PhoneMover phone_;
-    PointerRouter pointer_{engine_};
+    engine::PointerRouter pointer_{engine_};
     std::unique_ptr<RoomStage> room_;
     const void* roomSource_ = nullptr; // the AR service's room the stage was made from
 

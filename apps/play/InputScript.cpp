@@ -286,9 +286,10 @@ bool ScriptPlayer::RunStep(const ScriptStep& step, double now, ScriptActions& ac
     }
     case ScriptOp::Press: {
         if (stepFrames_ == 0) {
-            auto centre = actions.WidgetCentre(step.name);
+            std::string why;
+            auto centre = actions.WidgetCentre(step.name, why);
             if (!centre) {
-                Fail(step, "no active widget named '" + step.name + "' to press");
+                Fail(step, "cannot press '" + step.name + "': " + why);
                 return false;
             }
             pressPoint_ = *centre;

@@ -68,8 +68,9 @@ public:
     virtual void KeyChange(engine::Key key, bool down) = 0;
     /// Turns the phone, degrees (right, up), as a right-button drag does.
     virtual void Look(float yawDegrees, float pitchDegrees) = 0;
-    /// Centre of the active widget with that object name, window pixels; empty when there is none.
-    virtual std::optional<glm::vec2> WidgetCentre(const std::string& name) const = 0;
+    /// Centre of the active widget with that object name, window pixels, when a tap there reaches it;
+    /// empty with the reason in why when there is none or something else takes the tap there.
+    virtual std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const = 0;
     /// An active object with that name exists.
     virtual bool ObjectActive(const std::string& name) const = 0;
     /// Writes a PNG of the window once this frame is drawn.

@@ -77,13 +77,14 @@ OverlayBox DrawAdVideo(ImDrawList& list, ImFont* font, glm::vec2 screen, double 
         const float side = std::max(32.0f, screen.x * 0.11f);
         close.min = {screen.x - side * 1.3f, side * 0.3f};
         close.max = close.min + glm::vec2(side);
-        list.AddRectFilled(V(close.min), V(close.max), IM_COL32(255, 255, 255, 60), side * 0.5f);
+        // A solid white disc with a dark cross: plain to see on any frame of the video.
+        list.AddRectFilled(V(close.min), V(close.max), IM_COL32(255, 255, 255, 240), side * 0.5f);
         const float inset = side * 0.3f;
-        const ImU32 white = IM_COL32(255, 255, 255, 255);
+        const ImU32 dark = IM_COL32(20, 20, 28, 255);
         list.AddLine(ImVec2(close.min.x + inset, close.min.y + inset),
-                     ImVec2(close.max.x - inset, close.max.y - inset), white, side * 0.08f);
+                     ImVec2(close.max.x - inset, close.max.y - inset), dark, side * 0.1f);
         list.AddLine(ImVec2(close.max.x - inset, close.min.y + inset),
-                     ImVec2(close.min.x + inset, close.max.y - inset), white, side * 0.08f);
+                     ImVec2(close.min.x + inset, close.max.y - inset), dark, side * 0.1f);
     }
     return close;
 }

@@ -1,5 +1,6 @@
 #include "apps/play/UiPainter.h"
 
+#include "apps/play/TextLayout.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiAnimation.h"
 #include "apps/play/UiPictures.h"
@@ -27,10 +28,6 @@ struct Clip {
     int depth;
 };
 
-// Texts at least this big (reference pixels) are titles and take the display face.
-constexpr float DISPLAY_FONT_SIZE = 56;
-// The display face is condensed; drawn this much larger it matches the text face's weight.
-constexpr float DISPLAY_FACE_SCALE = 1.18f;
 const Rgba DIALOG_TOP{0.16f, 0.18f, 0.26f, 1}, DIALOG_BOTTOM{0.08f, 0.09f, 0.14f, 1};
 const Rgba ACCENT{1.0f, 0.55f, 0.12f, 1};
 
@@ -44,61 +41,9 @@ float EaseOut(float t) {
     return 1 - (1 - t) * (1 - t) * (1 - t);
 }
 
-// Scores, clocks and counters: digits with their punctuation.
-bool IsNumeric(const std::string& text) {
-    bool digit = false;
-    for (unsigned char c : text) {
-        if (std::isdigit(c))
-            digit = true;
-        else if (!std::strchr(" :.,+-x%/", c))
-            return false;
-    }
-    return digit;
-}
-
-// Splits text into lines that fit width at the font size; explicit newlines always break.
-std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string paragraph = text.substr(start, end - start);
-        std::string line;
-        size_t i = 0;
-        while (i <= paragraph.size()) {
-            size_t space = paragraph.find(' ', i);
-            if (space == std::string::npos) space = paragraph.size();
-            const std::string word = paragraph.substr(i, space - i);
-            const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width > 0 &&
-                font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-            i = space + 1;
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 const engine::WidgetLook* LookOf(const engine::GameObject* object) {
     if (!object) return nullptr;
     return object->GetComponent<engine::WidgetLook>();
-}
-
-// The icon a text carries: its own, or for a button's label the button's.
-std::string_view TextIcon(const engine::GameObject& object, bool iconsLoaded) {
-    if (!iconsLoaded) return {};
-    if (const auto* own = LookOf(&object); own && !own->icon.empty()) return IconGlyph(own->icon);
-    const engine::GameObject* parent = object.parent();
-    if (!parent || object.name() != "Label" || !parent->GetComponent<engine::Button>()) return {};
-    const auto* look = LookOf(parent);
-    return look ? IconGlyph(look->icon) : std::string_view{};
 }
 
 // Whether the object is the item a snapping list has centred.
@@ -228,7 +173,7 @@ void UiPainter::DrawLeaving(const engine::Engine& engine, ImDrawList& list) {
     for (const Leaving& l : leaving_) {
         // The hidden dialog's subtree as it was laid out: boxes from the anchors, children shown by
         // their own flags.
-        std::vector<UiElement> elements;
+        std::vector<engine::UiElement> elements;
         auto walk = [&](auto&& self, engine::GameObject& object, engine::RectBox::Rect parent,
                         int depth) -> void {
             const auto* box = object.GetComponent<engine::RectBox>();
@@ -250,11 +195,12 @@ void UiPainter::DrawLeaving(const engine::Engine& engine, ImDrawList& list) {
     }
 }
 
-void UiPainter::Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list) {
+void UiPainter::Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
+                     ImDrawList& list) {
     DrawElements(engine, elements, list, nullptr);
 }
 
-void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiElement>& elements,
+void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
                              ImDrawList& list, const BaseEffect* leaving) {
     const engine::Screen& screen = engine.screen();
     const float height = float(screen.height);
@@ -267,7 +213,7 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiE
     std::vector<Effect> effects;
     if (leaving) effects.push_back({0, leaving->rect, leaving->look});
     std::vector<Clip> clips;
-    for (const UiElement& e : elements) {
+    for (const engine::UiElement& e : elements) {
         while (!effects.empty() && effects.back().depth >= e.depth)
             effects.pop_back();
         while (!clips.empty() && clips.back().depth >= e.depth) {
@@ -397,7 +343,7 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiE
         }
 
         // Pictures: a ball over its name, the logo instead of its text.
-        engine::RectBox::Rect textBox = r;
+        const engine::RectBox::Rect textBox = TextBoxOf(object, r);
         bool textDrawn = false;
         if (look && look->model.starts_with(BALL_MODEL)) {
             const bool centred = CentredItem(object);
@@ -406,7 +352,6 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiE
             const float yaw = centred ? float(now) * BALL_TURN_SPEED : 0.6f;
             DrawBallPicture(list, centre, radius, BallLookOf(look->model.substr(BALL_MODEL.size())), yaw,
                             alpha * (centred ? 1.0f : 0.6f));
-            textBox.height = r.height * 0.2f;
         } else if (look && look->model == "logo") {
             if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled())
                 DrawLogo(list, fonts_.display, p0, p1, text->text.c_str(), float(now) * BALL_TURN_SPEED,
@@ -416,43 +361,22 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<UiE
 
         if (const auto* text = object.GetComponent<engine::Text>();
             text && text->enabled() && !text->text.empty() && !textDrawn) {
-            const ImVec2 t0 = topLeft(textBox), t1 = bottomRight(textBox);
-            const bool display = text->fontSize >= DISPLAY_FONT_SIZE || IsNumeric(text->text);
-            ImFont* font = display ? fonts_.display : fonts_.text;
-            std::string shownText = text->text;
-            if (const std::string_view icon = TextIcon(object, fonts_.icons); !icon.empty())
-                shownText = std::string(icon) + "  " + shownText;
-            float size = std::max(1.0f, text->fontSize * uiScale * (display ? DISPLAY_FACE_SCALE : 1.0f));
-            std::vector<std::string> lines = WrapLines(font, size, shownText, textBox.width);
-            float blockHeight = size * float(lines.size());
-            // Shrink a text that would spill out of its box, down to two fifths of its size.
-            if (blockHeight > textBox.height && textBox.height > 0) {
-                const float fitted = std::max(size * 0.4f, size * textBox.height / blockHeight);
-                if (fitted < size) {
-                    size = fitted;
-                    lines = WrapLines(font, size, shownText, textBox.width);
-                    blockHeight = size * float(lines.size());
-                }
-            }
-            // A word too wide for its box (a big "TIP-OFF") is shrunk to the box's width.
-            float widest = 0;
-            for (const std::string& line : lines)
-                widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x);
-            if (widest > textBox.width && textBox.width > 0) {
-                size *= textBox.width / widest;
-                blockHeight = size * float(lines.size());
-            }
+            const ImVec2 t0 = topLeft(textBox);
+            const TextFace face = FaceOf(fonts_, object, *text, uiScale);
+            ImFont* font = face.font;
+            const TextBlock block =
+                LayOutText(*font, face.shown, face.size, t0.x, t0.y, textBox.width, textBox.height);
+            const float size = block.size;
             engine::Color seen = text->color;
             seen.a = std::max(seen.a, reveal);
             const ImU32 colour = ToU32(Tinted(seen, alpha, flash));
             const ImU32 shadow = ToU32({0, 0, 0, 0.45f * seen.a * alpha});
-            float y = (t0.y + t1.y) / 2 - blockHeight / 2;
+            float y = block.top;
             const float offset = std::max(1.0f, size * 0.05f);
-            for (const std::string& line : lines) {
-                const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x;
-                const ImVec2 at((t0.x + t1.x) / 2 - w / 2, y);
-                list.AddText(font, size, ImVec2(at.x + offset, at.y + offset), shadow, line.c_str());
-                list.AddText(font, size, at, colour, line.c_str());
+            for (const TextLine& line : block.lines) {
+                const ImVec2 at(line.x, y);
+                list.AddText(font, size, ImVec2(at.x + offset, at.y + offset), shadow, line.text.c_str());
+                list.AddText(font, size, at, colour, line.text.c_str());
                 y += size;
             }
         }

@@ -5,7 +5,7 @@
 // their box, and the short animations the game fires on Animators. Dialogs and icons ease in when
 // they appear.
 #include "apps/play/UiFonts.h"
-#include "apps/play/UiLayout.h"
+#include "engine/ui/UiLayout.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -37,14 +37,14 @@ public:
     /// Starts a frame; pressed is the widget held under the pointer (null when none).
     void BeginFrame(const engine::Engine& engine, const engine::GameObject* pressed);
     /// Draws the elements in order; screen pixels become draw-list pixels with y flipped.
-    void Draw(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list);
+    void Draw(const engine::Engine& engine, const std::vector<engine::UiElement>& elements, ImDrawList& list);
     /// Draws the dialogs hidden a moment ago as they fade away; after the frame's last Draw.
     void DrawLeaving(const engine::Engine& engine, ImDrawList& list);
 
 private:
     struct BaseEffect;
-    void DrawElements(const engine::Engine& engine, const std::vector<UiElement>& elements, ImDrawList& list,
-                      const BaseEffect* leaving);
+    void DrawElements(const engine::Engine& engine, const std::vector<engine::UiElement>& elements,
+                      ImDrawList& list, const BaseEffect* leaving);
     // Game time at which the object was first drawn in its current stretch of being shown.
     double ShownSince(engine::GameObject& object, double now);
 

@@ -3,6 +3,7 @@
 #include "apps/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/ar/ModelPlacer.h"
 #include "game/core/LevelLoader.h"
@@ -66,7 +67,7 @@ std::string Lower(std::string text) {
 
 SimBot::SimBot(Game& game, const SimOptions& options)
     : game_(game), engine_(game.engine()), options_(options), phone_(game.engine(), game.ar()),
-      random_(options.seed) {
+      random_(options.seed), pointer_(game.engine()) {
     bonusLog_ = engine::Log::AddSink([this](const engine::LogLine& line) {
         if (line.text == "POINTS BONUS!" || line.text == "TIME BONUS!" || line.text == "COMBO BONUS!")
             ++bonuses_;
@@ -84,6 +85,7 @@ void SimBot::Frame() {
     engine_.Step(engine_.fixedFrameTime);
     ++frames_;
     TrackFlights();
+    if (afterFrame) afterFrame();
 }
 
 bool SimBot::Fail(std::string message) {
@@ -105,21 +107,26 @@ bool SimBot::Active(const std::string& name) const {
     return engine_.Find(name) != nullptr;
 }
 
-bool SimBot::Press(const std::string& name) {
-    engine::GameObject* object = engine_.Find(name);
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button || !button->Click()) return Fail("no button \"" + name + "\" to press");
+bool SimBot::Tap(engine::GameObject* control, const std::string& name) {
+    if (!control) return Fail("no button \"" + name + "\" to press");
+    std::string why;
+    const std::optional<glm::vec2> point = engine::TapPoint(engine_, *control, why);
+    if (!point) return Fail("cannot press \"" + name + "\": " + why);
+    // Down in one frame, up in the next, as a finger taps.
+    pointer_.Pointer(engine::TouchPhase::Began, *point);
+    Frame();
+    pointer_.Pointer(engine::TouchPhase::Ended, *point);
     Frame();
     return true;
 }
 
+bool SimBot::Press(const std::string& name) {
+    return Tap(engine_.Find(name), name);
+}
+
 bool SimBot::PressIn(const std::string& panel, const std::string& button) {
     engine::GameObject* parent = engine_.Find(panel);
-    engine::GameObject* object = parent ? parent->FindChild(button) : nullptr;
-    engine::Button* widget = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!widget || !widget->Click()) return Fail("no button \"" + panel + "/" + button + "\" to press");
-    Frame();
-    return true;
+    return Tap(parent ? parent->FindChild(button) : nullptr, panel + "/" + button);
 }
 
 // --- the game --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// The bot of `dribbix sim`: a player who presses the game's buttons by their object names, walks and
+// The bot of `dribbix sim`: a player who taps the game's buttons at the centre of their boxes on
+// screen (found by object name, pressed through the window's pointer routing), walks and
 // turns the phone in the simulated room and throws by swiping on the screen (real touch events, so the
 // game's swipe recogniser decides what a throw is). It plays from the start scene to the results panel,
 // one round or several Adventure levels in a row, and reports what happened in each.
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <atomic>
 #include <functional>
@@ -19,7 +21,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+} // namespace engine
 
 namespace game {
 class BasketBall;
@@ -47,6 +50,8 @@ public:
     /// Plays the game from its launch; a summary per level played (one for Free Style), each with the
     /// wall time of its round, or nullopt with error() saying where the game could not go on.
     std::optional<std::vector<SimSummary>> Play();
+    /// Runs after every frame the bot plays (a watcher of the screens it passes through).
+    std::function<void()> afterFrame;
     const std::string& error() const { return error_; }
 
 private:
@@ -59,6 +64,8 @@ private:
     void Frame();
     bool WaitFor(const std::function<bool()>& condition, double seconds, const std::string& what);
     bool Active(const std::string& name) const;
+    /// Taps the control's centre; fails when it is missing or something else takes the tap there.
+    bool Tap(engine::GameObject* control, const std::string& name);
     bool Press(const std::string& name);
     bool PressIn(const std::string& panel, const std::string& button);
     bool Fail(std::string message);
@@ -84,6 +91,7 @@ private:
     SimOptions options_;
     SimPhone phone_;
     engine::Random random_;
+    engine::PointerRouter pointer_;
     std::string error_;
     engine::Log::SinkId bonusLog_ = 0;
 

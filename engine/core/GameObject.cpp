@@ -64,6 +64,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         engine_.DeactivateTree(*this);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    // A rotation keeps the vector's size, so a walk that copied the list first is never disturbed.
+    std::rotate(std::find(siblings.begin(), siblings.end(), this),
+                std::find(siblings.begin(), siblings.end(), this) + 1, siblings.end());
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* at = this;
     while (!path.empty() && at) {

@@ -39,6 +39,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
+    /// Moves this object to the end of its parent's children: an interface drawn after its siblings,
+    /// so it lies on top of them. Nothing for a root object.
+    void SetAsLastSibling();
     /// Re-parents; keeps the world pose when worldPositionStays, else keeps the local values.
     /// Refused (logged) when parent is destroyed or lies below this object.
     void SetParent(GameObject* parent, bool worldPositionStays = true);

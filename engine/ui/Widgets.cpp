@@ -9,9 +9,11 @@
 namespace engine {
 namespace {
 
+// Width over height of the phone screen the interface is laid out for.
+constexpr float PORTRAIT_ASPECT = 1080.0f / 2340.0f;
+
 RectBox::Rect BoxOf(const GameObject& object) {
-    const Screen& screen = object.engine().screen();
-    const RectBox::Rect screenRect{0, 0, float(screen.width), float(screen.height)};
+    const RectBox::Rect screenRect = RectBox::CanvasRect(object.engine().screen());
     // A canvas lays its widgets out on the whole screen, whatever sits above it.
     if (object.GetComponent<Canvas>()) return screenRect;
     const RectBox::Rect parent = object.parent() ? BoxOf(*object.parent()) : screenRect;
@@ -25,6 +27,12 @@ RectBox::Rect BoxOf(const GameObject& object) {
 }
 
 } // namespace
+
+RectBox::Rect RectBox::CanvasRect(const Screen& screen) {
+    const float width = float(screen.width), height = float(screen.height);
+    const float column = std::min(width, height * PORTRAIT_ASPECT);
+    return {(width - column) / 2, 0, column, height};
+}
 
 RectBox::Rect RectBox::ScreenRect() const {
     return BoxOf(gameObject());
@@ -59,6 +67,10 @@ bool Slider::Release() {
     if (!interactable || !isActiveAndEnabled()) return false;
     onRelease.Emit();
     return true;
+}
+
+void ShownOnTop::OnEnable() {
+    gameObject().SetAsLastSibling();
 }
 
 EventTrigger::Entry& EventTrigger::Add(EventTriggerType type) {

@@ -1,7 +1,8 @@
 #pragma once
 // Retained user-interface model, headless: the game sets texts, images, values and activation; the
 // front end draws it, tests read it. Layout: a RectTransform-like box on every widget object, in
-// anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen.
+// anchors (0..1 of the parent box) plus pixel offsets; the canvas's box is the screen (a centred
+// portrait column of it on a wide screen).
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Camera;
+struct Screen;
 
 /// Layout box of a UI object. An object without one fills its parent's box.
 class RectBox : public Component {
@@ -27,6 +29,9 @@ public:
         float x = 0, y = 0, width = 0, height = 0;
     };
     Rect ScreenRect() const;
+    /// The box a canvas lays its widgets out in: the whole screen, or on a screen wider than a phone's
+    /// portrait shape (1080 × 2340) a column of that shape at its centre, so nothing stretches.
+    static Rect CanvasRect(const Screen& screen);
 };
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -108,6 +113,13 @@ public:
 
 private:
     float value_ = 0;
+};
+
+/// A window that comes in front of its siblings each time it is shown: a panel opened over others is
+/// drawn on top of them and takes the presses in its box.
+class ShownOnTop : public Component {
+public:
+    void OnEnable() override;
 };
 
 enum class EventTriggerType { PointerClick, PointerDown, PointerUp, BeginDrag, Drag, EndDrag };

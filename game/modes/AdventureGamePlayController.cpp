@@ -41,7 +41,8 @@ void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
 }
 
 void SetBarFill(const engine::Ref<engine::GameObject>& fill, float share) {
-    if (auto* f = fill.get()) f->transform().localScale.x = std::max(0.0f, share);
+    // A score past the target fills the bar, never more than its track.
+    if (auto* f = fill.get()) f->transform().localScale.x = std::clamp(share, 0.0f, 1.0f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/ar/ModelPlacerARCore.h"
 #include "game/ar/ModelPlacerARKit.h"
 #include "game/core/GameStateTracker.h"
+#include "game/hoop/Hoop.h"
 #include "game/modes/IntroNetworking.h"
 #include "game/services/BackgroundScreenShotCapturer.h"
 #include "game/shot/Player.h"
@@ -64,7 +65,45 @@ engine::GameObject* GameIntroController::BallSelectionPanel() const {
     return controller ? &controller->gameObject() : nullptr;
 }
 
+bool GameIntroController::AnyPlacerPlaced() const {
+    const ModelPlacer* placers[] = {modelPlacerARCore.get(), modelPlacerARKit.get()};
+    return std::any_of(std::begin(placers), std::end(placers),
+                       [](const ModelPlacer* p) { return p && p->IsModelPlaced(); });
+}
+
+void GameIntroController::PlaceHoopAgain() {
+    if (!isModelPlacementComplete || placingAgain_ || IsMultiplayer(GameStateTracker::gameMode)) return;
+    // The old hoop stood on the session's planes and anchors, which the reset dropped.
+    for (Hoop* hoop : engine().FindObjectsOfType<Hoop>(true))
+        engine().Destroy(&hoop->gameObject());
+    placingAgain_ = true;
+    stateBefore_ = GameStateTracker::gameState;
+    if (auto* thrower = player.get()) {
+        wasPaused_ = thrower->isPaused;
+        thrower->isPaused = true;
+    }
+    ActivateSearchingPanel();
+}
+
+void GameIntroController::ContinuePlacingAgain() {
+    if (AnyPlacerPlacing()) {
+        ActivatePlacingPanel();
+        return;
+    }
+    if (!AnyPlacerPlaced()) return;
+    // Confirmed: the round goes on where it stopped, with the ball the player had.
+    Show(searchSurfacePanel, false);
+    Show(placingPanel, false);
+    placingAgain_ = false;
+    GameStateTracker::gameState = stateBefore_;
+    if (auto* thrower = player.get()) thrower->isPaused = wasPaused_;
+}
+
 void GameIntroController::Update() {
+    if (placingAgain_) {
+        ContinuePlacingAgain();
+        return;
+    }
     if (isModelPlacementComplete) return;
     const GameMode mode = GameStateTracker::gameMode;
     if (mode == GameMode::Client) return;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -54,11 +55,23 @@ public:
     void ActivateMultiplayerGamePlayPanel();
     /// The host's start control: every phone of the session shows its multiplayer play panel.
     void ActivateMultiplayerGamePlayPanelButton();
+    /// After an AR reset in a single-player round, whose hoop went with the session's planes: the
+    /// round waits (the thrower held, and with it the clock) while the player finds a surface and places
+    /// the hoop again, then goes on. Nothing before the first placement or in multiplayer.
+    void PlaceHoopAgain();
+    /// A hoop is being placed again after an AR reset.
+    bool placingHoopAgain() const { return placingAgain_; }
 
 private:
     engine::Task TakeHostScreenShot();
     bool AnyPlacerPlacing() const;
+    bool AnyPlacerPlaced() const;
+    void ContinuePlacingAgain();
     engine::GameObject* BallSelectionPanel() const;
+
+    bool placingAgain_ = false;
+    bool wasPaused_ = false;
+    GameState stateBefore_ = GameState::SearchingPlane;
 };
 
 } // namespace game

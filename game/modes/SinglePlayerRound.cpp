@@ -5,6 +5,7 @@
 #include "game/ar/ARSystemSelector.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/hoop/Hoop.h"
+#include "game/modes/GameIntroController.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ void ResetARSession(engine::Engine& engine) {
         selector->ResetAR();
     else
         engine::Log::Warning("No AR system selector to reset the AR session");
+    // The hoop goes with the session: the round waits until the player has placed it again.
+    if (auto* intro = engine.FindObjectOfType<GameIntroController>()) intro->PlaceHoopAgain();
 }
 
 } // namespace game

@@ -16,7 +16,8 @@ namespace game {
 bool ShowPanelOnce(std::u16string_view key, const engine::Ref<engine::GameObject>& panel);
 /// The wind information, once per install, when the scene's hoop has wind (windForce above 0).
 void ShowWindInfoOnce(engine::Engine& engine, const engine::Ref<engine::GameObject>& windInfoPanel);
-/// Asks the AR system selector to restart the AR session; logged when there is none.
+/// Asks the AR system selector to restart the AR session (logged when there is none); the round then
+/// waits while the player places the hoop again.
 void ResetARSession(engine::Engine& engine);
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
+#include "game/ui/BackKeyButton.h"
 #include "game/ui/LeaderboardListController.h"
 
 #include <string>
@@ -39,8 +40,9 @@ void BuildLeaderboardScene(engine::Engine& engine) {
     auto& list = canvas.AddComponent<LeaderboardListController>();
     list.xpRows = Board(engine, canvas, "XpBoard", "leaderboard_xp", 0.03f, 0.49f);
     list.highScoreRows = Board(engine, canvas, "HighScoreBoard", "leaderboard_high_score", 0.51f, 0.97f);
-    ActionButton(engine, canvas, "LeaderboardBackButton", "back", {0.25f, 0.04f}, {0.75f, 0.11f},
-                 [&engine] { LevelLoader(engine).LoadMainMenu(); });
+    auto& back = ActionButton(engine, canvas, "LeaderboardBackButton", "back", {0.25f, 0.04f}, {0.75f, 0.11f},
+                              [&engine] { LevelLoader(engine).LoadMainMenu(); });
+    back.gameObject().AddComponent<BackKeyButton>();
 }
 
 } // namespace game

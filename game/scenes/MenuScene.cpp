@@ -15,6 +15,7 @@
 #include "game/services/RateUsController.h"
 #include "game/services/RateUsPanel.h"
 #include "game/ui/BackButtonController.h"
+#include "game/ui/DialogLook.h"
 #include "game/ui/MainButtons.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PlayerXpLabel.h"
@@ -148,8 +149,9 @@ void BuildMenuScene(engine::Engine& engine) {
     auto& welcomeBox = welcome.AddComponent<engine::RectBox>();
     welcomeBox.anchorMin = {0.06f, 0.25f};
     welcomeBox.anchorMax = {0.94f, 0.75f};
-    welcome.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 0.95f};
+    welcome.AddComponent<engine::Image>().color = DIALOG_COLOR;
     welcome.AddComponent<engine::WidgetLook>().modal = true;
+    welcome.AddComponent<engine::ShownOnTop>();
     LocalizedLabel(engine, welcome, "Title", "welcome_title", {0.05f, 0.8f}, {0.95f, 0.95f}, 56);
     LocalizedLabel(engine, welcome, "Text", "welcome_text", {0.05f, 0.3f}, {0.95f, 0.78f}, 40);
     const Panel welcomeRef(&welcome);

@@ -55,4 +55,8 @@ void AddPlaySearchHelpPanel(engine::Engine& engine);
 /// the placers, the thrower, the play panels and the ball selection the other parts built.
 void AddPlayIntroPanels(engine::Engine& engine);
 
+inline constexpr const char* PAUSE_PANEL = "PausePanel";
+/// The pause panel of the single-player rounds (Resume, Restart, Main menu) and its PauseMenu.
+void AddPlayPausePanel(engine::Engine& engine);
+
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/RateUsController.h"
 #include "game/services/TextLocalizer.h"
+#include "game/ui/DialogLook.h"
 
 #include <string>
 
@@ -66,7 +67,8 @@ engine::GameObject& RateUsPanel::Build(engine::Engine& engine, engine::GameObjec
     engine.Build([&] {
         auto& panel = engine.CreateObject("RateUsPanel", &parent);
         Box(panel, {0.08f, 0.3f}, {0.92f, 0.7f});
-        panel.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.15f, 0.95f};
+        panel.AddComponent<engine::Image>().color = DIALOG_COLOR;
+        panel.AddComponent<engine::ShownOnTop>();
         auto& question = engine.CreateObject("Question", &panel);
         Box(question, {0.05f, 0.72f}, {0.95f, 0.95f});
         LocalizedLabel(question, QUESTION_KEY).fontSize = 48;

@@ -48,19 +48,25 @@ void BasketBall::Awake() {
 }
 
 void BasketBall::Start() {
+    sceneSize = GameStateTracker::sceneSize;
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetBounciness(1.0f - bouncing);
+    TakeHoop();
+}
+
+void BasketBall::TakeHoop() {
     // The net and the flag react to the newest ball only.
     auto* sphere = GetComponent<engine::SphereCollider>();
     for (engine::Cloth* cloth : engine().FindObjectsOfType<engine::Cloth>())
         cloth->sphereColliders = {engine::ClothSphereCollider{sphere}};
-
-    sceneSize = GameStateTracker::sceneSize;
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetBounciness(1.0f - bouncing);
     hoop = engine().FindObjectOfType<Hoop>();
     hoopBehaviour = hoop ? hoop->GetComponent<HoopBehaviour>() : nullptr;
     if (!hoopBehaviour) hoopBehaviour = engine().FindObjectOfType<HoopBehaviour>();
 }
 
 void BasketBall::Update() {
+    // The hoop this ball knew was replaced (the next level, a replay) while it was held: the new one
+    // counts, as for a ball handed out after the change.
+    if (!hoop && !isThrown) TakeHoop();
     if (!isThrown) return;
     windForce = hoop ? hoop->windForce : 0.0f;
     windDirection = hoopBehaviour ? hoopBehaviour->windDirection : glm::vec3(0.0f);

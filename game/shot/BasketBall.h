@@ -71,6 +71,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    /// Binds the ball to the scene's hoop, its wind holder and its net.
+    void TakeHoop();
     void PlayScoreEffect();
     bool OwnsBall() const;
     void PlayContactSound(const engine::ClipRef& clip, float relativeSpeed, float factor);

@@ -15,6 +15,15 @@ void ThrowSliderController::Start() {
     release_ = slider->onRelease.Connect([this] { ThrowWithSlider(); });
 }
 
+void ThrowSliderController::Update() {
+    engine::Slider* control = slider.get();
+    if (!control) return;
+    const Player* thrower = player.get();
+    // A dialog open over the play (the Free Style intro, which play goes on behind) takes the screen.
+    const bool dialogOpen = !engine().FindObjectsOfType<engine::ShownOnTop>().empty();
+    control->SetEnabled(thrower && thrower->isPlayerSetupComplete && !thrower->isPaused && !dialogOpen);
+}
+
 void ThrowSliderController::ThrowWithSlider() {
     engine::Slider* control = slider.get();
     if (!control) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The throw slider, the alternative to swiping: letting go of it throws with the slider's value as the
-// strength, and the slider springs back to its minimum.
+// strength, and the slider springs back to its minimum. It is shown only while the thrower may throw:
+// during the surface search, the ball choice, a countdown, a pause or under a dialog it would mean
+// nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -20,6 +22,7 @@ public:
     void ThrowWithSlider();
 
     void Start() override;
+    void Update() override;
 
 private:
     engine::Connection release_;

@@ -24,9 +24,12 @@ void WindGenerator::Update() {
     auto* holder = engine().FindObjectOfType<HoopBehaviour>();
     if (!holder || GameStateTracker::gameMode == GameMode::Client) return;
 
-    if (!initialWindReported) {
+    if (!initialWindReported || holder != reportedTo_.get()) {
         holder->ReportWindDirection(GenerateWindDirection());
         initialWindReported = true;
+        reportedTo_ = holder;
+        timeFromLastWindChange = 0.0f;
+        windPauseReported = false;
     }
 
     timeFromLastWindChange += engine().time().deltaTime;

@@ -133,3 +133,24 @@ TEST(Hoop, ANewLevelsHoopGrowsUpwardsOverASecondToExactlyTheSceneSize) {
     EXPECT_EQ(shot.hoopObject->transform().localScale, glm::vec3(SceneSizes::Floor));
     EXPECT_EQ(shot.hoopObject->GetComponentInChildren<HoopOrigin>()->NextLevelParticle->playCount(), 1);
 }
+
+TEST(Hoop, AfterGrowingTheRimHangsWhereAFreshlyPlacedHoopHoldsIt) {
+    // The rim's pose in the hoop's own frame, once the hinge has settled.
+    auto rimInHoop = [](const ShotFixture& shot) {
+        const engine::Transform& root = shot.hoopObject->transform();
+        const engine::Transform& rim = shot.hoop->rim->transform();
+        return std::pair{glm::inverse(root.rotation()) * (rim.position() - root.position()),
+                         glm::inverse(root.rotation()) * rim.rotation()};
+    };
+    ShotFixture placed(ShotOptions{.sceneSize = SceneSizes::Floor});
+    placed.Simulate(3.0);
+    const auto [position, rotation] = rimInHoop(placed);
+
+    ShotFixture grown(ShotOptions{.sceneSize = SceneSizes::Floor});
+    grown.hoop->startHoopWithAnimation();
+    grown.Simulate(3.0);
+    const auto [grownPosition, grownRotation] = rimInHoop(grown);
+    // Within the sway of its spring; a rim hung at the half-grown pose drops by over half a metre.
+    EXPECT_NEAR(glm::distance(grownPosition, position), 0.0f, 0.02f);
+    EXPECT_NEAR(std::abs(glm::dot(grownRotation, rotation)), 1.0f, 1e-3f);
+}

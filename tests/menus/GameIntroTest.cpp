@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
 #include "game/ar/ModelPlacer.h"
+#include "game/hoop/Hoop.h"
+#include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/GameIntroController.h"
 #include "game/modes/LevelDeterminer.h"
 #include "game/scenes/PlaySceneParts.h"
@@ -87,6 +89,51 @@ TEST(GameIntro, SinglePlayerGoesFromTheSearchToThePlayPanelOnlyOnceAHoopStandsAn
         EXPECT_TRUE(scene.intro->isModelPlacementComplete);
         EXPECT_EQ(scene.ArCameraMask(), engine::Camera::ALL_LAYERS);
     }
+}
+
+TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesOn) {
+    PlayScene scene(GameMode::Adventure);
+    MenuTestGame& game = scene.game;
+    scene.LookAtTheTable();
+    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 300));
+    ASSERT_TRUE(game.Press("ConfirmButton"));
+    ASSERT_TRUE(game.Press("SelectButton"));
+    game.Frames(2);
+    if (game.Active("AdventureIntroPanel")) {
+        ASSERT_TRUE(game.PressIn("AdventureIntroPanel", "OkButton"));
+    }
+    auto* round = game.engine.FindObjectOfType<game::AdventureGamePlayController>();
+    auto* thrower = game.engine.FindObjectOfType<game::Player>();
+    ASSERT_TRUE(round && thrower);
+    // The countdown runs, then the clock.
+    ASSERT_TRUE(game.engine.RunUntil(
+        [&] {
+            return round->timeLeft > 0 && !thrower->isPaused &&
+                   !game.Active(game::AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL);
+        },
+        600));
+    game.Seconds(2.0);
+    const auto* oldHoop = game.engine.FindObjectOfType<game::Hoop>();
+    ASSERT_NE(oldHoop, nullptr);
+    const engine::Ref<const engine::GameObject> old(&oldHoop->gameObject());
+
+    ASSERT_TRUE(game.PressIn(game::ADVENTURE_GAME_PLAY_PANEL, "ReloadButton"));
+    EXPECT_TRUE(game.Active("SearchSurfacePanel"));
+    EXPECT_TRUE(thrower->isPaused);
+    EXPECT_FALSE(old);
+    const float waitingAt = round->timeLeft;
+    game.Seconds(2.0);
+    EXPECT_EQ(round->timeLeft, waitingAt);
+
+    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
+    ASSERT_TRUE(game.Press("ConfirmButton"));
+    game.Frames(2);
+    EXPECT_FALSE(game.Active("PlacingPanel"));
+    EXPECT_FALSE(game.Active(game::BALL_SELECTION_PANEL)) << "the ball was chosen before";
+    EXPECT_FALSE(thrower->isPaused);
+    EXPECT_EQ(game.engine.FindObjectsOfType<game::Hoop>().size(), 1u);
+    game.Seconds(1.0);
+    EXPECT_NEAR(round->timeLeft, waitingAt - 1.0f, 0.1f);
 }
 
 TEST(GameIntro, AClientChoosesItsBallWhileItWaitsAndSeesTheRoomAgainOnlyWhenTheAnchorIsFound) {

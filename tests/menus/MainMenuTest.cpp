@@ -1,7 +1,8 @@
 // The main menu as the game builds it: the welcome message that starts the AR system, the information
 // panels of the first visit, the multiplayer button that leaves the mode alone, the options window's
-// share flow and the back key's quit window.
+// share flow, the back key's quit window, and the windows that open over the menu.
 #include "engine/input/Input.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ar/ARCoreRoot.h"
 #include "game/ar/ARKitRoot.h"
 #include "game/ui/OptionsWindow.h"
@@ -102,17 +103,32 @@ TEST(MainMenu, InformationPanelsShowOnlyOnTheFirstVisit) {
 TEST(MainMenu, TheMultiplayerButtonLeavesTheModeAlone) {
     MenuTestGame game;
     ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
     for (GameMode mode : {GameMode::FreeStyle, GameMode::Adventure}) {
         GameStateTracker::gameMode = mode;
-        game.engine.Find("MainButtons", true)->SetActive(true);
         ASSERT_TRUE(game.Press("MultiplayerButton"));
         EXPECT_EQ(GameStateTracker::gameMode, mode);
+        // The first visit explains multiplayer first; back to the main buttons for the next mode.
+        if (game.Active("MultiplayerInfo")) {
+            ASSERT_TRUE(game.Press("MultiInfoCloseButton"));
+        }
+        ASSERT_TRUE(game.Press("MultiplayerBackButton"));
     }
+    ASSERT_TRUE(game.Press("MultiplayerButton"));
     // The host and join buttons choose the multiplayer modes.
     ASSERT_TRUE(game.Press("HostButton"));
     EXPECT_EQ(GameStateTracker::gameMode, GameMode::Server);
     ASSERT_TRUE(game.Press("JoinButton"));
     EXPECT_EQ(GameStateTracker::gameMode, GameMode::Client);
+}
+
+// A tap whose release opens a system window that takes the focus before the next frame.
+testing::AssertionResult TapLosingFocus(MenuTestGame& game, const std::string& name) {
+    int frames = 0;
+    return test_support::Tap(game.engine, game.engine.Find(name), [&] {
+        if (++frames == 2) game.device.focusChanged.Emit(false);
+        game.Frames(1);
+    });
 }
 
 TEST(MainMenu, ShareWaitsForTheFocusAndRunsOnceAtATime) {
@@ -125,13 +141,13 @@ TEST(MainMenu, ShareWaitsForTheFocusAndRunsOnceAtATime) {
         SCOPED_TRACE(c.requests);
         MenuTestGame game(c.platform);
         ASSERT_TRUE(game.StartMenu());
+        ASSERT_TRUE(game.Press("WelcomeCloseButton"));
         ASSERT_TRUE(game.Press("OptionsButton"));
         auto* options = game.engine.FindObjectOfType<game::OptionsWindow>();
         ASSERT_NE(options, nullptr);
 
         // The system's chooser takes the focus as it opens; a second tap meanwhile does nothing.
-        ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
-        game.device.focusChanged.Emit(false);
+        ASSERT_TRUE(TapLosingFocus(game, "ShareButton"));
         ASSERT_TRUE(game.Press("ShareButton"));
         game.Seconds(1.0);
         EXPECT_TRUE(options->isProcessing);
@@ -151,9 +167,9 @@ TEST(MainMenu, ShareWaitsForTheFocusAndRunsOnceAtATime) {
 TEST(MainMenu, ClosingTheOptionsDuringAShareLetsTheNextShareStart) {
     MenuTestGame game;
     ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
     ASSERT_TRUE(game.Press("OptionsButton"));
-    ASSERT_TRUE(game.engine.Find("ShareButton")->GetComponent<engine::Button>()->Click());
-    game.device.focusChanged.Emit(false);
+    ASSERT_TRUE(TapLosingFocus(game, "ShareButton"));
     game.Frames(2);
     ASSERT_TRUE(game.Press("OptionsCloseButton"));
     game.device.focusChanged.Emit(true);
@@ -177,6 +193,77 @@ TEST(MainMenu, TheBackKeyShowsTheQuitWindowOnAndroidOnly) {
         if (android) {
             ASSERT_TRUE(game.Press("QuitNoButton"));
             EXPECT_FALSE(game.Active("QuitWindow"));
+        }
+    }
+}
+
+TEST(MainMenu, TheBackKeyOnTheLeaderboardGoesBackToTheMenu) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+    game.engine.LoadScene(game::SceneNames::LEADERBOARD);
+    ASSERT_TRUE(game.engine.RunUntil(
+        [&] { return game.engine.activeSceneName() == game::SceneNames::LEADERBOARD; }, 120));
+    game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);
+    ASSERT_TRUE(
+        game.engine.RunUntil([&] { return game.engine.activeSceneName() == game::SceneNames::MENU; }, 120));
+}
+
+TEST(MainMenu, TheSizeWindowShowsTheChosenSizeStartingWithTheDefault) {
+    MenuTestGame game;
+    ASSERT_TRUE(game.StartMenu());
+    ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+    ASSERT_TRUE(game.Press("FreeStyleButton"));
+    auto selected = [&] {
+        std::vector<std::string> names;
+        for (const char* name : {"TableSizeButton", "FloorSizeButton", "OutdoorSizeButton"})
+            if (game.engine.Find(name)->GetComponent<engine::WidgetLook>()->selected) names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(selected(), std::vector<std::string>{"OutdoorSizeButton"});
+    ASSERT_TRUE(game.Press("TableSizeButton"));
+    EXPECT_EQ(selected(), std::vector<std::string>{"TableSizeButton"});
+}
+
+TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox) {
+    struct Case {
+        const char* window;
+        std::vector<const char*> open; // buttons tapped to open it; none: the back key
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {
+        {"WelcomeMessage", {}, {"WelcomeCloseButton"}},
+        {"OptionsWindow",
+         {"WelcomeCloseButton", "OptionsButton"},
+         {"RateButton", "ShareButton", "ContactButton", "OptionsCloseButton"}},
+        {"QuitWindow", {"WelcomeCloseButton"}, {"QuitYesButton", "QuitNoButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        MenuTestGame game;
+        ASSERT_TRUE(game.StartMenu());
+        for (const char* button : c.open)
+            ASSERT_TRUE(game.Press(button));
+        if (std::string(c.window) == "QuitWindow") {
+            game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);
+            game.Frames(1);
+        }
+        engine::GameObject* window = game.engine.Find(c.window);
+        ASSERT_NE(window, nullptr);
+        for (const char* button : c.buttons) {
+            std::string why;
+            EXPECT_TRUE(engine::TapPoint(game.engine, *game.engine.Find(button), why)) << why;
+        }
+        EXPECT_EQ(window->GetComponent<engine::Image>()->color.a, 1.0f);
+        // Between its buttons a press stays in the window: nothing of the menu beneath reacts.
+        const auto elements = engine::CollectUiElements(game.engine);
+        const auto& box = engine::FindElement(elements, window)->rect;
+        for (float y = box.y + 2; y < box.y + box.height; y += 12) {
+            const engine::GameObject* hit = engine::HitTest(elements, {box.x + 2, y});
+            const engine::GameObject* up = hit;
+            while (up && up != window)
+                up = up->parent();
+            EXPECT_TRUE(!hit || up == window) << hit->name() << " takes a press at y " << y;
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's own scenes on a test bench: the simulated AR room (quick to find planes), a device and an
 // analytics service that record what they are asked, the English texts and a memory preference store.
-// Helpers press buttons by object name, as a player, a script or the bot does.
+// Helpers press buttons as a finger does: at the centre of the named button's box on screen.
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +19,7 @@
 #include "platform/device/Device.h"
 #include "tests/support/QuickARSettings.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <memory>
 #include <string>
@@ -88,22 +89,12 @@ public:
     }
 
     bool Active(const std::string& name) const { return engine.Find(name) != nullptr; }
-    /// Clicks the active button of that name, then runs a frame; false when there is none to click.
-    bool Press(const std::string& name) {
-        engine::GameObject* object = engine.Find(name);
-        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!button || !button->Click()) return false;
-        Frames(1);
-        return true;
-    }
+    /// Taps the active button of that name (down, a frame, up, a frame); fails saying why when there
+    /// is none or something else takes the tap at its centre.
+    testing::AssertionResult Press(const std::string& name) { return test_support::TapNamed(engine, name); }
     /// The same for a button below an active panel.
-    bool PressIn(const std::string& panel, const std::string& button) {
-        engine::GameObject* parent = engine.Find(panel);
-        engine::GameObject* object = parent ? parent->FindChild(button) : nullptr;
-        auto* widget = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!widget || !widget->Click()) return false;
-        Frames(1);
-        return true;
+    testing::AssertionResult PressIn(const std::string& panel, const std::string& button) {
+        return test_support::TapNamed(engine, button, panel);
     }
     int32_t StoredInt(std::u16string_view key) const { return H::GetInt_Encyrpted(key); }
 };

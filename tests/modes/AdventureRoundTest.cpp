@@ -162,7 +162,7 @@ TEST_F(AdventureRoundTest, ClockWaitsForTheCountdownAndTheOneTimePanels) {
     EXPECT_TRUE(player->isPaused);
     EXPECT_EQ(StoredInt(H::ADVENTURE_INTRO_SHOWN), 1);
 
-    engine.Find("AdventureIntroPanel")->FindChild("OkButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "OkButton", "AdventureIntroPanel"));
     EXPECT_TRUE(Shown("AdventureWindInfoPanel"));
     EXPECT_TRUE(Shown(game::AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL));
     EXPECT_EQ(analytics.Count("SINGLEPLAYER_PLAYED"), 1);
@@ -170,7 +170,7 @@ TEST_F(AdventureRoundTest, ClockWaitsForTheCountdownAndTheOneTimePanels) {
     engine.Run(2.0);
     EXPECT_EQ(round.timeLeft, 60.0f); // the wind information is still shown
 
-    engine.Find("AdventureWindInfoPanel")->FindChild("OkButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "OkButton", "AdventureWindInfoPanel"));
     engine.Run(2.0);
     EXPECT_NEAR(round.timeLeft, 58.0f, 0.05f);
     EXPECT_EQ(StoredInt(H::WIND_INFO_SHOWN), 1);
@@ -190,7 +190,7 @@ TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
     ASSERT_TRUE(Shown("SuccessPanel"));
 
     engine::LogCapture log;
-    engine.Find("SuccessPanel")->FindChild("NextButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "NextButton", "SuccessPanel"));
     EXPECT_TRUE(log.Contains("Loading hoop."));
     EXPECT_TRUE(log.Contains("Resetting game at AdventureController"));
     EXPECT_FALSE(Shown("SuccessPanel"));
@@ -215,7 +215,7 @@ TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
     RunClockTo(round, -0.001f);
     ASSERT_TRUE(Shown("FailPanel"));
     const auto played = GameStateTracker::levelData;
-    engine.Find("FailPanel")->FindChild("ReplayButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
     EXPECT_FALSE(Shown("FailPanel"));
     EXPECT_NE(GameStateTracker::levelData, played);
     EXPECT_EQ(round.levelName, "LEVEL_CLASSIC_SENIOR");

@@ -74,9 +74,7 @@ protected:
         RunClockTo(round, -0.001f);
         return round;
     }
-    void Accept() {
-        engine.Find("VideoPanel")->FindChild("YesButton")->GetComponent<engine::Button>()->Click();
-    }
+    void Accept() { ASSERT_TRUE(test_support::TapNamed(engine, "YesButton", "VideoPanel")); }
     /// The round ends in the fail panel delay seconds after since, without extra time.
     void ExpectFailPanelAfter(const AdventureGamePlayController& round, double since, double delay) {
         ASSERT_TRUE(engine.RunUntil([&] { return Shown("FailPanel"); }, 60 * 5));
@@ -189,12 +187,12 @@ TEST_F(ExtraTimeTest, DecliningFailsAtOnceAndTheNextOfferCountsFromTenAgain) {
     ProvideAds(platform::AdShowOutcome::Watched);
     auto& round = TimeOutCloseToFinish();
     engine.Run(3.0);
-    engine.Find("VideoPanel")->FindChild("NoButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "NoButton", "VideoPanel"));
     EXPECT_EQ(analytics.Count("EXTRA_TIME_REJECTED"), 1);
     EXPECT_TRUE(Shown("FailPanel"));
     EXPECT_EQ(round.sqFail, 1);
 
-    engine.Find("FailPanel")->FindChild("ReplayButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
     FinishCountdown();
     RunClockTo(round, 30.0f);
     round.IncrementScore(8.5f);

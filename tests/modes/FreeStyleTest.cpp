@@ -82,7 +82,10 @@ TEST_F(FreeStyleTest, StoredBestIsShownAndTheOneTimePanelsOpenOnce) {
     EXPECT_TRUE(Shown("FreeStyleWindInfoPanel"));
     EXPECT_EQ(StoredInt(H::FREE_STYLE_INTRO_SHOWN), 1);
     EXPECT_EQ(StoredInt(H::WIND_INFO_SHOWN), 1);
-    engine.Find("FreeStyleIntroPanel")->FindChild("OkButton")->GetComponent<engine::Button>()->Click();
+    // The wind information opened last and lies on top: a player closes it first.
+    EXPECT_FALSE(test_support::TapNamed(engine, "OkButton", "FreeStyleIntroPanel"));
+    ASSERT_TRUE(test_support::TapNamed(engine, "OkButton", "FreeStyleWindInfoPanel"));
+    ASSERT_TRUE(test_support::TapNamed(engine, "OkButton", "FreeStyleIntroPanel"));
     EXPECT_FALSE(Shown("FreeStyleIntroPanel"));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "tests/core/PrefsTestStore.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 #include <string>

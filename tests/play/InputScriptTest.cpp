@@ -99,9 +99,12 @@ public:
         events.push_back({frame, std::string(down ? "down " : "up ") + std::to_string(int(key))});
     }
     void Look(float yaw, float pitch) override { events.push_back({frame, "look", {yaw, pitch}}); }
-    std::optional<glm::vec2> WidgetCentre(const std::string& name) const override {
+    std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override {
         auto it = widgets.find(name);
-        if (it == widgets.end()) return std::nullopt;
+        if (it == widgets.end()) {
+            why = "no active widget has that name";
+            return std::nullopt;
+        }
         return it->second;
     }
     bool ObjectActive(const std::string& name) const override { return widgets.contains(name); }
@@ -173,7 +176,8 @@ TEST(ScriptPlayer, FailuresStopTheScriptWithTheirLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"wait 0.1\npress Missing\ntap 0 0", -1, true, "t.txt:2: no active widget named 'Missing' to press"},
+        {"wait 0.1\npress Missing\ntap 0 0", -1, true,
+         "t.txt:2: cannot press 'Missing': no active widget has that name"},
         {"waitfor Later 1\ntap 0 0", -1, true, "t.txt:1: 'Later' did not appear within 1 s"},
         {"waitfor Later 1\ntap 0 0", 30, false, ""},
     };

@@ -3,7 +3,7 @@
 #include "apps/play/GalleryScript.h"
 #include "apps/play/InputScript.h"
 #include "apps/play/UiFonts.h"
-#include "apps/play/UiLayout.h"
+#include "engine/ui/UiLayout.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "tests/menus/MenuTestGame.h"
 
@@ -46,17 +46,16 @@ TEST(UiLook, TheCarouselCentresTheSelectedBall) {
     for (int selected : {0, 2, snap->itemCount - 1}) {
         SCOPED_TRACE(selected);
         snap->SnapTo(selected);
-        const auto elements = dribbix::play::CollectUiElements(game.engine);
-        const auto* listBox = dribbix::play::FindElement(elements, list);
-        const auto* item = dribbix::play::FindElement(elements, list->children()[size_t(selected)]);
+        const auto elements = engine::CollectUiElements(game.engine);
+        const auto* listBox = engine::FindElement(elements, list);
+        const auto* item = engine::FindElement(elements, list->children()[size_t(selected)]);
         ASSERT_NE(listBox, nullptr);
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->rect.x + item->rect.width / 2, listBox->rect.x + listBox->rect.width / 2, 0.5f);
         if (selected + 1 < snap->itemCount) {
-            const auto* next = dribbix::play::FindElement(elements, list->children()[size_t(selected + 1)]);
+            const auto* next = engine::FindElement(elements, list->children()[size_t(selected + 1)]);
             ASSERT_NE(next, nullptr);
-            EXPECT_NEAR(next->rect.x - item->rect.x, listBox->rect.width * dribbix::play::SNAP_ITEM_WIDTH,
-                        0.5f);
+            EXPECT_NEAR(next->rect.x - item->rect.x, listBox->rect.width * engine::SNAP_ITEM_WIDTH, 0.5f);
         }
     }
 }

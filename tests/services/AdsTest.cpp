@@ -111,7 +111,7 @@ TEST_F(AdsTest, EachShowRunsAtMostOneCallbackAfterTheNextVideoWasRequested) {
     struct Case {
         const char* name;
         int adSwitch;
-        std::optional<AdShowOutcome> outcome; ///< nullopt: the player closes at closeAt
+        std::optional<AdShowOutcome> outcome; ///< nullopt: the player closes at closeAt (never below 0)
         double closeAt;
         int reward, cancel;
     };
@@ -125,7 +125,8 @@ TEST_F(AdsTest, EachShowRunsAtMostOneCallbackAfterTheNextVideoWasRequested) {
         {"second, closed early", 1, AdShowOutcome::ClosedEarly, 0, 0, 1},
         {"second, failed to show", 1, AdShowOutcome::FailedToShow, 0, 0, 0},
         {"second, player skips", 1, std::nullopt, 2.5, 0, 1},
-        {"second, player closes at the end", 1, std::nullopt, 3.5, 1, 0},
+        {"first, player lets it run to its end", 0, std::nullopt, -1, 1, 0},
+        {"second, player lets it run to its end", 1, std::nullopt, -1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +156,7 @@ TEST_F(AdsTest, EachShowRunsAtMostOneCallbackAfterTheNextVideoWasRequested) {
                 ++counts.cancel;
                 requestsAtCallback = requests();
             });
-        if (!c.outcome) {
+        if (!c.outcome && c.closeAt >= 0) {
             e.Run(c.closeAt);
             const auto video = c.adSwitch == 0 ? networks.first.video() : networks.second.video();
             ASSERT_TRUE(video.has_value());
@@ -164,6 +165,8 @@ TEST_F(AdsTest, EachShowRunsAtMostOneCallbackAfterTheNextVideoWasRequested) {
             c.adSwitch == 0 ? networks.first.Close() : networks.second.Close();
         }
         e.Run(10.0);
+        // A finished video closes itself: nothing is left on the screen.
+        EXPECT_FALSE(networks.first.video() || networks.second.video());
         EXPECT_EQ(counts.reward, c.reward);
         EXPECT_EQ(counts.cancel, c.cancel);
         if (c.adSwitch == 0 && c.reward + c.cancel > 0) {

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "tests/services/EngagementFixture.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(RateUsTest, PanelButtonsOpenTheLinksAndSettleThePrompt) {
         auto& controller = StartMenu();
         engine::GameObject* panel = controller.likeTheApp.get();
         ASSERT_TRUE(panel && panel->activeSelf());
-        ASSERT_TRUE(panel->FindChild(c.button)->GetComponent<engine::Button>()->Click());
+        ASSERT_TRUE(test_support::Tap(engine, panel->FindChild(c.button), [&] { Frames(1); }));
         EXPECT_EQ(device.opened, c.opened);
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_EQ(Stored(PlayerPrefsHandler::RATE_US_DONE), c.doneAfter);

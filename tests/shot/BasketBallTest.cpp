@@ -1,5 +1,6 @@
 // The ball's rules without a flight: the order of the rim volumes, the points multiplier, the combo
 // streak and its multiplier, on the real hoop and ball templates.
+#include "game/hoop/HoopBehaviour.h"
 #include "tests/support/ShotFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST(BasketBall, ABasketIsWorthTheDistanceTimesTheStatsOverTheSceneSize) {
         shot.player->distanceFromRim = 2.5f;
         ball.MakeScore(c.extra);
         EXPECT_EQ(shot.round->GetScore(), c.points);
+    }
+}
+
+TEST(BasketBall, ABallHeldAcrossAHoopChangeTakesTheNewHoop) {
+    // The next level's hoop replaces the old one while the thrower holds a ball: that ball scores with
+    // the new hoop's unit, feels its wind and is the one its net reacts to.
+    ShotFixture shot;
+    BasketBall& ball = *shot.Ball();
+    const glm::vec3 at = shot.hoopObject->transform().position();
+    shot.engine.DestroyNow(shot.hoopObject);
+    engine::GameObject& next = shot.engine.Instantiate(HoopTemplate(LevelNames::LEVEL_CLASSIC_TORVEL), at);
+    next.transform().localScale = glm::vec3(shot.sceneSize);
+    shot.engine.Step(shot.engine.fixedFrameTime);
+    auto* hoop = next.GetComponent<Hoop>();
+    ASSERT_EQ(hoop->hoopScoreUnit, 1.2f);
+    EXPECT_EQ(ball.hoop.get(), hoop);
+    EXPECT_EQ(ball.hoopBehaviour.get(), next.GetComponentInChildren<HoopBehaviour>());
+    const auto* sphere = ball.GetComponent<engine::SphereCollider>();
+    for (engine::Cloth* net : next.GetComponentsInChildren<engine::Cloth>()) {
+        ASSERT_EQ(net->sphereColliders.size(), 1u);
+        EXPECT_EQ(net->sphereColliders[0].first.get(), sphere);
     }
 }
 

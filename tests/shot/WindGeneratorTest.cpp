@@ -52,6 +52,23 @@ TEST(Wind, BlowsThirtyFiveSecondsThenLullsFiveAndTurns) {
     EXPECT_EQ(log.Count("Changing wind direction: ("), 2);
 }
 
+TEST(Wind, AHoopThatReplacesTheLastOneGetsItsWindAtOnce) {
+    // The next level's hoop replaces the old one while the generator runs on, at any time of a period.
+    for (double changeAt : {10.0, 36.0}) {
+        SCOPED_TRACE(changeAt);
+        WindScene scene(GameMode::Adventure);
+        scene.engine.Run(changeAt);
+        scene.engine.DestroyNow(&scene.holder->gameObject());
+        scene.holder = &scene.engine.CreateObject("hoop").AddComponent<HoopBehaviour>();
+        scene.engine.Run(0.1);
+        EXPECT_NE(scene.Wind(), glm::vec3(0.0f));
+        // A fresh period: the wind holds for its 35 s.
+        const glm::vec3 wind = scene.Wind();
+        scene.engine.Run(34.7);
+        EXPECT_EQ(scene.Wind(), wind);
+    }
+}
+
 TEST(Wind, AClientOrASceneWithoutAHoopHasNoWindOfItsOwn) {
     for (const auto& [mode, holder] :
          {std::pair{GameMode::Client, true}, std::pair{GameMode::Adventure, false}}) {

@@ -97,7 +97,7 @@ TEST(EventTrigger, FiresTheEntriesOfTheEventOnlyWhileActive) {
 TEST(RectBox, LaysOutFromTheCanvasDown) {
     Engine e;
     e.screen().width = 1000;
-    e.screen().height = 2000;
+    e.screen().height = 2200; // taller than the phone's shape: the canvas is the whole screen
     auto& canvas = e.CreateObject("canvas");
     canvas.AddComponent<Canvas>();
     // An object without a box fills its parent, so the panel's box is taken from the canvas.
@@ -114,12 +114,37 @@ TEST(RectBox, LaysOutFromTheCanvasDown) {
     EXPECT_FLOAT_EQ(p.x, 500);
     EXPECT_FLOAT_EQ(p.y, 0);
     EXPECT_FLOAT_EQ(p.width, 500);
-    EXPECT_FLOAT_EQ(p.height, 1000);
+    EXPECT_FLOAT_EQ(p.height, 1100);
     const RectBox::Rect b = button.ScreenRect();
     EXPECT_FLOAT_EQ(b.x, 700);
-    EXPECT_FLOAT_EQ(b.y, 480);
+    EXPECT_FLOAT_EQ(b.y, 530);
     EXPECT_FLOAT_EQ(b.width, 100);
     EXPECT_FLOAT_EQ(b.height, 40);
+}
+
+TEST(RectBox, AScreenWiderThanAPhoneKeepsAPortraitColumnAtItsCentre) {
+    struct Case {
+        int width, height;
+        RectBox::Rect canvas;
+    };
+    const Case cases[] = {
+        {1080, 2340, {0, 0, 1080, 2340}},
+        {540, 1170, {0, 0, 540, 1170}},
+        {1000, 2600, {0, 0, 1000, 2600}}, // narrower than a phone: the whole screen
+        {2340, 1080, {920.7692f, 0, 498.4615f, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine e;
+        e.screen().width = c.width;
+        e.screen().height = c.height;
+        e.CreateObject("canvas").AddComponent<Canvas>();
+        auto& full = e.CreateObject("full", e.Find("canvas")).AddComponent<RectBox>();
+        const RectBox::Rect r = full.ScreenRect();
+        EXPECT_NEAR(r.x, c.canvas.x, 0.01f);
+        EXPECT_NEAR(r.width, c.canvas.width, 0.01f);
+        EXPECT_NEAR(r.height, c.canvas.height, 0.01f);
+    }
 }
 
 TEST(SnapList, ReportsTheCentredItemWhileDraggingAndStaysInTheList) {

@@ -106,8 +106,9 @@ engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObjec
     for (size_t i = 0; i < LEVEL_BUTTONS.size() && i < levels.size(); ++i) {
         const LevelButtonRow& row = LEVEL_BUTTONS[i];
         const float column = float(i % 3), line = float(i / 3);
-        const glm::vec2 lo{0.03f + column * 0.32f, 0.74f - line * 0.15f};
-        const glm::vec2 hi{lo.x + 0.3f, lo.y + 0.14f};
+        // The rows end above the Free Style button.
+        const glm::vec2 lo{0.03f + column * 0.32f, 0.76f - line * 0.135f};
+        const glm::vec2 hi{lo.x + 0.3f, lo.y + 0.125f};
         const std::string name = "LevelButton_" + std::string(levels[i].levelName);
         auto& button =
             ActionButton(engine, window, name.c_str(), row.themeKey, lo, hi, [ref, load = row.load] {
@@ -127,7 +128,7 @@ engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObjec
     }
 
     list.buttonFreestyle =
-        &ActionButton(engine, window, "LevelListFreeStyleButton", "free_style", {0.1f, 0.1f}, {0.9f, 0.17f},
+        &ActionButton(engine, window, "LevelListFreeStyleButton", "free_style", {0.1f, 0.11f}, {0.9f, 0.19f},
                       [ref] {
                           if (auto* l = ref.get()) l->Load_Free_Style();
                       })

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 #include "game/ar/ScaledSceneLauncher.h"
+#include "game/core/GameStateTracker.h"
 #include "game/core/LoadingScreenController.h"
+#include "game/core/SceneSizes.h"
 #include "game/scenes/MenuSceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
 #include "game/ui/MainButtons.h"
@@ -65,6 +67,10 @@ engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& ca
         if (auto* w = self.get()) w->SetActive(false);
         if (auto* l = list.get()) l->SetActive(true);
     });
+    // Until the player picks one, the size the game state holds (Outdoor at first) is the chosen one.
+    const float sizes[] = {SceneSizes::Table, SceneSizes::Floor, SceneSizes::Outdoor};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        if (GameStateTracker::sceneSize == sizes[i]) MarkChosen(self, SIZE_BUTTONS[i]);
     return window;
 }
 

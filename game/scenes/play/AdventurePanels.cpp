@@ -157,6 +157,7 @@ void AddPlayAdventurePanels(engine::Engine& engine) {
             if (auto* r = ref.get()) r->CloseIntroPanel();
         });
         round.windInfoPanel = &BuildInfoPanel(engine, canvas, "AdventureWindInfoPanel", "wind_info", {});
+        BelowTheCountdown(*round.windInfoPanel);
         panel.SetActive(false);
     });
 }

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/ui/UiLayout.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"

@@ -52,6 +52,7 @@ void AddPlayFreeStylePanels(engine::Engine& engine) {
 
         round.introPanel = &BuildInfoPanel(engine, canvas, "FreeStyleIntroPanel", "free_style_intro");
         round.windInfoPanel = &BuildInfoPanel(engine, canvas, "FreeStyleWindInfoPanel", "wind_info");
+        BelowTheCountdown(*round.windInfoPanel);
         panel.SetActive(false);
     });
 }

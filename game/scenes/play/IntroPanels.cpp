@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "game/ar/ModelPlacerARCore.h"
 #include "game/ar/ModelPlacerARKit.h"
+#include "game/core/GameStateTracker.h"
 #include "game/modes/GameIntroController.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
@@ -59,7 +60,13 @@ void AddPlayIntroPanels(engine::Engine& engine) {
             ModelPlacer* placer = controller ? LivePlacer(*controller) : nullptr;
             if (!placer) return;
             placer->FinishPlacement();
-            if (placer->IsModelPlaced()) controller->ActivateBallSelectionPanel();
+            // A hoop placed again after an AR reset goes straight back to the round.
+            if (!placer->IsModelPlaced() || controller->placingHoopAgain()) return;
+            // The ball choice takes the screen: the placing panel and its button would cover its title
+            // and the centred ball's name.
+            if (!IsMultiplayer(GameStateTracker::gameMode))
+                if (auto* panel = controller->placingPanel.get()) panel->SetActive(false);
+            controller->ActivateBallSelectionPanel();
         });
         intro.placingPanel = &placing;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/scenes/play/ClickAction.h"
 #include "game/services/TextLocalizer.h"
+#include "game/ui/DialogLook.h"
 
 #include <array>
 #include <string>
@@ -62,10 +63,18 @@ engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, co
 engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                                 glm::vec2 anchorMin, glm::vec2 anchorMax) {
     auto& panel = Child(engine, parent, name, anchorMin, anchorMax);
-    panel.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 0.92f};
+    panel.AddComponent<engine::Image>().color = DIALOG_COLOR;
     panel.AddComponent<engine::WidgetLook>().modal = true;
+    panel.AddComponent<engine::ShownOnTop>();
     panel.SetActive(false);
     return panel;
+}
+
+void BelowTheCountdown(engine::GameObject& panel) {
+    if (auto* box = panel.GetComponent<engine::RectBox>()) {
+        box->anchorMin = {0.08f, 0.09f};
+        box->anchorMax = {0.92f, 0.41f};
+    }
 }
 
 engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,

@@ -16,9 +16,13 @@ namespace game::panels {
 /// A child laid out in the anchors of its parent (0..1).
 engine::GameObject& Child(engine::Engine& engine, engine::GameObject& parent, const char* name,
                           glm::vec2 anchorMin, glm::vec2 anchorMax);
-/// A dialog with a dark backdrop, hidden until its round shows it.
+/// A dialog with a solid dark backdrop, hidden until shown; each time it is shown it comes in front of
+/// its siblings.
 engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& parent, const char* name,
                                 glm::vec2 anchorMin, glm::vec2 anchorMax);
+/// Moves a panel shown together with the countdown (the wind information) below it, so the countdown's
+/// number is not drawn over its text.
+void BelowTheCountdown(engine::GameObject& panel);
 /// A text the code fills.
 engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
                     glm::vec2 anchorMax, float fontSize = 44);

@@ -18,7 +18,7 @@ void SimulatedAdVideo::Start(double now, const SimulatedAdSettings& settings,
     closeRequested_ = false;
     startedAt_ = now;
     elapsed_ = 0;
-    length_ = std::max(0.0, settings.videoSeconds);
+    length_ = std::clamp(settings.videoSeconds, 0.0, MAX_VIDEO_SECONDS);
     rewardAt_ = std::clamp(settings.rewardAtSeconds, 0.0, length_);
     closeControlAfter_ = std::clamp(settings.closeControlAfterSeconds, 0.0, length_);
     outcome_ = outcome;
@@ -48,7 +48,8 @@ SimulatedAdVideo::Progress SimulatedAdVideo::Advance(double now) {
         rewardReached_ = true;
         progress.rewardReached = true;
     }
-    if (outcome_ == AdShowOutcome::Watched && elapsed_ >= length_) close = true;
+    // A video that has played to its end closes by itself, whether a player or a script watches it.
+    if (elapsed_ >= length_) close = true;
     if (close) {
         showing_ = false;
         progress.closed = true;

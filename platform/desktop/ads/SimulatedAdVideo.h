@@ -25,7 +25,7 @@ struct SimulatedAdSettings {
     double closeControlAfterSeconds = 0.0;   ///< when the close control appears, into the video
     double retryAfterFailedLoadSeconds = 30; ///< second network: a placement that failed to load retries
     /// What a show without a scripted outcome does; nullopt when a front end draws the video and the
-    /// player closes it.
+    /// player closes it (or lets it run to its end).
     std::optional<AdShowOutcome> headlessOutcome = AdShowOutcome::Watched;
 
     /// Draws whether a load fills.
@@ -41,6 +41,10 @@ struct AdVideoView {
 /// One full-screen video from its start to its close. Events come out of Advance only.
 class SimulatedAdVideo {
 public:
+    /// Longest video played, seconds: as long as real rewarded videos run, and well inside the time a
+    /// game waits for a video's result, so a video never outlasts the wait for it.
+    static constexpr double MAX_VIDEO_SECONDS = 30.0;
+
     struct Progress {
         bool opened = false;        ///< first advance after the start
         bool rewardReached = false; ///< the reward point was passed in this advance
@@ -48,8 +52,8 @@ public:
         bool watchedToEnd = false;
     };
 
-    /// Starts playing at now. outcome Watched or ClosedEarly plays out by itself; nullopt waits for
-    /// RequestClose.
+    /// Starts playing at now. outcome Watched or ClosedEarly plays out by itself; nullopt plays until
+    /// RequestClose or to its end, where it closes by itself as watched.
     void Start(double now, const SimulatedAdSettings& settings, std::optional<AdShowOutcome> outcome);
     bool showing() const { return showing_; }
     /// The state at the last advance.

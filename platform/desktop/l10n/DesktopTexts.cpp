@@ -56,6 +56,11 @@ constexpr std::array ENGLISH = {
     LocalizedText{"high_score", "High Score"},
     LocalizedText{"new_high_score", "New High Score!"},
     LocalizedText{"reset_ar", "Reset AR"},
+    // The pause panel.
+    LocalizedText{"paused", "Paused"},
+    LocalizedText{"resume", "Resume"},
+    LocalizedText{"restart", "Restart"},
+    LocalizedText{"main_menu", "Main Menu"},
     // Rating prompt.
     LocalizedText{"rate_us_question", "Do you like Dribbix?"},
     LocalizedText{"rate_us_rate", "Rate Dribbix"},
@@ -174,6 +179,10 @@ constexpr std::array GERMAN = {
     LocalizedText{"high_score", "Rekord"},
     LocalizedText{"new_high_score", "Neuer Rekord!"},
     LocalizedText{"reset_ar", "AR zurücksetzen"},
+    LocalizedText{"paused", "Pause"},
+    LocalizedText{"resume", "Weiter"},
+    LocalizedText{"restart", "Neu starten"},
+    LocalizedText{"main_menu", "Hauptmenü"},
     LocalizedText{"rate_us_question", "Gefällt dir Dribbix?"},
     LocalizedText{"rate_us_rate", "Dribbix bewerten"},
     LocalizedText{"rate_us_feedback", "Nicht wirklich"},

@@ -5,6 +5,8 @@
 #include "engine/ui/Widgets.h"
 
 #include <glm/glm.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,7 +14,7 @@ class Engine;
 class GameObject;
 } // namespace engine
 
-namespace dribbix::play {
+namespace engine {
 
 struct UiElement {
     engine::GameObject* object = nullptr;
@@ -41,4 +43,10 @@ engine::GameObject* HitTest(const std::vector<UiElement>& elements, glm::vec2 sc
 /// The element of an object in the list, null when it is not drawn.
 const UiElement* FindElement(const std::vector<UiElement>& elements, const engine::GameObject* object);
 
-} // namespace dribbix::play
+/// Where a finger presses a control: the centre of its box on screen, when a press there reaches the
+/// control itself. Empty, with the reason in why, when it is not shown, something else takes the
+/// press there, or it is a button that cannot be pressed yet.
+std::optional<glm::vec2> TapPoint(const engine::Engine& engine, const engine::GameObject& control,
+                                  std::string& why);
+
+} // namespace engine

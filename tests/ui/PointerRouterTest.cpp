@@ -1,11 +1,11 @@
-#include "apps/play/PointerRouter.h"
-#include "apps/play/UiLayout.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 
 #include <gtest/gtest.h>
 
-namespace dribbix::play {
+namespace engine {
 namespace {
 
 using engine::TouchPhase;
@@ -189,4 +189,4 @@ TEST(UiLayout, ScaledBarsShrinkTowardsTheirStart) {
 }
 
 } // namespace
-} // namespace dribbix::play
+} // namespace engine

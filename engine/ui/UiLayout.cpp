@@ -1,16 +1,22 @@
-#include "apps/play/UiLayout.h"
+#include "engine/ui/UiLayout.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
 
-namespace dribbix::play {
+namespace engine {
 namespace {
 
+// A widget switched off (a slider hidden while it means nothing) takes no presses.
+template <class T> bool Has(const engine::GameObject& o) {
+    const T* widget = o.GetComponent<T>();
+    return widget && widget->enabled();
+}
+
 bool HandlesPointer(const engine::GameObject& o) {
-    return o.GetComponent<engine::Button>() || o.GetComponent<engine::Slider>() ||
-           o.GetComponent<engine::SnapList>() || o.GetComponent<engine::EventTrigger>();
+    return Has<engine::Button>(o) || Has<engine::Slider>(o) || Has<engine::SnapList>(o) ||
+           Has<engine::EventTrigger>(o);
 }
 
 bool CatchesPointer(const engine::GameObject& o) {
@@ -85,8 +91,7 @@ std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
         return a->sortingOrder < b->sortingOrder;
     });
 
-    const engine::Screen& screen = engine.screen();
-    const engine::RectBox::Rect full{0, 0, float(screen.width), float(screen.height)};
+    const engine::RectBox::Rect full = engine::RectBox::CanvasRect(engine.screen());
     std::vector<UiElement> out;
     for (const engine::Canvas* c : canvases)
         Walk(c->gameObject(), full, Placement{}, c, 0, out);
@@ -112,4 +117,35 @@ const UiElement* FindElement(const std::vector<UiElement>& elements, const engin
     return nullptr;
 }
 
-} // namespace dribbix::play
+std::optional<glm::vec2> TapPoint(const engine::Engine& engine, const engine::GameObject& control,
+                                  std::string& why) {
+    const auto elements = CollectUiElements(engine);
+    const UiElement* element = FindElement(elements, &control);
+    if (!element || !control.activeInHierarchy()) {
+        why = "'" + control.name() + "' is not shown";
+        return std::nullopt;
+    }
+    const glm::vec2 centre(element->rect.x + element->rect.width / 2,
+                           element->rect.y + element->rect.height / 2);
+    const engine::GameObject* hit = HitTest(elements, centre);
+    if (hit != &control) {
+        // Name what lies on top there, the plain panel that swallows the press included.
+        const engine::GameObject* top = hit;
+        for (auto it = elements.rbegin(); !top && it != elements.rend(); ++it)
+            if (Contains(it->rect, centre) && CatchesPointer(*it->object)) top = it->object;
+        std::string path = top ? top->name() : "nothing";
+        for (const engine::GameObject* up = top ? top->parent() : nullptr; up && up->parent();
+             up = up->parent())
+            path = up->name() + "/" + path;
+        why = "'" + control.name() + "' is covered at its centre by '" + path + "'";
+        return std::nullopt;
+    }
+    if (const auto* button = control.GetComponent<engine::Button>();
+        button && (!button->interactable || !button->isActiveAndEnabled())) {
+        why = "'" + control.name() + "' cannot be pressed yet";
+        return std::nullopt;
+    }
+    return centre;
+}
+
+} // namespace engine

@@ -13,7 +13,7 @@ class Engine;
 class GameObject;
 } // namespace engine
 
-namespace dribbix::play {
+namespace engine {
 
 class PointerRouter {
 public:
@@ -43,4 +43,4 @@ private:
     engine::Ref<engine::GameObject> target_;
 };
 
-} // namespace dribbix::play
+} // namespace engine

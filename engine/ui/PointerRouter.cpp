@@ -1,12 +1,12 @@
-#include "apps/play/PointerRouter.h"
+#include "engine/ui/PointerRouter.h"
 
-#include "apps/play/UiLayout.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
 
-namespace dribbix::play {
+namespace engine {
 
 void PointerRouter::Pointer(engine::TouchPhase phase, glm::vec2 point) {
     switch (phase) {
@@ -103,4 +103,4 @@ void PointerRouter::SetSliderFrom(glm::vec2 point) {
     slider->SetValue(slider->minValue + t * (slider->maxValue - slider->minValue));
 }
 
-} // namespace dribbix::play
+} // namespace engine
