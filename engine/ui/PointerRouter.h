@@ -9,11 +9,9 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
 class Engine;
 class GameObject;
-} // namespace engine
-
-namespace engine {
 
 class PointerRouter {
 public:

@@ -10,11 +10,9 @@
 #include <vector>
 
 namespace engine {
+
 class Engine;
 class GameObject;
-} // namespace engine
-
-namespace engine {
 
 struct UiElement {
     engine::GameObject* object = nullptr;
