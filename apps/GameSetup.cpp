@@ -72,6 +72,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
+    engine.framesShown = options.windowed;
 
     // The desktop is an Android phone (ARCore) unless DRIBBIX_PLATFORM=ios runs the iPhone path (ARKit).
     const char* phone = std::getenv("DRIBBIX_PLATFORM");

@@ -34,7 +34,7 @@ struct GameOptions {
     /// Frame time of a deterministic run (sim); the window measures real time instead.
     float fixedFrameTime = 1.0f / 60.0f;
     /// A window draws the ad videos and the player closes them; without one a video plays to its end by
-    /// itself.
+    /// itself, and the picture's decoration (the cloth) is not stepped.
     bool windowed = false;
     /// How the game was started, e.g. "dribbix sim": named in the data folder's lock for a second game.
     std::string command = "dribbix";

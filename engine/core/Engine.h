@@ -99,6 +99,9 @@ public:
     const Screen& screen() const { return screen_; }
     Random& random() { return random_; }
     TaskScheduler& tasks() { return tasks_; }
+    /// Something shows the frames (a window). Off in a headless run, where what only the picture shows
+    /// (the cloth) skips its work.
+    bool framesShown = true;
     /// Ends the application's main loop after this frame (the front end reads it).
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -42,6 +42,10 @@ public:
     /// Rotates so that forward points at the target (world space), keeping worldUp up.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
+    /// Number of the current local-to-world matrix: it changes exactly when the local values of this
+    /// transform or of one up its chain (or the chain itself) changed since it was last asked.
+    uint64_t worldGeneration() const { return WorldMatrix(), world_.generation; }
+
 private:
     // The last local-to-world matrix and what it came from; generation numbers the matrices made by all
     // transforms, so a child notices that its parent's matrix was made again.

@@ -96,6 +96,7 @@ void Cloth::OnEnable() {
 }
 
 void Cloth::FixedUpdate() {
+    if (!engine().framesShown) return;
     if (vertices_.size() != size_t(rows * columns)) ResetToPose();
     Step(engine().time().fixedDeltaTime);
 }

@@ -195,7 +195,8 @@ struct ClothSphereCollider {
 /// A rectangular cloth (a net, a flag) of particles on a grid in the object's local x-y plane, centred on
 /// the origin with row 0 at the top (+y), pinned along the rows marked in pinnedRows; driven by the world
 /// gravity, externalAcceleration and randomAcceleration, and pushed out of its sphere colliders.
-/// A Verlet cloth of its own, stepped in FixedUpdate; pinned particles follow the object's pose.
+/// A Verlet cloth of its own, stepped in FixedUpdate; pinned particles follow the object's pose. It only
+/// shows in the picture, so it stands still while no frames are shown (Engine::framesShown).
 class Cloth : public Component {
 public:
     int columns = 8;

@@ -67,6 +67,12 @@ struct ColliderState {
     // The body this collider belongs to after the last reconcile, and its pose in the body's frame.
     BodyState* body = nullptr;
     btTransform inBody = btTransform::getIdentity();
+    // The inputs inBody was last worked out from (see PoseInBodyInputs): while they hold, so does inBody.
+    std::vector<float> inBodyInputs;
+    // Where the standalone object's pose was last taken from: the world matrix of the collider's
+    // Transform (by its generation) and the centre.
+    uint64_t standaloneGeneration = 0;
+    glm::vec3 standaloneCenter{0.0f};
 };
 
 struct BodyState {
@@ -197,6 +203,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, detail::BodyState*> bodyByObject;
     // Shapes replaced during a reconcile, kept until every body let go of them.
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
+    std::vector<float> scratchInputs; // a collider's pose inputs, kept to reuse its memory
 
     using Pair = std::pair<ObjectId, ObjectId>;
     std::set<Pair> touching;      // solid contacts after the last step (lower id first)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,6 +35,29 @@ btTransform PoseInBody(const GameObject& bodyObject, const Collider& c) {
     }
     glm::vec3 p = bodyObject.transform().lossyScale() * glm::vec3(chain * glm::vec4(c.center, 1.0f));
     return ToBt(p, glm::normalize(rotation));
+}
+
+// Every value PoseInBody works from, in order: the same values give the same pose.
+void PoseInBodyInputs(const GameObject& bodyObject, const Collider& c, std::vector<float>& out) {
+    out.clear();
+    const auto add = [&out](const float* v, int n) { out.insert(out.end(), v, v + n); };
+    for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
+        const Transform& t = o->transform();
+        add(&t.localPosition.x, 3);
+        add(&t.localRotation.x, 4);
+        add(&t.localScale.x, 3);
+    }
+    const glm::vec3 scale = bodyObject.transform().lossyScale();
+    add(&scale.x, 3);
+    add(&c.center.x, 3);
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 int Depth(const GameObject& o) {
@@ -109,7 +133,12 @@ void PhysicsWorld::Impl::ReconcileColliders() {
         c.body = collider.isTrigger ? nullptr : ResolveBody(collider.gameObject());
         if (c.body) {
             RemoveStandalone(c);
-            c.inBody = PoseInBody(c.body->rigidbody->gameObject(), collider);
+            const GameObject& bodyObject = c.body->rigidbody->gameObject();
+            PoseInBodyInputs(bodyObject, collider, scratchInputs);
+            if (!SameBits(scratchInputs, c.inBodyInputs)) {
+                c.inBody = PoseInBody(bodyObject, collider);
+                std::swap(scratchInputs, c.inBodyInputs);
+            }
             c.body->members.push_back(state);
         } else {
             ReconcileStandalone(c);
@@ -121,6 +150,11 @@ void PhysicsWorld::Impl::ReconcileStandalone(ColliderState& c) {
     const bool trigger = c.collider->isTrigger;
     if (c.object && c.objectIsTrigger != trigger) RemoveStandalone(c);
     const Transform& t = c.collider->transform();
+    const uint64_t generation = t.worldGeneration();
+    if (c.object && generation == c.standaloneGeneration && SameBits(c.collider->center, c.standaloneCenter))
+        return;
+    c.standaloneGeneration = generation;
+    c.standaloneCenter = c.collider->center;
     const btTransform pose = ToBt(t.TransformPoint(c.collider->center), t.rotation());
     if (c.object) {
         if (!(c.object->getWorldTransform() == pose)) c.object->setWorldTransform(pose);

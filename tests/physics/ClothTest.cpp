@@ -146,6 +146,22 @@ TEST_F(Cloths, RestsOnceSettledAndWakesWhenDisturbed) {
     EXPECT_FALSE(flapping.resting());
 }
 
+// Nothing shows the frames (a headless run): the cloth is not stepped, even when pushed; once frames are
+// shown again it moves.
+TEST_F(Cloths, StandsStillWhileNoFramesAreShown) {
+    Cloth& flapping = CreateFlag();
+    flapping.randomAcceleration = {0.5f, 0, 0};
+    flapping.externalAcceleration = {0, 0, 5};
+    engine.framesShown = false;
+    Simulate(0.1);
+    const std::vector<glm::vec3> still = flapping.vertices();
+    Simulate(0.5);
+    EXPECT_EQ(flapping.vertices(), still);
+    engine.framesShown = true;
+    Simulate(0.1);
+    EXPECT_NE(flapping.vertices(), still);
+}
+
 // Pinned particles go where the object goes; the random push is the same for the same seed.
 TEST_F(Cloths, PinnedRowFollowsTheObjectAndRunsRepeat) {
     auto run = [](uint64_t seed) {

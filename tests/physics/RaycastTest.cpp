@@ -1,5 +1,7 @@
 #include "tests/physics/PhysicsScene.h"
 
+#include <functional>
+
 #include "engine/core/Log.h"
 
 #include <limits>
@@ -91,6 +93,47 @@ TEST_F(Raycasts, CompoundBodyReportsTheColliderHit) {
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(&hits[0].collider->gameObject(), expected);
         EXPECT_NEAR(hits[0].distance, 1.75f, 1e-3f);
+    }
+}
+
+// A collider moved after it was first placed is found where it now is, as part of a body or on its own.
+TEST_F(Raycasts, MovedColliderIsFoundInItsNewPlace) {
+    struct Case {
+        const char* name;
+        bool inBody;
+        std::function<void(GameObject& holder, GameObject& box)> move;
+    };
+    const Case cases[] = {
+        {"moved in its body", true,
+         [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; }},
+        {"centre moved in its body", true,
+         [](GameObject&, GameObject& box) {
+             box.GetComponent<BoxCollider>()->center = {0, 0, 1};
+         }},
+        {"moved on its own", false,
+         [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; }},
+        {"holder moved", false,
+         [](GameObject& holder, GameObject&) { holder.transform().localPosition.z = 3; }},
+        {"centre moved on its own", false,
+         [](GameObject&, GameObject& box) {
+             box.GetComponent<BoxCollider>()->center = {0, 0, 1};
+         }},
+    };
+    physics.SetGravity(glm::vec3(0.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = engine.CreateObject("holder");
+        holder.transform().localPosition = {0, 0, 2};
+        GameObject& box = CreateBox("box", {0, 0, 0}, glm::vec3(0.5f), false, &holder);
+        if (c.inBody) holder.AddComponent<Rigidbody>();
+        StepOnce();
+        ASSERT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 10).size(), 1u);
+        c.move(holder, box);
+        StepOnce();
+        std::vector<RaycastHit> hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 10);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].distance, 2.75f, 1e-3f);
+        engine.DestroyNow(&holder);
     }
 }
 
