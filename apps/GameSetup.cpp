@@ -115,7 +115,11 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     network.appVersion = engine::Application::version;
     network.idSeed = options.seed;
     services.network = std::make_unique<platform::net::SessionLayer>(
-        engine, [relay = services.relay.get()] { return relay->OpenTransport(); }, game::NetworkSchema(),
+        engine,
+        options.transport ? options.transport
+                          : std::function<std::unique_ptr<platform::net::Transport>()>(
+                                [relay = services.relay.get()] { return relay->OpenTransport(); }),
+        game::NetworkSchema(),
         [&engine](int templateId, const glm::vec3& position, const glm::quat& rotation) {
             return game::SpawnEntityObject(engine, templateId, position, rotation);
         },

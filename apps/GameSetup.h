@@ -8,6 +8,7 @@
 #include "engine/core/Signal.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class DesktopDevice;
 class SimulatedARTrackingService;
 class SimulatedCloudAnchorStore;
 class SimulatedRoom;
+namespace net {
+class Transport;
+}
 } // namespace platform
 
 namespace dribbix {
@@ -43,6 +47,9 @@ struct GameOptions {
     std::shared_ptr<const platform::SimulatedRoom> room;
     /// The cloud the simulated AR service hosts anchors in; null: the process's store.
     platform::SimulatedCloudAnchorStore* cloud = nullptr;
+    /// Opens this phone's session link when a session starts; null: a link to the relay (found or
+    /// started on first use). Phones in one process pass links to one in-memory hub instead.
+    std::function<std::unique_ptr<platform::net::Transport>()> transport;
     /// Writes the log to dribbix.log in the data folder. The log is the process's: of several phones in
     /// one process, one at most keeps it.
     bool logToDataFolder = true;

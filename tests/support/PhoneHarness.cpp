@@ -137,13 +137,15 @@ uint64_t HarnessPhone::StateHash() {
 PhoneHarness::PhoneHarness(const PhoneHarnessOptions& options)
     : frameTime_(options.frameTime), root_(FreshRoot()),
       room_(std::make_shared<const platform::SimulatedRoom>(platform::SimulatedRoom::Standard(options.seed))),
-      cloud_(std::make_unique<platform::SimulatedCloudAnchorStore>(options.seed)) {
+      cloud_(std::make_unique<platform::SimulatedCloudAnchorStore>(options.seed)),
+      hub_(std::make_unique<platform::net::MemoryHub>(options.seed, options.link)) {
     for (int i = 0; i < options.phones; ++i) {
         dribbix::GameOptions game;
         game.seed = options.seed + uint64_t(i) * PHONE_SEED_STRIDE;
         game.fixedFrameTime = frameTime_;
         game.room = room_;
         game.cloud = cloud_.get();
+        game.transport = [hub = hub_.get()] { return hub->CreateTransport(); };
         game.logToDataFolder = false; // the log is the process's, not one phone's
         phones_.push_back(
             std::make_unique<HarnessPhone>(i, root_ / ("phone" + std::to_string(i)), game, options.prepare));

@@ -17,6 +17,7 @@
 #include "apps/sim/SimPhone.h"
 #include "engine/core/Log.h"
 #include "game/core/PhoneContext.h"
+#include "platform/desktop/net/MemoryHub.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,8 @@ struct PhoneHarnessOptions {
     uint64_t seed = 1;
     /// Seconds of game time per frame, the same on every phone.
     float frameTime = 1.0f / 60.0f;
+    /// The path between the phones' session links through the harness's in-memory relay.
+    platform::net::LinkConditions link = {};
     /// Runs for each phone, with its values live, after its data folder was made and before its game is
     /// built there: a test puts files in place (remote settings, stored progress).
     std::function<void(int phone, const std::filesystem::path& dataDir)> prepare = {};
@@ -109,6 +112,8 @@ public:
     int size() const { return int(phones_.size()); }
     HarnessPhone& operator[](int index) { return *phones_.at(size_t(index)); }
     platform::SimulatedCloudAnchorStore& cloud() { return *cloud_; }
+    /// The in-memory relay every phone's session link goes through.
+    platform::net::MemoryHub& hub() { return *hub_; }
     const platform::SimulatedRoom& room() const { return *room_; }
 
     /// Every phone loads its start scene.
@@ -129,6 +134,7 @@ private:
     std::filesystem::path root_;
     std::shared_ptr<const platform::SimulatedRoom> room_;
     std::unique_ptr<platform::SimulatedCloudAnchorStore> cloud_;
+    std::unique_ptr<platform::net::MemoryHub> hub_;
     std::vector<std::unique_ptr<HarnessPhone>> phones_;
 };
 
