@@ -16,8 +16,9 @@ class MainButtons;
 /// close button. sizeWindow and mainMenu are set by the caller.
 engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObject& canvas);
 /// The hidden size-choice window with its ScaledSceneLauncher (three size buttons, the start button) and
-/// the loading screen it shows; the back button returns to levelList.
-engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+/// the loading screen it shows; the back button returns to levelList. The size buttons tell buttons too,
+/// where there is a main menu (null in the lobby).
+engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons* buttons,
                                   engine::GameObject& levelList);
 /// The hidden options window: rate, share, contact and close.
 engine::GameObject& AddOptionsWindow(engine::Engine& engine, engine::GameObject& canvas);
