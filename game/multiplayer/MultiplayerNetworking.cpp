@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
@@ -20,9 +21,11 @@ MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::n
     engine_.ProvideService<ScaleSceneSender>(this);
     layer_.AddListener(this);
     layer_.SetSceneLoadFilter([this](int sceneIndex) { return FollowsSceneLoad(sceneIndex); });
+    CharacterObjectRegistry::UseNetworkLayer(&layer_);
 }
 
 MultiplayerNetworking::~MultiplayerNetworking() {
+    CharacterObjectRegistry::UseNetworkLayer(nullptr);
     layer_.SetSceneLoadFilter(nullptr);
     layer_.RemoveListener(this);
     engine_.ProvideService<platform::net::NetworkLayer>(nullptr);
@@ -87,9 +90,10 @@ std::optional<NetworkId> MultiplayerNetworking::BallOwnerId(const engine::GameOb
 }
 
 std::optional<engine::Color> MultiplayerNetworking::PlayerColor(NetworkId player) const {
-    const auto character = Character::Of(layer_.FindEntity(player));
-    if (!character) return std::nullopt;
-    return character->Color();
+    // The player registry's record: the colour the host gave the player, as every phone knows it.
+    const CharacterRecord record = CharacterObjectRegistry::GetCharacterViaEntityNetworkId(player);
+    if (!record) return std::nullopt;
+    return record->color;
 }
 
 void MultiplayerNetworking::IncrementScore(float multiplier) {
