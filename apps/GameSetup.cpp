@@ -21,6 +21,7 @@
 #include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/desktop/net/RelayAccess.h"
 #include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/qr/ZxingQrCodec.h"
 #include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -36,10 +37,11 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 } // namespace
 
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
-// localisation table has no ticks and lives here.
+// localisation table and the QR codec have no ticks and live here.
 struct Game::Services {
     explicit Services(const std::string& language) : localization(language) {}
     platform::DesktopLocalization localization;
+    platform::ZxingQrCodec qr;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
@@ -87,6 +89,7 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
                                                                            : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
+    engine.ProvideService<platform::QrCodec>(&services.qr);
     services.device = &platform::ProvideDesktopDevice(engine);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
     auto& engagement =
