@@ -9,6 +9,7 @@
 #include "game/core/GameStateTracker.h"
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/WatchVideoController.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkAdUnitIds.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
@@ -52,6 +53,9 @@ struct PhoneContext::Values {
     GameMode gameMode = GameMode::Adventure;
     float sceneSize = SceneSizes::Outdoor;
     std::shared_ptr<LevelData> levelData;
+
+    // The session this phone hosts.
+    std::string hostName;
 
     // Ads: each phone has its own ad networks, so its own subscription to their events, its own
     // pending show request and the network its remote settings chose.
@@ -108,6 +112,7 @@ void PhoneContext::Swap() {
     swap(GameStateTracker::gameMode, v.gameMode);
     swap(GameStateTracker::sceneSize, v.sceneSize);
     swap(GameStateTracker::levelData, v.levelData);
+    swap(SessionConnector::HostName, v.hostName);
 
     swap(AdSwitch, v.adSwitch);
     swap(FirstNetworkAdUnitIds::testModeOn, v.firstNetworkTestMode);
