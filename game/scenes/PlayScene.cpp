@@ -37,8 +37,4 @@ void BuildPlayScene(engine::Engine& engine) {
     AddClickSounds(engine);
 }
 
-void BuildLobbyScene(engine::Engine& engine) {
-    engine.CreateObject("LobbyCanvas");
-}
-
 } // namespace game
