@@ -51,6 +51,11 @@ public:
         const uint8_t rgb[3] = {Channel(c.r), Channel(c.g), Channel(c.b)};
         for (int y = b.y0; y < b.y1; ++y) {
             uint8_t* px = Pixel(b.x0, y);
+            if (alpha == 255) {
+                for (int x = b.x0; x < b.x1; ++x, px += 3)
+                    px[0] = rgb[0], px[1] = rgb[1], px[2] = rgb[2];
+                continue;
+            }
             for (int x = b.x0; x < b.x1; ++x, px += 3)
                 for (int k = 0; k < 3; ++k)
                     px[k] = Blend(px[k], rgb[k], alpha);
@@ -60,18 +65,24 @@ public:
     // The texture stretched over the whole box, cut off at fill (a bar's filled share).
     void Textured(const PixelBox& b, const Texture& texture, const Color& tint, float fill) {
         const int fillEnd = std::min(b.x1, int(std::ceil(b.left + b.width * fill - 0.5f)));
-        const float tintShare[4] = {tint.r, tint.g, tint.b, std::clamp(tint.a, 0.0f, 1.0f)};
+        if (fillEnd <= b.x0) return;
+        // The texture column of every picture column, worked out once for the box.
+        std::vector<size_t> column(size_t(fillEnd - b.x0));
+        for (int x = b.x0; x < fillEnd; ++x)
+            column[size_t(x - b.x0)] = size_t(std::clamp(
+                int((float(x) + 0.5f - b.left) / b.width * float(texture.width)), 0, texture.width - 1));
+        const int tintRgb[3] = {Channel(tint.r), Channel(tint.g), Channel(tint.b)};
+        const int tintAlpha = Channel(tint.a);
         for (int y = b.y0; y < b.y1; ++y) {
             const int v = std::clamp(int((float(y) + 0.5f - b.top) / b.height * float(texture.height)), 0,
                                      texture.height - 1);
+            const uint8_t* row = &texture.rgba[size_t(v) * size_t(texture.width) * 4];
             uint8_t* px = Pixel(b.x0, y);
-            for (int x = b.x0; x < fillEnd; ++x, px += 3) {
-                const int u = std::clamp(int((float(x) + 0.5f - b.left) / b.width * float(texture.width)), 0,
-                                         texture.width - 1);
-                const uint8_t* t = &texture.rgba[(size_t(v) * size_t(texture.width) + size_t(u)) * 4];
-                const int alpha = int(float(t[3]) * tintShare[3] + 0.5f);
+            for (size_t i = 0; i < column.size(); ++i, px += 3) {
+                const uint8_t* t = row + column[i] * 4;
+                const int alpha = (int(t[3]) * tintAlpha + 127) / 255;
                 for (int k = 0; k < 3; ++k)
-                    px[k] = Blend(px[k], uint8_t(std::min(255.0f, float(t[k]) * tintShare[k] + 0.5f)), alpha);
+                    px[k] = Blend(px[k], uint8_t((int(t[k]) * tintRgb[k] + 127) / 255), alpha);
             }
         }
     }

@@ -16,42 +16,69 @@ glm::dmat3 SquareToQuad(const std::array<glm::dvec2, 4>& p) {
                       glm::dvec3(p[0].x, p[0].y, 1.0));
 }
 
+engine::RgbImage Shrink(const engine::RgbImage& image, int factor) {
+    if (factor < 2 || !image.wellFormed()) return image;
+    const int w = image.width / factor, h = image.height / factor;
+    if (w <= 0 || h <= 0) return image;
+    engine::RgbImage out{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 3)};
+    std::vector<int> sums(size_t(w) * 3);
+    const int area = factor * factor;
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = y * factor; row < (y + 1) * factor; ++row) {
+            const uint8_t* in = &image.rgb[size_t(row) * size_t(image.width) * 3];
+            for (int x = 0; x < w * factor; ++x)
+                for (int k = 0; k < 3; ++k)
+                    sums[size_t(x / factor) * 3 + size_t(k)] += in[size_t(x) * 3 + size_t(k)];
+        }
+        for (size_t i = 0; i < sums.size(); ++i)
+            out.rgb[size_t(y) * size_t(w) * 3 + i] = uint8_t(sums[i] / area);
+    }
+    return out;
+}
+
 void BoxBlur(engine::RgbImage& image, int radius) {
     if (radius <= 0 || !image.wellFormed()) return;
     const int w = image.width, h = image.height;
-    std::vector<uint8_t> line(size_t(std::max(w, h)) * 3);
-    auto pass = [&](int count, int length, auto at) {
-        for (int i = 0; i < count; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += at(i, std::clamp(k, 0, length - 1))[c];
-                for (int j = 0; j < length; ++j) {
-                    line[size_t(j) * 3 + size_t(c)] = uint8_t(sum / (2 * radius + 1));
-                    sum += at(i, std::min(j + radius + 1, length - 1))[c] - at(i, std::max(j - radius, 0))[c];
-                }
+    const int span = 2 * radius + 1;
+    auto pixel = [&](int x, int y) { return &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; };
+    // Rows: a running sum along each row, the pixels entering and leaving it worked out once.
+    std::vector<size_t> enter(static_cast<size_t>(w)), leave(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        enter[size_t(x)] = size_t(std::min(x + radius + 1, w - 1)) * 3;
+        leave[size_t(x)] = size_t(std::max(x - radius, 0)) * 3;
+    }
+    std::vector<uint8_t> line(size_t(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* in = pixel(0, y);
+        int sum[3] = {0, 0, 0};
+        for (int k = -radius; k <= radius; ++k)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += in[size_t(std::clamp(k, 0, w - 1)) * 3 + size_t(c)];
+        for (size_t x = 0; x < size_t(w); ++x)
+            for (size_t c = 0; c < 3; ++c) {
+                line[x * 3 + c] = uint8_t(sum[c] / span);
+                sum[c] += in[enter[x] + c] - in[leave[x] + c];
             }
-            for (int j = 0; j < length; ++j)
-                std::copy_n(&line[size_t(j) * 3], 3, at(i, j));
+        std::copy(line.begin(), line.end(), in);
+    }
+    // Columns: running sums of whole rows, so the picture is read row by row.
+    const size_t rowBytes = size_t(w) * 3;
+    const std::vector<uint8_t> rows = image.rgb;
+    auto row = [&](int y) { return &rows[size_t(std::clamp(y, 0, h - 1)) * rowBytes]; };
+    std::vector<int> sums(rowBytes, 0);
+    for (int k = -radius; k <= radius; ++k)
+        for (size_t i = 0; i < rowBytes; ++i)
+            sums[i] += row(k)[i];
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = pixel(0, y);
+        const uint8_t* enter = row(y + radius + 1);
+        const uint8_t* leave = row(y - radius);
+        for (size_t i = 0; i < rowBytes; ++i) {
+            out[i] = uint8_t(sums[i] / span);
+            sums[i] += enter[i] - leave[i];
         }
-    };
-    pass(h, w, [&](int y, int x) { return &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; });
-    pass(w, h, [&](int x, int y) { return &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; });
-}
-
-void SampleBilinear(const engine::RgbImage& image, double x, double y, float rgb[3]) {
-    const double fx = x - 0.5, fy = y - 0.5;
-    const int x0 = std::clamp(int(std::floor(fx)), 0, image.width - 1);
-    const int y0 = std::clamp(int(std::floor(fy)), 0, image.height - 1);
-    const int x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
-    const float ax = float(std::clamp(fx - x0, 0.0, 1.0)), ay = float(std::clamp(fy - y0, 0.0, 1.0));
-    const uint8_t* a = &image.rgb[(size_t(y0) * size_t(image.width) + size_t(x0)) * 3];
-    const uint8_t* b = &image.rgb[(size_t(y0) * size_t(image.width) + size_t(x1)) * 3];
-    const uint8_t* c = &image.rgb[(size_t(y1) * size_t(image.width) + size_t(x0)) * 3];
-    const uint8_t* d = &image.rgb[(size_t(y1) * size_t(image.width) + size_t(x1)) * 3];
-    for (int k = 0; k < 3; ++k)
-        rgb[k] = (float(a[k]) * (1 - ax) + float(b[k]) * ax) * (1 - ay) +
-                 (float(c[k]) * (1 - ax) + float(d[k]) * ax) * ay;
+    }
 }
 
 } // namespace platform

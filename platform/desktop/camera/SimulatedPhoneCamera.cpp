@@ -33,8 +33,17 @@ struct CameraRandom {
 // Noise samples kept; each picture reads them from a fresh offset.
 constexpr size_t GRAIN_SIZE = size_t(1) << 18;
 // The phone's frame around its screen, as a share of the screen's width.
-constexpr double BEZEL = 0.04;
+constexpr float BEZEL = 0.04f;
 constexpr uint8_t BEZEL_GREY = 14;
+
+// Exposure: every channel times the brightness, by table.
+void Expose(engine::RgbImage& image, float brightness) {
+    std::array<uint8_t, 256> exposed;
+    for (int i = 0; i < 256; ++i)
+        exposed[size_t(i)] = uint8_t(std::clamp(std::lround(float(i) * brightness), 0l, 255l));
+    for (uint8_t& c : image.rgb)
+        c = exposed[c];
+}
 
 } // namespace
 
@@ -104,6 +113,7 @@ void SimulatedPhoneCamera::MakeRoom(int width, int height) {
             for (int x = x0; x < x1; ++x)
                 std::copy_n(colour, 3, &room_.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]);
     }
+    Expose(room_, pose_.brightness);
     grain_.resize(GRAIN_SIZE);
     for (int8_t& g : grain_)
         g = int8_t(std::clamp(std::lround(pose_.noise * r.Gauss()), -127l, 127l));
@@ -111,14 +121,17 @@ void SimulatedPhoneCamera::MakeRoom(int width, int height) {
 
 void SimulatedPhoneCamera::FetchScreen() {
     screen_ = screenInView_ ? screenInView_() : engine::RgbImage{};
-    if (!screen_.wellFormed()) {
+    if (!screen_.wellFormed() || screen_.width < 2 || screen_.height < 2) {
         screen_ = {};
         return;
     }
-    // The lens blurs by picture pixels; the screen's picture is finer or coarser than they are.
+    // Kept at about twice the detail the camera sees of it, which is all the warp needs; the lens
+    // blurs by picture pixels.
     const double focal = 0.5 * room_.width / std::tan(glm::radians(0.5 * double(settings_.horizontalFovDeg)));
     const double shownWidth = focal * double(settings_.screenWidthCm) / double(pose_.distanceCm);
+    screen_ = Shrink(screen_, int(double(screen_.width) / (2 * shownWidth)));
     BoxBlur(screen_, int(std::lround(double(pose_.blurPx) * double(screen_.width) / shownWidth)));
+    Expose(screen_, pose_.brightness);
 }
 
 void SimulatedPhoneCamera::Draw() {
@@ -145,46 +158,77 @@ void SimulatedPhoneCamera::Draw() {
             corners[i] = centre + focal * glm::dvec2(q.x, q.y) / z;
             corners_.push_back(glm::vec2(corners[i]));
         }
-        const glm::dmat3 toScreen = glm::inverse(SquareToQuad(corners));
+        const glm::dmat3 toPicture = SquareToQuad(corners);
+        const glm::dmat3 toScreen = glm::inverse(toPicture);
 
-        // Only the pixels around the screen and its frame need the inverse map.
-        const double margin = BEZEL * 2 * focal * w / double(pose_.distanceCm);
-        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const glm::dvec2& c : corners) {
-            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-        }
-        const int px0 = std::clamp(int(x0 - margin), 0, width),
-                  px1 = std::clamp(int(x1 + margin) + 1, 0, width);
-        const int py0 = std::clamp(int(y0 - margin), 0, height),
-                  py1 = std::clamp(int(y1 + margin) + 1, 0, height);
+        // Only the pixels of the phone (its screen and frame) need the inverse map: row by row, the
+        // span between the frame's edges.
         const double bezelV = BEZEL / aspect;
+        std::array<glm::dvec2, 4> frame;
+        const glm::dvec2 frameUnit[4] = {
+            {-BEZEL, -bezelV}, {1 + BEZEL, -bezelV}, {1 + BEZEL, 1 + bezelV}, {-BEZEL, 1 + bezelV}};
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::dvec3 p = toPicture * glm::dvec3(frameUnit[i], 1.0);
+            frame[i] = glm::dvec2(p) / p.z;
+        }
+        double top = frame[0].y, bottom = top;
+        for (const glm::dvec2& c : frame)
+            top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+        const int py0 = std::clamp(int(std::floor(top)), 0, height),
+                  py1 = std::clamp(int(std::ceil(bottom)) + 1, 0, height);
+        const glm::mat3 inverse(toScreen);
+        const int sw = screen_.width, sh = screen_.height;
+        const uint8_t* source = screen_.rgb.data();
         for (int y = py0; y < py1; ++y) {
+            const double cy = y + 0.5;
+            double left = width, right = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                const glm::dvec2 a = frame[i], b = frame[(i + 1) % 4];
+                if ((cy < a.y) == (cy < b.y)) continue; // the edge does not cross this row
+                const double x = a.x + (b.x - a.x) * (cy - a.y) / (b.y - a.y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+            const int px0 = std::clamp(int(std::floor(left)) - 1, 0, width),
+                      px1 = std::clamp(int(std::ceil(right)) + 1, 0, width);
+            if (px1 <= px0) continue;
             uint8_t* px = &picture_.rgb[(size_t(y) * size_t(width) + size_t(px0)) * 3];
-            for (int x = px0; x < px1; ++x, px += 3) {
-                const glm::dvec3 s = toScreen * glm::dvec3(x + 0.5, y + 0.5, 1.0);
-                const double u = s.x / s.z, v = s.y / s.z;
-                if (u <= -BEZEL || u >= 1 + BEZEL || v <= -bezelV || v >= 1 + bezelV) continue;
+            // Along a row the homogeneous screen point moves by the first column each pixel.
+            glm::vec3 s = inverse * glm::vec3(float(px0) + 0.5f, float(y) + 0.5f, 1.0f);
+            for (int x = px0; x < px1; ++x, px += 3, s += inverse[0]) {
+                const float u = s.x / s.z, v = s.y / s.z;
+                if (u <= -BEZEL || u >= 1 + BEZEL || v <= -float(bezelV) || v >= 1 + float(bezelV)) continue;
                 if (u < 0 || u >= 1 || v < 0 || v >= 1) {
                     px[0] = px[1] = px[2] = BEZEL_GREY;
                     continue;
                 }
-                float rgb[3];
-                SampleBilinear(screen_, u * screen_.width, v * screen_.height, rgb);
-                for (int k = 0; k < 3; ++k)
-                    px[k] = uint8_t(std::clamp(rgb[k] + 0.5f, 0.0f, 255.0f));
+                // Bilinear in 8-bit weights, as a lens averages the screen's pixels (edges repeated).
+                const float fx = std::clamp(u * float(sw) - 0.5f, 0.0f, float(sw - 1));
+                const float fy = std::clamp(v * float(sh) - 0.5f, 0.0f, float(sh - 1));
+                const int x0 = std::min(int(fx), sw - 2), y0 = std::min(int(fy), sh - 2);
+                const int ax = int((fx - float(x0)) * 256.0f), ay = int((fy - float(y0)) * 256.0f);
+                const uint8_t* a = source + (size_t(y0) * size_t(sw) + size_t(x0)) * 3;
+                const uint8_t* c = a + size_t(sw) * 3;
+                for (int k = 0; k < 3; ++k) {
+                    const int top = int(a[k]) * 256 + (int(a[k + 3]) - int(a[k])) * ax;
+                    const int bottom = int(c[k]) * 256 + (int(c[k + 3]) - int(c[k])) * ax;
+                    px[k] = uint8_t((top * 256 + (bottom - top) * ay + 32768) >> 16);
+                }
             }
         }
     }
 
-    // Exposure and sensor noise over the whole picture, by table: the cost of one pass.
-    std::array<int, 256> exposed;
-    for (int i = 0; i < 256; ++i)
-        exposed[size_t(i)] = int(std::lround(float(i) * pose_.brightness));
+    // Sensor noise over the whole picture, read in runs that the compiler can vectorise.
     CameraRandom r(pose_.seed + ++frames_);
     size_t at = size_t(r.Next() % GRAIN_SIZE);
-    for (uint8_t& c : picture_.rgb) {
-        c = uint8_t(std::clamp(exposed[c] + grain_[at], 0, 255));
-        if (++at == GRAIN_SIZE) at = 0;
+    uint8_t* __restrict out = picture_.rgb.data();
+    for (size_t left = picture_.rgb.size(); left > 0;) {
+        const size_t run = std::min(left, GRAIN_SIZE - at);
+        const int8_t* __restrict grain = grain_.data() + at;
+        for (size_t i = 0; i < run; ++i)
+            out[i] = uint8_t(std::clamp(int(out[i]) + int(grain[i]), 0, 255));
+        out += run;
+        left -= run;
+        at = 0;
     }
 }
 
