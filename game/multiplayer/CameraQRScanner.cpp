@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ar/OptimizationManager.h"
+#include "platform/camera/CameraPictureSource.h"
 #include "platform/qr/QrCodec.h"
 
 #include <algorithm>
@@ -47,6 +48,12 @@ void CameraQRScanner::LateUpdate() {
 }
 
 void CameraQRScanner::CapturePicture() {
+    // A camera of its own gives its whole picture; otherwise the camera's picture is this phone's frame.
+    if (auto* camera = engine().Service<platform::CameraPictureSource>()) {
+        color32 = camera->TakePicture();
+        if (!color32.wellFormed()) color32 = {};
+        return;
+    }
     color32 = engine().System<engine::FrameCapture>().ReadPixels();
     if (color32.width != width || color32.height != height)
         color32 =
