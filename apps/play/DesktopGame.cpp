@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/ar/PlaneVisualizer.h"
 #include "game/ar/PointCloudDisplay.h"
 #include "platform/desktop/ads/DesktopFirstAdNetwork.h"
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 
@@ -161,6 +163,23 @@ void DesktopGame::Screenshot(const std::string& path) {
 
 bool DesktopGame::ObjectActive(const std::string& name) const {
     return engine_.Find(name) != nullptr;
+}
+
+bool DesktopGame::TextShown(const std::string& text, const std::optional<engine::Color>& color) const {
+    constexpr float CHANNEL_TOLERANCE = 2.0f / 255.0f;
+    for (const engine::Text* widget : engine_.FindObjectsOfType<engine::Text>()) {
+        if (!widget->enabled() || widget->text != text) continue;
+        if (!color) return true;
+        const engine::Color& c = widget->color;
+        if (std::abs(c.r - color->r) <= CHANNEL_TOLERANCE && std::abs(c.g - color->g) <= CHANNEL_TOLERANCE &&
+            std::abs(c.b - color->b) <= CHANNEL_TOLERANCE)
+            return true;
+    }
+    return false;
+}
+
+void DesktopGame::PlaceWindow(glm::ivec2 topLeft) {
+    window_.PlaceAt(topLeft);
 }
 
 bool DesktopGame::VideoShowing() const {

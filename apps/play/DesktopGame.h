@@ -60,6 +60,8 @@ public:
     void Look(float yawDegrees, float pitchDegrees) override;
     std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override;
     bool ObjectActive(const std::string& name) const override;
+    bool TextShown(const std::string& text, const std::optional<engine::Color>& color) const override;
+    void PlaceWindow(glm::ivec2 topLeft) override;
     void Screenshot(const std::string& path) override;
     void QuitGame() override { quit_ = true; }
 
