@@ -1,6 +1,7 @@
 #include "apps/play/DisplayCamera.h"
 
 #include "engine/core/Log.h"
+#include "platform/desktop/camera/PictureFit.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,12 +57,12 @@ DisplayCamera::~DisplayCamera() {
     if (display_) XCloseDisplay(AsDisplay(display_));
 }
 
-engine::RgbImage DisplayCamera::TakePicture() {
+engine::RgbImage DisplayCamera::Capture(int width, int height) {
     Display* display = AsDisplay(display_);
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    XImage* image = XGetImage(display, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, 0, 0, unsigned(DisplayWidth(display, screen)),
+                              unsigned(DisplayHeight(display, screen)), AllPlanes, ZPixmap);
     if (!image) {
         if (!refusalLogged_) engine::Log::Warning("DisplayCamera: the display gave no picture of the screen");
         refusalLogged_ = true;
@@ -86,7 +87,7 @@ engine::RgbImage DisplayCamera::TakePicture() {
     }
     XDestroyImage(image);
     if (ownWindow_) PaintOut(picture, ownWindow_());
-    return picture;
+    return platform::FitPicture(picture, width, height);
 }
 
 } // namespace dribbix::play

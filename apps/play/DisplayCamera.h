@@ -27,8 +27,9 @@ public:
     DisplayCamera(const DisplayCamera&) = delete;
     DisplayCamera& operator=(const DisplayCamera&) = delete;
 
-    /// The whole screen with the own window painted grey; empty (logged once) when the display refuses.
-    engine::RgbImage TakePicture() override;
+    /// The whole screen with the own window painted grey, fitted into width × height; empty (logged
+    /// once) when the display refuses.
+    engine::RgbImage Capture(int width, int height) override;
 
 private:
     DisplayCamera() = default;

@@ -84,7 +84,7 @@ struct ScannerFixture : ::testing::Test {
 class StillCamera : public platform::CameraPictureSource {
 public:
     engine::RgbImage picture;
-    engine::RgbImage TakePicture() override { return picture; }
+    engine::RgbImage Capture(int, int) override { return picture; }
 };
 
 } // namespace
@@ -101,7 +101,7 @@ TEST_F(ScannerFixture, ACameraOfItsOwnIsReadInsteadOfTheFrame) {
         Settle();
     }
     EXPECT_EQ(scanner->decodeAttempts(), 0);
-    // A picture of another size than the screen is read whole.
+    // A picture of another size than the screen is read where it covers the screen.
     camera.picture = engine::RgbImage{16, 16, std::vector<uint8_t>(16 * 16 * 3, 1)};
     Settle();
     Settle();
