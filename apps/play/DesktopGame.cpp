@@ -329,10 +329,21 @@ void DesktopGame::Draw(float dt) {
         return engine::DrawnAsOverlay(*e.canvas);
     });
     painter_.BeginFrame(engine_, pointer_.pressed());
+    viewfinder_.Update(engine_);
+    const auto viewfinderAt = viewfinder_.Place(elements);
+    // Elements in order, with the camera picture beneath the scanner panel when it lies among them.
+    using Elements = std::vector<engine::UiElement>;
+    auto drawElements = [&](Elements::const_iterator first, Elements::const_iterator last) {
+        if (viewfinderAt >= first && viewfinderAt < last) {
+            painter_.Draw(engine_, Elements(first, viewfinderAt), window_.UiList());
+            viewfinder_.Draw(window_.UiList(), glm::vec2(size));
+            first = viewfinderAt;
+        }
+        painter_.Draw(engine_, Elements(first, last), window_.UiList());
+    };
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter_.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
-                      window_.UiList());
+        drawElements(elements.begin(), firstOverlay);
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }
@@ -360,7 +371,7 @@ void DesktopGame::Draw(float dt) {
 
     window_.BeginUi(dt);
     feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
-    painter_.Draw(engine_, std::vector<engine::UiElement>(firstOverlay, elements.end()), window_.UiList());
+    drawElements(firstOverlay, elements.end());
     painter_.DrawLeaving(engine_, window_.UiList());
     DrawOverlays();
     window_.EndUi();

@@ -12,6 +12,7 @@
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiPainter.h"
+#include "apps/play/Viewfinder.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <chrono>
@@ -91,6 +92,7 @@ private:
     SceneRenderer renderer_;
     TextureCache textures_;
     UiPainter painter_;
+    Viewfinder viewfinder_{textures_};
     ParticleField particles_;
     PlayFeedback feedback_;
     PhoneMover phone_;
