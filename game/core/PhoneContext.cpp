@@ -8,6 +8,7 @@
 #include "game/core/Encryption.h"
 #include "game/core/GameStateTracker.h"
 #include "game/modes/AdventureGamePlayController.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/modes/WatchVideoController.h"
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkAdUnitIds.h"
@@ -70,6 +71,9 @@ struct PhoneContext::Values {
     float sq3VideoProbability = 0.0f;
     int offerCountDownTime = 10;
 
+    // The session's players as this phone knows them, and the layer it sends through.
+    CharacterObjectRegistry::State players;
+
     // Once per phone at start-up: the frame rate and resolution of its screen.
     bool isOptimized = false;
     float screenShrinkRatio = 1.0f;
@@ -122,6 +126,8 @@ void PhoneContext::Swap() {
     swap(AdventureGamePlayController::SQ2_VIDEO_PROBABILITY, v.sq2VideoProbability);
     swap(AdventureGamePlayController::SQ3_VIDEO_PROBABILITY, v.sq3VideoProbability);
     swap(WatchVideoController::COUNT_DOWN_TIME, v.offerCountDownTime);
+
+    swap(CharacterObjectRegistry::state, v.players);
 
     swap(OptimizationManager::isOptimized, v.isOptimized);
     swap(OptimizationManager::screenShrinkRatio, v.screenShrinkRatio);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
@@ -18,9 +19,11 @@ MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::n
     engine_.ProvideService<IntroNetworking>(this);
     engine_.ProvideService<ScaleSceneSender>(this);
     layer_.AddListener(this);
+    CharacterObjectRegistry::UseNetworkLayer(&layer_);
 }
 
 MultiplayerNetworking::~MultiplayerNetworking() {
+    CharacterObjectRegistry::UseNetworkLayer(nullptr);
     layer_.RemoveListener(this);
     engine_.ProvideService<platform::net::NetworkLayer>(nullptr);
     engine_.ProvideService<platform::NetworkSession>(nullptr);
@@ -84,9 +87,10 @@ std::optional<NetworkId> MultiplayerNetworking::BallOwnerId(const engine::GameOb
 }
 
 std::optional<engine::Color> MultiplayerNetworking::PlayerColor(NetworkId player) const {
-    const auto character = Character::Of(layer_.FindEntity(player));
-    if (!character) return std::nullopt;
-    return character->Color();
+    // The player registry's record: the colour the host gave the player, as every phone knows it.
+    const CharacterRecord record = CharacterObjectRegistry::GetCharacterViaEntityNetworkId(player);
+    if (!record) return std::nullopt;
+    return record->color;
 }
 
 void MultiplayerNetworking::IncrementScore(float multiplier) {

@@ -1001,6 +1001,7 @@ SessionLayer::SessionLayer(engine::Engine& engine, TransportFactory transports, 
 SessionLayer::~SessionLayer() {
     impl_->Stop();
     impl_->detached.clear();
+    impl_->localEvents.clear(); // back to their pools before the pools go
     for (auto& [type, pool] : impl_->eventPools)
         for (NetworkEvent* e : pool)
             delete e;
