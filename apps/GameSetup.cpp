@@ -110,6 +110,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     services.relay = std::make_unique<platform::net::RelayAccess>(
         context.relay.empty() ? std::nullopt : platform::net::ParseRelayAddress(context.relay));
     engine.ProvideService<platform::net::RelayAccess>(services.relay.get());
+    // Phones on links to the relay share their cloud anchors through it too; phones of one process
+    // share the store they were given (or the process's).
+    if (!options.cloud && !options.transport)
+        services.ar->UseCloud([relay = services.relay.get()] { return relay->OpenCloudAnchorStore(); });
     // The session layer runs the game's schema over links to that relay, opened when a session starts.
     platform::net::SessionLayerSettings network;
     network.appVersion = engine::Application::version;
