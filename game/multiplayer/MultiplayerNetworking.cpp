@@ -8,6 +8,7 @@
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
+#include "game/multiplayer/SessionWatch.h"
 #include "game/shot/RoundScoring.h"
 
 namespace game {
@@ -121,6 +122,10 @@ void MultiplayerNetworking::SendScaleScene(SceneSizeState sceneSize) {
         event.SceneSize(int(sceneSize));
         event.Send();
     }
+}
+
+void MultiplayerNetworking::OnStartDone(bool ok) {
+    if (ok) SessionWatch::Install(engine_, layer_);
 }
 
 void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entity) {

@@ -9,6 +9,7 @@ class GameObject;
 
 namespace game {
 
+class LoadingScreenController;
 class MainButtons;
 
 /// The hidden level list window with its SceneListController: one button per level
@@ -20,6 +21,11 @@ engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObjec
 /// where there is a main menu (null in the lobby).
 engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons* buttons,
                                   engine::GameObject& levelList);
+/// The hidden multiplayer menu (host, join, back) with the SessionConnector its buttons call, the hidden
+/// QR-scanner panel "QRScannerMenu" (try again, back) and the scanner's camera. mainPanel is the main
+/// button panel; loadingScreen shows the connection's progress.
+engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+                                       engine::GameObject& mainPanel, LoadingScreenController& loadingScreen);
 /// The hidden options window: rate, share, contact and close.
 engine::GameObject& AddOptionsWindow(engine::Engine& engine, engine::GameObject& canvas);
 /// The hidden quit window of the back key: quit or stay.

@@ -27,6 +27,7 @@ void BuildPlayScene(engine::Engine& engine) {
     AddRemoteGameDataUpdater(engine);
     AddPlayAdventurePanels(engine);
     AddPlayFreeStylePanels(engine);
+    AddPlayMultiplayerPanels(engine);
     AddPlayBonusAnimations(engine);
     AddPlayCountdown(engine);
     AddPlayBallSelection(engine);

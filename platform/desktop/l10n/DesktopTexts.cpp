@@ -21,6 +21,10 @@ constexpr std::array ENGLISH = {
     LocalizedText{"joining_match", "Joining match..."},
     LocalizedText{"connection_attempt", "Connection attempt"},
     LocalizedText{"check_your_internet", "Please check your internet connection."},
+    LocalizedText{"session_ended", "The match has ended."},
+    // The QR-scanner panel of a joining phone.
+    LocalizedText{"scan_qr_code", "Point the camera at the host's code"},
+    LocalizedText{"try_again", "Try Again"},
     // A result that the progress store refused.
     LocalizedText{"progress_not_saved", "Your progress could not be saved."},
     LocalizedText{"server_update_game",
@@ -152,6 +156,9 @@ constexpr std::array GERMAN = {
     LocalizedText{"joining_match", "Trete dem Spiel bei..."},
     LocalizedText{"connection_attempt", "Verbindungsversuch"},
     LocalizedText{"check_your_internet", "Bitte überprüfe deine Internetverbindung."},
+    LocalizedText{"session_ended", "Das Spiel ist beendet."},
+    LocalizedText{"scan_qr_code", "Richte die Kamera auf den Code des Gastgebers"},
+    LocalizedText{"try_again", "Erneut versuchen"},
     LocalizedText{"progress_not_saved", "Dein Fortschritt konnte nicht gespeichert werden."},
     LocalizedText{"server_update_game", "Der Gastgeber spielt eine ältere Version. Bitte ihn, das Spiel zu "
                                         "aktualisieren."},
