@@ -11,6 +11,7 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/LobbyPlayerList.h"
 #include "game/multiplayer/QRDecoderEncoder.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/services/TextLocalizer.h"
 #include "platform/net/NetworkLayer.h"
 #include "platform/qr/QrCodec.h"
@@ -61,7 +62,7 @@ void LobbyController::OnSceneLoadLocalDone(int /*sceneIndex*/, const std::string
         return;
     }
     CreateMyCharacter();
-    StartTask(GenerateQR(layer->SessionName()));
+    StartTask(GenerateQR(SessionConnector::HostName));
 }
 
 engine::Task LobbyController::CheckServerVersionAndGoAhead() {
