@@ -378,7 +378,10 @@ TEST(SessionConnector, NetworkIdsAreNeverReusedAcrossSessions) {
     phones.Launch();
     phones.Seconds(1.0);
     std::set<platform::net::NetworkId> seen;
+    std::set<platform::net::NetworkId> hostHalves;
     // Two sessions in a row, the roles swapped: every character entity gets an id never used before.
+    // A host counting as another host once did (another game started with the same seed) still hands
+    // out other ids: every host is the same peer of its session, and its ids differ by the session.
     for (int host : {0, 1}) {
         SCOPED_TRACE(host);
         const std::string name = "session-" + std::to_string(host);
@@ -390,11 +393,13 @@ TEST(SessionConnector, NetworkIdsAreNeverReusedAcrossSessions) {
                 auto* entity = Layer(phones[i]).Instantiate(int(game::EntityTemplates::Character), {}, {});
                 ASSERT_NE(entity, nullptr);
                 EXPECT_TRUE(seen.insert(entity->networkId()).second) << entity->networkId();
+                if (i == host) hostHalves.insert(entity->networkId() >> 32);
             });
         for (int i = 0; i < 2; ++i)
             phones[i].In([&] { Layer(phones[i]).Shutdown(); });
         phones.Step();
     }
+    EXPECT_EQ(hostHalves.size(), 2u);
 }
 
 TEST(NetworkCallbacks, ScaleSceneSetsOnlySizesOfTheTable) {
