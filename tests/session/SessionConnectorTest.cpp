@@ -136,6 +136,15 @@ testing::AssertionResult JoinDirectly(PhoneHarness& phones, HarnessPhone& client
     return testing::AssertionSuccess();
 }
 
+/// Launched phones in the menu; phone 0 hosts a session of that name and phone 1 joins it, both through
+/// the layer alone.
+testing::AssertionResult InOneSession(PhoneHarness& phones, const std::string& name) {
+    phones.Launch();
+    phones.Seconds(1.0);
+    HostDirectly(phones[0], name);
+    return JoinDirectly(phones, phones[1], name);
+}
+
 /// Phone 0 hosts and phone 1 joins, each through its menu, until both show the lobby.
 /// hosting runs right after the host button's tap.
 testing::AssertionResult HostAndJoin(PhoneHarness& phones, std::string* sessionName = nullptr,
@@ -261,10 +270,7 @@ TEST(SessionConnector, APhonesNameAndVersionAreTheOnesItWasStartedWith) {
                              options.deviceName = names[i];
                              options.appVersion = versions[i];
                          }});
-    phones.Launch();
-    phones.Seconds(1.0);
-    HostDirectly(phones[0], "named");
-    ASSERT_TRUE(JoinDirectly(phones, phones[1], "named"));
+    ASSERT_TRUE(InOneSession(phones, "named"));
     EXPECT_EQ(phones[1].In([&] { return Layer(phones[1]).SessionList().at(0).hostName; }), names[0]);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(phones[i].In([] { return engine::Application::version; }), versions[i]);
@@ -405,10 +411,7 @@ TEST(SessionConnector, NetworkIdsAreNeverReusedAcrossSessions) {
 TEST(NetworkCallbacks, ScaleSceneSetsOnlySizesOfTheTable) {
     QuietLog quiet;
     PhoneHarness phones({.phones = 2, .seed = 31});
-    phones.Launch();
-    phones.Seconds(1.0);
-    HostDirectly(phones[0], "scale");
-    ASSERT_TRUE(JoinDirectly(phones, phones[1], "scale"));
+    ASSERT_TRUE(InOneSession(phones, "scale"));
     struct Case {
         int sent;
         float before, after;
@@ -440,10 +443,7 @@ namespace {
 TEST(NetworkCallbacks, SetColorPaintsOnlyThisPhonesOwnCharacter) {
     QuietLog quiet;
     PhoneHarness phones({.phones = 2, .seed = 41});
-    phones.Launch();
-    phones.Seconds(1.0);
-    HostDirectly(phones[0], "colours");
-    ASSERT_TRUE(JoinDirectly(phones, phones[1], "colours"));
+    ASSERT_TRUE(InOneSession(phones, "colours"));
     // Each phone's own character, recorded as the lobby records it; the host's record sends its colour.
     std::vector<platform::net::NetworkId> ids;
     for (int i = 0; i < 2; ++i)
