@@ -107,7 +107,7 @@ void BuildMenuScene(engine::Engine& engine) {
     // The menu's top element: kept below a notch.
     Logo(engine, mainPanel, {0.0f, 1.13f}, {1.0f, 1.42f}).gameObject().AddComponent<NothcAdapterUpper>();
     list.mainMenu = &mainPanel;
-    list.sizeWindow = &AddSizeWindow(engine, canvas, buttons, levelList);
+    list.sizeWindow = &AddSizeWindow(engine, canvas, &buttons, levelList);
 
     buttons.mainMenu = &mainPanel;
     buttons.sceneListWindow = &levelList;
