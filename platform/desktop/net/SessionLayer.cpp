@@ -136,8 +136,8 @@ struct SessionLayer::Impl {
     engine::Connection sceneLoadedConnection;
     std::map<PeerId, PeerLink> links;
     // Client: traffic that arrived while a network scene loads waits for it, so the objects it creates
-    // are not swept away by the load.
-    std::vector<Message> backlog;
+    // are not swept away by the load; each message keeps the sequence of its datagram.
+    std::vector<std::pair<Message, std::uint32_t>> backlog;
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<std::unique_ptr<Entity>> detached; // back to their pools at the end of the frame
     std::map<int, std::vector<std::unique_ptr<Entity>>> entityPools; // by state type number
@@ -631,8 +631,11 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
     } else if (IsClient() && from == HOST_PEER) {
         if (hasState && sequence) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
-            if (pendingScene >= 0 && !std::holds_alternative<wire::StateUpdate>(m))
-                backlog.push_back(std::move(m));
+            // Updates of entities that exist go on at once; those of entities whose creation waits
+            // wait with it (applied now they would be lost, and they are acknowledged already).
+            const auto* update = std::get_if<wire::StateUpdate>(&m);
+            if (pendingScene >= 0 && (!update || !Find(update->entity)))
+                backlog.emplace_back(std::move(m), sequence);
             else
                 HandleOnClient(m, sequence);
         }
@@ -766,7 +769,8 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         }
         host.accepted = connected = true;
         Notify([](SessionListener& l) { l.OnConnected(); });
-        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene) FollowHostLoad(welcome->sceneIndex);
+        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene)
+            FollowHostLoad(welcome->sceneIndex);
         return;
     }
     if (auto* refuse = std::get_if<wire::Refuse>(&message)) {
@@ -1236,7 +1240,7 @@ void SessionLayer::BeginFrame() {
     for (TransportEvent& event : d.polled)
         d.HandleTransport(event);
     if (d.pendingScene < 0 && !d.backlog.empty()) {
-        std::vector<Message> backlog = std::move(d.backlog);
+        std::vector<std::pair<Message, std::uint32_t>> backlog = std::move(d.backlog);
         d.backlog.clear();
         for (size_t i = 0; i < backlog.size(); ++i) {
             if (d.pendingScene >= 0) { // a scene load in the backlog holds the rest again
@@ -1244,7 +1248,7 @@ void SessionLayer::BeginFrame() {
                                  std::make_move_iterator(backlog.end()));
                 break;
             }
-            d.HandleOnClient(backlog[i], 0);
+            d.HandleOnClient(backlog[i].first, backlog[i].second);
         }
     }
     std::vector<EventHandle> local = std::move(d.localEvents);
