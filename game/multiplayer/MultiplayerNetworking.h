@@ -2,7 +2,7 @@
 // The game's seams onto a running network session, for real: the session itself (NetworkSession), the
 // shot's entities and events (ShotNetworking), the intro's start event (IntroNetworking) and the size
 // panel's ScaleScene (ScaleSceneSender). One object provides all four as engine services while it
-// lives; it also binds every entity's replicated transform to the entity's object when it attaches, and
+// lives. It also binds every entity's replicated transform to the entity's object when it attaches,
 // gives a started session its listener objects, and keeps a joining phone that has not entered the
 // lobby out of the game scene the host launches.
 #include "game/ar/ScaleSceneSender.h"

@@ -52,9 +52,9 @@ void SessionConnector::ListenTo(CameraQRScanner* scanner) {
     camQRScanner = scanner;
     if (scanner == listenedScanner_) return;
     listenedScanner_ = scanner;
-    scannerConnection_ = scanner ? scanner->onCapturedQR.Connect(
-                                       [this](const std::string& code) { OnCapturedQR(code); })
-                                 : engine::Connection();
+    scannerConnection_ =
+        scanner ? scanner->onCapturedQR.Connect([this](const std::string& code) { OnCapturedQR(code); })
+                : engine::Connection();
 }
 
 void SessionConnector::ResetStatus() {
@@ -251,8 +251,9 @@ std::string SessionConnector::NewSessionName() {
     const uint64_t a = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
     const uint64_t b = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
     char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
-                  unsigned(a & 0xFFFF), unsigned(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32),
+                  unsigned((a >> 16) & 0xFFFF), unsigned(a & 0xFFFF), unsigned(b >> 48),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
     return text;
 }
 

@@ -10,30 +10,8 @@
 #include <cmath>
 
 namespace testsupport {
-namespace {
-
-/// xorshift64*: small, fast and the same everywhere.
-struct ShotRandom {
-    uint64_t state;
-    explicit ShotRandom(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-        if (state == 0) state = 1;
-    }
-    uint64_t Next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
-    }
-    float Value() { return float(Next() >> 40) / float(1 << 24); }
-    float Range(float a, float b) { return a + (b - a) * Value(); }
-    /// Roughly normal, from the sum of four uniforms.
-    float Gauss() { return (Value() + Value() + Value() + Value() - 2.0f) * 1.732f; }
-};
-
-} // namespace
-
 QrShot RandomQrShot(uint64_t seed) {
-    ShotRandom r(seed);
+    platform::PictureRandom r(seed);
     QrShot shot;
     shot.screenShare = r.Range(0.25f, 0.9f);
     shot.rollDeg = r.Range(-30, 30);
@@ -73,7 +51,7 @@ engine::RgbImage LobbyScreen(const std::vector<uint8_t>& codeRgba, int side, int
 }
 
 engine::RgbImage CameraPicture(const engine::RgbImage& screen, const QrShot& shot, int width, int height) {
-    ShotRandom r(shot.seed);
+    platform::PictureRandom r(shot.seed);
     engine::RgbImage picture{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
 
     // The screen as a plane in front of a pinhole camera: centred on the code, leaned, then turned.

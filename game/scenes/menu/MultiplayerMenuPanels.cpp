@@ -35,8 +35,9 @@ engine::GameObject& QRScannerMenu(engine::Engine& engine, engine::GameObject& ca
 
 } // namespace
 
-engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
-                                       engine::GameObject& mainPanel, LoadingScreenController& loadingScreen) {
+engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas,
+                                       MainButtons& buttons, engine::GameObject& mainPanel,
+                                       LoadingScreenController& loadingScreen) {
     auto& object = engine.CreateObject("SessionConnector");
     object.AddComponent<engine::AudioSource>();
     auto& connector = object.AddComponent<SessionConnector>();

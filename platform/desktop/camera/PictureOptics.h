@@ -7,10 +7,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 namespace platform {
+
+/// xorshift64*: small, fast and the same everywhere, so a seed gives the same pictures.
+struct PictureRandom {
+    uint64_t state;
+    explicit PictureRandom(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
+        if (state == 0) state = 1;
+    }
+    uint64_t Next() {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Dull;
+    }
+    float Value() { return float(Next() >> 40) / float(1 << 24); }
+    float Range(float a, float b) { return a + (b - a) * Value(); }
+    /// Roughly normal, from the sum of four uniforms.
+    float Gauss() { return (Value() + Value() + Value() + Value() - 2.0f) * 1.732f; }
+};
 
 /// The 3 × 3 homography taking the unit square's corners (0,0) (1,0) (1,1) (0,1) to the four points.
 glm::dmat3 SquareToQuad(const std::array<glm::dvec2, 4>& corners);

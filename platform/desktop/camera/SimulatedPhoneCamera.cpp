@@ -12,24 +12,6 @@
 namespace platform {
 namespace {
 
-/// xorshift64*: small, fast and the same everywhere, so a seed gives the same pictures.
-struct CameraRandom {
-    uint64_t state;
-    explicit CameraRandom(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-        if (state == 0) state = 1;
-    }
-    uint64_t Next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
-    }
-    float Value() { return float(Next() >> 40) / float(1 << 24); }
-    float Range(float a, float b) { return a + (b - a) * Value(); }
-    /// Roughly normal, from the sum of four uniforms.
-    float Gauss() { return (Value() + Value() + Value() + Value() - 2.0f) * 1.732f; }
-};
-
 // Noise samples kept; each picture reads them from a fresh offset.
 constexpr size_t GRAIN_SIZE = size_t(1) << 18;
 // The phone's frame around its screen, as a share of the screen's width.
@@ -48,7 +30,7 @@ void Expose(engine::RgbImage& image, float brightness) {
 } // namespace
 
 HeldCameraPose HeldCameraPose::Draw(uint64_t seed) {
-    CameraRandom r(seed);
+    PictureRandom r(seed);
     HeldCameraPose pose;
     pose.distanceCm = r.Range(20, 60);
     pose.rollDeg = r.Range(-15, 15);
@@ -96,7 +78,7 @@ engine::RgbImage SimulatedPhoneCamera::Capture(int width, int height) {
 
 void SimulatedPhoneCamera::MakeRoom(int width, int height) {
     // A wall brightening towards the floor, with a few pieces of furniture.
-    CameraRandom r(pose_.seed ^ 0x726f6f6dull);
+    PictureRandom r(pose_.seed ^ 0x726f6f6dull);
     room_ = {width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
     for (int y = 0; y < height; ++y) {
         const uint8_t wall[3] = {uint8_t(140 + 50 * y / height), uint8_t(132 + 40 * y / height), 118};
@@ -218,7 +200,7 @@ void SimulatedPhoneCamera::Draw() {
     }
 
     // Sensor noise over the whole picture, read in runs that the compiler can vectorise.
-    CameraRandom r(pose_.seed + ++frames_);
+    PictureRandom r(pose_.seed + ++frames_);
     size_t at = size_t(r.Next() % GRAIN_SIZE);
     uint8_t* __restrict out = picture_.rgb.data();
     for (size_t left = picture_.rgb.size(); left > 0;) {
