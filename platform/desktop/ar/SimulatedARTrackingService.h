@@ -9,6 +9,7 @@
 // shared anchor is real work here, and can be checked. Cloud anchors live in a store shared by the
 // phones of the process.
 #include "platform/ar/ARTrackingService.h"
+#include "platform/desktop/ar/FeaturePointCells.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedPlaneTracker.h"
 #include "platform/desktop/ar/SimulatedRoom.h"
@@ -150,7 +151,8 @@ private:
         int screenWidth = 0, screenHeight = 0;
         bool operator==(const View&) const;
     };
-    std::optional<View> seenView_;   // none when the points were cleared
+    std::optional<View> seenView_; // none when the points were cleared
+    FeaturePointCells cells_;
     std::vector<int> visiblePoints_; // indices into the room's feature points
     std::vector<FeaturePoint> pointCloud_;
     std::vector<DetectedPlane> planes_;
