@@ -8,7 +8,9 @@
 #include "game/core/Encryption.h"
 #include "game/core/GameStateTracker.h"
 #include "game/modes/AdventureGamePlayController.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/modes/WatchVideoController.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkAdUnitIds.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
@@ -53,6 +55,9 @@ struct PhoneContext::Values {
     float sceneSize = SceneSizes::Outdoor;
     std::shared_ptr<LevelData> levelData;
 
+    // The session this phone hosts.
+    std::string hostName;
+
     // Ads: each phone has its own ad networks, so its own subscription to their events, its own
     // pending show request and the network its remote settings chose.
     int adSwitch = 0;
@@ -69,6 +74,9 @@ struct PhoneContext::Values {
     float sq2VideoProbability = 0.0f;
     float sq3VideoProbability = 0.0f;
     int offerCountDownTime = 10;
+
+    // The session's players as this phone knows them, and the layer it sends through.
+    CharacterObjectRegistry::State players;
 
     // Once per phone at start-up: the frame rate and resolution of its screen.
     bool isOptimized = false;
@@ -108,6 +116,7 @@ void PhoneContext::Swap() {
     swap(GameStateTracker::gameMode, v.gameMode);
     swap(GameStateTracker::sceneSize, v.sceneSize);
     swap(GameStateTracker::levelData, v.levelData);
+    swap(SessionConnector::HostName, v.hostName);
 
     swap(AdSwitch, v.adSwitch);
     swap(FirstNetworkAdUnitIds::testModeOn, v.firstNetworkTestMode);
@@ -122,6 +131,8 @@ void PhoneContext::Swap() {
     swap(AdventureGamePlayController::SQ2_VIDEO_PROBABILITY, v.sq2VideoProbability);
     swap(AdventureGamePlayController::SQ3_VIDEO_PROBABILITY, v.sq3VideoProbability);
     swap(WatchVideoController::COUNT_DOWN_TIME, v.offerCountDownTime);
+
+    swap(CharacterObjectRegistry::state, v.players);
 
     swap(OptimizationManager::isOptimized, v.isOptimized);
     swap(OptimizationManager::screenShrinkRatio, v.screenShrinkRatio);

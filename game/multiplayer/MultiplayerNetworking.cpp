@@ -2,10 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/SceneNames.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
+#include "game/multiplayer/SessionWatch.h"
 #include "game/shot/RoundScoring.h"
 
 namespace game {
@@ -18,9 +21,13 @@ MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::n
     engine_.ProvideService<IntroNetworking>(this);
     engine_.ProvideService<ScaleSceneSender>(this);
     layer_.AddListener(this);
+    layer_.SetSceneLoadFilter([this](int sceneIndex) { return FollowsSceneLoad(sceneIndex); });
+    CharacterObjectRegistry::UseNetworkLayer(&layer_);
 }
 
 MultiplayerNetworking::~MultiplayerNetworking() {
+    CharacterObjectRegistry::UseNetworkLayer(nullptr);
+    layer_.SetSceneLoadFilter(nullptr);
     layer_.RemoveListener(this);
     engine_.ProvideService<platform::net::NetworkLayer>(nullptr);
     engine_.ProvideService<platform::NetworkSession>(nullptr);
@@ -84,9 +91,10 @@ std::optional<NetworkId> MultiplayerNetworking::BallOwnerId(const engine::GameOb
 }
 
 std::optional<engine::Color> MultiplayerNetworking::PlayerColor(NetworkId player) const {
-    const auto character = Character::Of(layer_.FindEntity(player));
-    if (!character) return std::nullopt;
-    return character->Color();
+    // The player registry's record: the colour the host gave the player, as every phone knows it.
+    const CharacterRecord record = CharacterObjectRegistry::GetCharacterViaEntityNetworkId(player);
+    if (!record) return std::nullopt;
+    return record->color;
 }
 
 void MultiplayerNetworking::IncrementScore(float multiplier) {
@@ -116,11 +124,21 @@ void MultiplayerNetworking::SendScaleScene(SceneSizeState sceneSize) {
     }
 }
 
+void MultiplayerNetworking::OnStartDone(bool ok) {
+    if (ok) SessionWatch::Install(engine_, layer_);
+}
+
 void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entity) {
     engine::GameObject* object = entity.gameObject();
     if (!object) return;
     for (const platform::net::PropertyDesc& p : entity.stateDesc().properties)
         if (p.kind == platform::net::PropertyKind::Transform) entity.BindTransform(p.name, *object);
+}
+
+bool MultiplayerNetworking::FollowsSceneLoad(int sceneIndex) const {
+    if (NetworkScenes::NameOf(sceneIndex) != SceneNames::LEVEL_CLASSIC || OwnCharacter()) return true;
+    engine::Log::Warning("Not in the lobby: the game is not joined and this phone stays where it is");
+    return false;
 }
 
 platform::net::NetworkEntity* MultiplayerNetworking::OwnCharacter() const {

@@ -33,6 +33,10 @@ public:
     virtual void SetActivityCallback(std::shared_ptr<AndroidActivityCallback> callback) = 0;
     /// Ends the application.
     virtual void QuitApplication() = 0;
+    /// The name the phone's owner gave it (the system's device name); "<unknown>" when it has none.
+    virtual std::string DeviceName() const = 0;
+    /// Any internet connection: mobile data or a local network.
+    virtual bool HasInternetConnection() const = 0;
 
     /// true when the game pauses with the activity, false when it runs again.
     engine::Signal<bool> applicationPause;

@@ -2,6 +2,7 @@
 // ScaleSceneSender), each phone's provided by one MultiplayerNetworking over its layer.
 #include "game/multiplayer/MultiplayerNetworking.h"
 #include "engine/core/Log.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/shot/RoundScoring.h"
@@ -42,8 +43,13 @@ TEST(MultiplayerNetworkingTest, AThrownBallIsAnEntityOfItsThrowerWhosePoseAndCol
     engine::GameObject* hostCopy = s.host.Entity(ballId)->gameObject();
     EXPECT_FALSE(s.onHost.IsOwner(*hostCopy));
     EXPECT_EQ(s.host.Entity(ballId)->templateId(), int(EntityTemplates::Mighty));
+    // A basket's colour is the thrower's in the player registry.
+    EXPECT_FALSE(s.onHost.PlayerColor(character->networkId()));
+    CharacterObjectRegistry::CreatePlayer(character->networkId(), *s.host.Entity(character->networkId()));
+    CharacterObjectRegistry::SetCharacterColor(character->networkId(), {0.263f, 0.627f, 0.278f, 1});
     EXPECT_EQ(s.onHost.PlayerColor(character->networkId()), (engine::Color{0.263f, 0.627f, 0.278f, 1}));
     EXPECT_FALSE(s.onHost.PlayerColor(ballId)); // no player's character
+    CharacterObjectRegistry::EraseALL();
 
     // The ball's object publishes its pose; the host's copy follows it.
     ball->transform().localPosition = glm::vec3(0.5f, 2.0f, -1.0f);

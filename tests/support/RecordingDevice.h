@@ -16,6 +16,10 @@ struct RecordingDevice : platform::Device {
     void StartSendRequest(const platform::SendRequest& request) override { requests.push_back(request); }
     void SetActivityCallback(std::shared_ptr<platform::AndroidActivityCallback>) override {}
     void QuitApplication() override {}
+    std::string name = "Test Phone";
+    bool online = true;
+    std::string DeviceName() const override { return name; }
+    bool HasInternetConnection() const override { return online; }
 };
 
 } // namespace test_support

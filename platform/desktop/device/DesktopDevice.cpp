@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -76,6 +81,26 @@ void DesktopDevice::SetActivityCallback(std::shared_ptr<AndroidActivityCallback>
 void DesktopDevice::QuitApplication() {
     engine::Log::Info("Quitting the application");
     if (quit_) quit_();
+}
+
+std::string DesktopDevice::DeviceName() const {
+    if (!deviceName_.empty()) return deviceName_;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "<unknown>";
+    return host;
+}
+
+bool DesktopDevice::HasInternetConnection() const {
+    if (const char* offline = std::getenv("DRIBBIX_OFFLINE"); offline && std::strcmp(offline, "1") == 0)
+        return false;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* i = interfaces; i && !up; i = i->ifa_next)
+        up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
+             !(i->ifa_flags & IFF_LOOPBACK);
+    ::freeifaddrs(interfaces);
+    return up || (relayOnThisMachine_ && relayOnThisMachine_());
 }
 
 void DesktopDevice::Tick(double now) {
