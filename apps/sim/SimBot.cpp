@@ -169,6 +169,8 @@ bool SimBot::GoThroughMenu() {
     Frame();
     // The first start asks to close the welcome message; that also starts the AR system.
     if (Active("WelcomeMessage") && !Press("WelcomeCloseButton")) return false;
+    // After 45 minutes of play the menu asks for a rating; the bot answers as most players do.
+    if (Active("RateUsPanel") && !PressIn("RateUsPanel", "LaterButton")) return false;
 
     if (options_.mode == SimMode::Adventure) {
         if (!Press("AdventureButton")) return false;
