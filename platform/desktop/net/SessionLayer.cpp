@@ -20,7 +20,11 @@ using wire::Message;
 
 // Entity ids: the creating phone's relay peer id in the high half (the host checks it, so no phone can
 // hand out another's ids) and a process-wide counter in the low half, seeded once, so an id is never
-// reused within the process and two sessions of one process never share one.
+// reused within the process and two sessions of one process never share one. The high half is mixed
+// with the session's name (IdPrefix): two games started with the same seed (two windows on one
+// machine) count alike, and every host is peer 0, so without it a host would hand out in a later
+// session the ids another host used in an earlier one, which a phone that played in both still knows
+// (its player registry keeps its own and the server's id).
 std::uint32_t NextEntityCounter(std::uint64_t seed) {
     static std::atomic<std::uint32_t> counter{0};
     static std::atomic<bool> seeded{false};
@@ -30,6 +34,15 @@ std::uint32_t NextEntityCounter(std::uint64_t seed) {
     std::uint32_t n = counter.fetch_add(1);
     if (n == 0) n = counter.fetch_add(1);
     return n;
+}
+
+/// The high half of the ids a phone of the session creates: its peer id mixed with an FNV-1a hash of
+/// the session's public name (distinct peers of one session keep distinct halves).
+NetworkId IdPrefix(PeerId peer, const std::string& sessionName) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : sessionName)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return NetworkId(peer ^ hash) << 32;
 }
 
 std::string IdText(NetworkId id) {
@@ -666,7 +679,9 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
         return;
     }
     if (auto* create = std::get_if<wire::EntityCreate>(&message)) {
-        if (create->owner != from || (create->entity >> 32) != from || Find(create->entity)) {
+        if (create->owner != from ||
+            (create->entity & ~NetworkId(0xFFFFFFFF)) != IdPrefix(from, sessionName) ||
+            Find(create->entity)) {
             ++stats.badEntityId;
             LogOffender(from, "created an entity under an id it may not use");
             return;
@@ -1103,7 +1118,7 @@ NetworkEntity* SessionLayer::Instantiate(TemplateId templateId, const glm::vec3&
                              " not created");
         return nullptr;
     }
-    const NetworkId id = (NetworkId(d.selfPeer) << 32) | NextEntityCounter(d.settings.idSeed);
+    const NetworkId id = IdPrefix(d.selfPeer, d.sessionName) | NextEntityCounter(d.settings.idSeed);
     Entity* entity = d.Spawn(id, d.selfPeer, templateId, position, rotation);
     if (!entity) return nullptr;
     for (auto& [peer, link] : d.links)
