@@ -90,8 +90,7 @@ TEST(LobbyTest, ANameChangeShowsAtOnceAndAPlayerLeavingFromTheMiddleMovesTheOthe
     // The second player leaves: its phone is back in the menu without a session, and the later
     // players move up one row on every list.
     ASSERT_TRUE(lobby.Tap(1, "LobbyClientExitButton"));
-    const std::vector<Row> after{Player(HOST, RED), Player("Zoe", BLUE), Player("Nokia", AMBER),
-                                 Empty()};
+    const std::vector<Row> after{Player(HOST, RED), Player("Zoe", BLUE), Player("Nokia", AMBER), Empty()};
     ASSERT_TRUE(
         lobby.phones().RunUntil([&] { return lobby.Rows(0) == after && lobby.Rows(3) == after; }, MAX_ROUNDS))
         << testing::PrintToString(lobby.Rows(0)) << "\n"
