@@ -127,7 +127,7 @@ void LobbyController::OnEntityAttached(platform::net::NetworkEntity& entity) {
 void LobbyController::OnEntityDetached(platform::net::NetworkEntity& entity) {
     if (!IsCharacter(entity)) return;
     Registry::RemoveCharacter(entity.networkId());
-    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>()) list->updateLobbyPlayerList();
+    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>(true)) list->updateLobbyPlayerList();
 }
 
 void LobbyController::ExitFromLobby() {

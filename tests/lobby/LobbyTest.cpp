@@ -87,8 +87,9 @@ TEST(LobbyTest, ANameChangeShowsAtOnceAndAPlayerLeavingFromTheMiddleMovesTheOthe
     ASSERT_TRUE(lobby.phones().RunUntil([&] { return lobby.Rows(0)[2].name == "Zoe"; }, MAX_ROUNDS));
     EXPECT_EQ(lobby.Rows(2)[2].name, "Zoe");
 
-    // The second player leaves: its phone is back in the menu without a session, and the later
-    // players move up one row on every list.
+    // The second player leaves while the host looks at the level list: its phone is back in the menu
+    // without a session, and the later players move up one row on every list.
+    ASSERT_TRUE(lobby.Tap(0, "LobbyStartButton"));
     ASSERT_TRUE(lobby.Tap(1, "LobbyClientExitButton"));
     const std::vector<Row> after{Player(HOST, RED), Player("Zoe", BLUE), Player("Nokia", AMBER), Empty()};
     ASSERT_TRUE(
@@ -97,6 +98,8 @@ TEST(LobbyTest, ANameChangeShowsAtOnceAndAPlayerLeavingFromTheMiddleMovesTheOthe
         << testing::PrintToString(lobby.Rows(3));
     EXPECT_EQ(lobby[1].engine().activeSceneName(), game::SceneNames::MENU);
     EXPECT_FALSE(lobby.Layer(1).IsRunning());
+    ASSERT_TRUE(lobby.Tap(0, "LevelListCloseButton"));
+    EXPECT_EQ(lobby.Rows(0), after);
 }
 
 // A joining phone enters the lobby only with the host's major and minor version; one that fails the
