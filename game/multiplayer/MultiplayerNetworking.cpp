@@ -61,11 +61,7 @@ engine::GameObject* MultiplayerNetworking::CreateEntity(const engine::Template& 
         return nullptr;
     }
     platform::net::NetworkEntity* entity = layer_.Instantiate(*id, position, rotation);
-    if (!entity) return nullptr;
-    // The thrower of a ball is this phone's player: the score effects colour its baskets by it.
-    if (auto ball = BallState::Of(entity))
-        if (platform::net::NetworkEntity* character = OwnCharacter()) ball->OwnerId(character->networkId());
-    return entity->gameObject();
+    return entity ? entity->gameObject() : nullptr;
 }
 
 bool MultiplayerNetworking::IsOwner(const engine::GameObject& object) const {
@@ -109,6 +105,10 @@ void MultiplayerNetworking::SendDestroyBonusEvent(engine::GameObject& bonus) {
     if (auto event = DestroyBonusEvent::Create(layer_, layer_.EntityOf(bonus))) event.Send();
 }
 
+void MultiplayerNetworking::SendBonusCollected(engine::GameObject& marker) {
+    SendDestroyBonusEvent(marker); // the same event, on the marker's entity
+}
+
 void MultiplayerNetworking::SendActivateMultiplayerGamePanel() {
     if (auto event = ActivateMultiplayerGamePanel::Create(layer_)) event.Send();
 }
@@ -125,12 +125,6 @@ void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entit
     if (!object) return;
     for (const platform::net::PropertyDesc& p : entity.stateDesc().properties)
         if (p.kind == platform::net::PropertyKind::Transform) entity.BindTransform(p.name, *object);
-}
-
-platform::net::NetworkEntity* MultiplayerNetworking::OwnCharacter() const {
-    for (platform::net::NetworkEntity* e : layer_.Entities())
-        if (e->IsOwner() && e->templateId() == int(EntityTemplates::Character)) return e;
-    return nullptr;
 }
 
 } // namespace game

@@ -44,6 +44,7 @@ public:
     void IncrementScore(float multiplier) override;
     void SendSmokeBonusEvent() override;
     void SendDestroyBonusEvent(engine::GameObject& bonus) override;
+    void SendBonusCollected(engine::GameObject& marker) override;
 
     // IntroNetworking
     void SendActivateMultiplayerGamePanel() override;
@@ -55,9 +56,6 @@ public:
     void OnEntityAttached(platform::net::NetworkEntity& entity) override;
 
 private:
-    /// This phone's own character entity, when it has one.
-    platform::net::NetworkEntity* OwnCharacter() const;
-
     engine::Engine& engine_;
     platform::net::NetworkLayer& layer_;
 };

@@ -55,6 +55,7 @@ struct RecordingNetworking : ShotNetworking {
     void IncrementScore(float multiplier) override { multipliers.push_back(multiplier); }
     void SendSmokeBonusEvent() override {}
     void SendDestroyBonusEvent(engine::GameObject&) override {}
+    void SendBonusCollected(engine::GameObject&) override {}
 };
 
 // Options of a multiplayer scene on this phone, with the stand-ins provided before it starts.
