@@ -282,6 +282,22 @@ TEST(NetworkedEntities, ABallThrownOnOnePhoneFliesOnTheOtherAndScoresThereInItsT
     // The thrower's phone lets its ball go after 3.5 s: every copy goes with it.
     play.phones.Seconds(game::Player::BALL_LIFETIME_MULTIPLAYER);
     EXPECT_FALSE(Layer(play.phones[1]).FindEntity(ballId));
+
+    // The thrower's combo reaches every copy of the ball in hand through its event.
+    engine::Ref<game::BasketBall> next = thrower.currentBall;
+    ASSERT_TRUE(next);
+    const NetworkId nextId =
+        play.On(0, [&] { return Layer(play.phones[0]).EntityOf(next->gameObject())->networkId(); });
+    play.On(0, [&] {
+        thrower.serialBasketCount = next->comboTreshold;
+        thrower.ActivateBallCombo();
+    });
+    EXPECT_FALSE(next->isComboActive);
+    ASSERT_TRUE(play.RunUntil([&] {
+        NetworkEntity* e = Layer(play.phones[1]).FindEntity(nextId);
+        return e && e->gameObject()->GetComponent<game::BasketBall>()->isComboActive;
+    }));
+    EXPECT_TRUE(next->isComboActive);
 }
 
 TEST(NetworkedEntities, TheWindIsTheHostsOnEveryPhone) {
