@@ -1,33 +1,22 @@
-// The networked balls, hoop, bonuses, player markers and smoke between whole games in one process: the
-// phones join one session through the networking layer, make their characters and player records as
-// the lobby does, and load the play scene, where the host puts up the shared hoop.
+// The networked balls, hoop, bonuses, player markers and smoke between whole games in one process, all
+// in one session's play scene (test_support::PhonesInPlay).
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "game/ar/ARSystemSelector.h"
-#include "game/ar/ModelPlacer.h"
-#include "game/core/GameStateTracker.h"
-#include "game/core/SceneNames.h"
+#include "game/core/SceneSizes.h"
 #include "game/hoop/Hoop.h"
 #include "game/hoop/HoopBehaviour.h"
 #include "game/hoop/HoopScoreEffectsController.h"
-#include "game/multiplayer/CharacterObjectRegistry.h"
-#include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkListeners.h"
-#include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/scenes/BonusTemplate.h"
-#include "game/scenes/HoopTemplates.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusBehaviour.h"
 #include "game/shot/BonusSpawner.h"
 #include "game/shot/Player.h"
 #include "game/shot/Self.h"
 #include "game/shot/WindGenerator.h"
-#include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/net/NetworkLayer.h"
-#include "platform/net/SessionListener.h"
-#include "tests/support/PhoneHarness.h"
+#include "tests/support/PhonesInPlay.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -38,9 +27,7 @@ namespace {
 using platform::net::NetworkEntity;
 using platform::net::NetworkId;
 using test_support::HarnessPhone;
-using test_support::PhoneHarness;
 
-constexpr const char* SESSION = "6f1c2b8e-3d4a-4e5f-9a7b-1c2d3e4f5a6b";
 constexpr float SIZE = game::SceneSizes::Outdoor;
 
 struct QuietLog {
@@ -57,186 +44,24 @@ struct SmokeOnEveryMarker : game::GlobalEventListener {
 };
 
 platform::net::NetworkLayer& Layer(HarnessPhone& phone) {
-    return *phone.engine().Service<platform::net::NetworkLayer>();
+    return test_support::PhonesInPlay::Layer(phone);
 }
 
-/// Phone 0 hosts; every phone is in the play scene of the session with the host's hoop up.
-class InPlay {
-public:
-    explicit InPlay(int players, platform::net::LinkConditions link = {})
-        : phones({.phones = players, .seed = 11, .link = link}) {
-        phones.Launch();
-        ok = Done(phones.RunUntil([&] { return AllIn(game::SceneNames::MENU); }, 600), "reach the menu") &&
-             Done(StartAR(), "start their AR sessions") && Done(Host(), "host") && Done(Join(), "join") &&
-             Done(MakeCharacters(), "make the characters") && Done(LoadPlayScene(), "load the play scene") &&
-             Done(PutUpHoop(), "put the hoop up");
-    }
-
-    template <class Fn> decltype(auto) On(int phone, Fn&& fn) {
-        return phones[phone].In(std::forward<Fn>(fn));
-    }
-    bool RunUntil(const std::function<bool()>& condition, int64_t frames = 600) {
-        return phones.RunUntil(condition, frames);
-    }
-    game::Player& Thrower(int phone) {
-        return *On(phone, [&] { return phones[phone].engine().FindObjectOfType<game::Player>(); });
-    }
-    game::HoopBehaviour& Wind(int phone) {
-        return *On(phone, [&] { return phones[phone].engine().FindObjectOfType<game::HoopBehaviour>(); });
-    }
-    game::Hoop& HoopOn(int phone) {
-        return *On(phone, [&] { return phones[phone].engine().FindObjectOfType<game::Hoop>(); });
-    }
-    /// Puts the phone (its camera, and so its marker) at a point of its own world.
-    void StandAt(int phone, const glm::vec3& world) {
-        On(phone, [&] { phones[phone].hand().pose.position = phones[phone].hand().RoomFromWorld(world); });
-    }
-    NetworkId CharacterOf(int phone) {
-        return On(phone, [] { return game::CharacterObjectRegistry::MyCharacterId(); });
-    }
-    engine::Color ColorOn(int phone, NetworkId player) {
-        return On(phone, [&] {
-            return game::CharacterObjectRegistry::GetCharacterViaEntityNetworkId(player)->color;
-        });
-    }
-
-    PhoneHarness phones;
-    bool ok = false;
-
-private:
-    static bool Done(bool done, const char* what) {
-        if (!done) ADD_FAILURE() << "The phones could not " << what;
-        return done;
-    }
-    bool AllIn(const std::string& scene) {
-        for (int i = 0; i < phones.size(); ++i)
-            if (phones[i].engine().activeSceneName() != scene) return false;
-        return true;
-    }
-    int CharactersOn(int phone) {
-        int count = 0;
-        for (NetworkEntity* e : Layer(phones[phone]).Entities())
-            count += e->templateId() == int(game::EntityTemplates::Character);
-        return count;
-    }
-    // As when the player closes the welcome message.
-    bool StartAR() {
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] { phones[i].engine().FindObjectOfType<game::ARSystemSelector>()->SelectARSystem(); });
-        return true;
-    }
-    // The layer's relay link is up.
-    struct Started : platform::net::SessionListener {
-        bool done = false;
-        void OnStartDone(bool ok) override { done = ok; }
-    };
-    bool Start(int phone, bool server) {
-        platform::net::NetworkLayer& layer = Layer(phones[phone]);
-        Started started;
-        layer.AddListener(&started);
-        On(phone, [&] { server ? layer.StartServer() : layer.StartClient(); });
-        const bool done = RunUntil([&] { return started.done; });
-        layer.RemoveListener(&started);
-        return done;
-    }
-    bool Host() {
-        if (!Start(0, true)) return false;
-        On(0, [&] { Layer(phones[0]).SetServerSessionName(SESSION); });
-        return RunUntil([&] { return Layer(phones[0]).IsConnected(); });
-    }
-    bool Join() {
-        for (int i = 1; i < phones.size(); ++i) {
-            platform::net::NetworkLayer& layer = Layer(phones[i]);
-            if (!Start(i, false)) return false;
-            if (!RunUntil([&] { return !layer.SessionList().empty(); })) return false;
-            On(i, [&] { layer.Connect(layer.SessionList().front()); });
-            if (!RunUntil([&] { return layer.IsConnected(); })) return false;
-        }
-        return true;
-    }
-    // Each phone makes its character; every phone records them in the order they arrived, the host
-    // giving the colours, which the others take from it.
-    bool MakeCharacters() {
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] {
-                Layer(phones[i]).Instantiate(int(game::EntityTemplates::Character), {},
-                                             glm::quat(1, 0, 0, 0));
-            });
-        if (!RunUntil([&] {
-                for (int i = 0; i < phones.size(); ++i)
-                    if (CharactersOn(i) != phones.size()) return false;
-                return true;
-            }))
-            return false;
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] {
-                for (NetworkEntity* e : Layer(phones[i]).Entities())
-                    if (e->templateId() == int(game::EntityTemplates::Character))
-                        game::CharacterObjectRegistry::CreatePlayer(e->networkId(), *e);
-            });
-        for (int i = 1; i < phones.size(); ++i)
-            for (int j = 0; j < phones.size(); ++j) {
-                const NetworkId id = CharacterOf(j);
-                const engine::Color color = ColorOn(0, id);
-                On(i, [&] { game::CharacterObjectRegistry::SetCharacterColor(id, color); });
-            }
-        return true;
-    }
-    bool LoadPlayScene() {
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] {
-                game::GameStateTracker::gameMode = i == 0 ? game::GameMode::Server : game::GameMode::Client;
-                game::GameStateTracker::sceneSize = SIZE;
-            });
-        On(0, [&] {
-            Layer(phones[0]).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LEVEL_CLASSIC));
-        });
-        if (!RunUntil([&] { return AllIn(game::SceneNames::LEVEL_CLASSIC); })) return false;
-        // Nobody places a hoop of their own here: the shared one comes from the host.
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] {
-                engine::Engine& e = phones[i].engine();
-                for (game::ModelPlacer* placer : e.FindObjectsOfType<game::ModelPlacer>(true))
-                    placer->gameObject().SetActive(false);
-                e.CreateObject("SmokeOnEveryMarker").AddComponent<SmokeOnEveryMarker>();
-            });
-        return true;
-    }
-    // The host's hoop 4 m in front of its camera, its rim at the camera's height; then play begins.
-    bool PutUpHoop() {
-        On(0, [&] {
-            engine::Engine& e = phones[0].engine();
-            for (game::Hoop* hoop : e.FindObjectsOfType<game::Hoop>(true))
-                e.Destroy(&hoop->gameObject());
-            const engine::Transform& camera = Thrower(0).m_Camera->transform();
-            glm::vec3 ahead = camera.forward();
-            ahead.y = 0;
-            const glm::vec3 spot =
-                camera.position() + 4.0f * glm::normalize(ahead) - glm::vec3(0, game::RIM_HEIGHT * SIZE, 0);
-            const glm::quat facing = glm::quatLookAt(glm::normalize(ahead), glm::vec3(0, 1, 0));
-            Layer(phones[0]).Instantiate(int(game::EntityTemplates::ClassicRoot), spot, facing);
-        });
-        if (!RunUntil([&] {
-                for (int i = 0; i < phones.size(); ++i)
-                    if (!On(i, [&] { return phones[i].engine().FindObjectOfType<game::Hoop>(); }))
-                        return false;
-                return true;
-            }))
-            return false;
-        for (int i = 0; i < phones.size(); ++i)
-            On(i, [&] { game::GameStateTracker::gameState = game::GameState::PlayingMulti; });
-        return RunUntil([&] {
-            for (int i = 0; i < phones.size(); ++i)
-                if (!Thrower(i).holdingBall) return false;
-            return true;
-        });
-    }
+/// Phone 0 hosts; every phone plays in the session's play scene, with the stand-in for the smoke.
+struct InPlay : test_support::PhonesInPlay {
+    explicit InPlay(int players)
+        : PhonesInPlay(
+              {.phones = {.phones = players, .seed = 11},
+               .sceneSize = SIZE,
+               .inPlayScene = [](HarnessPhone& phone) {
+                   phone.engine().CreateObject("SmokeOnEveryMarker").AddComponent<SmokeOnEveryMarker>();
+               }}) {}
 };
 
 TEST(NetworkedEntities, ABallThrownOnOnePhoneFliesOnTheOtherAndScoresThereInItsThrowersColour) {
     QuietLog quiet;
     InPlay play(2);
-    ASSERT_TRUE(play.ok);
+    ASSERT_EQ(play.error, "");
     for (int i : {0, 1})
         play.HoopOn(i).windForce = 0; // a still day: the assisted throw goes in
 
@@ -303,7 +128,7 @@ TEST(NetworkedEntities, ABallThrownOnOnePhoneFliesOnTheOtherAndScoresThereInItsT
 TEST(NetworkedEntities, TheWindIsTheHostsOnEveryPhone) {
     QuietLog quiet;
     InPlay play(2);
-    ASSERT_TRUE(play.ok);
+    ASSERT_EQ(play.error, "");
     ASSERT_TRUE(play.RunUntil([&] { return play.Wind(1).windDirection == play.Wind(0).windDirection; }));
     EXPECT_NE(play.Wind(0).windDirection, glm::vec3(0.0f));
     const auto generators = [&](int phone) {
@@ -352,7 +177,7 @@ NetworkId PutUpBonus(InPlay& play, int32_t kind) {
 TEST(NetworkedEntities, ABonusTwoPlayersReachTogetherIsCollectedOnceAsTheHostDecides) {
     QuietLog quiet;
     InPlay play(3);
-    ASSERT_TRUE(play.ok);
+    ASSERT_EQ(play.error, "");
     const NetworkId bonus = PutUpBonus(play, game::BonusSpawner::POINTS_ID);
     NetworkEntity* onHost = Layer(play.phones[0]).FindEntity(bonus);
     ASSERT_TRUE(onHost);
@@ -384,7 +209,7 @@ TEST(NetworkedEntities, ABonusTwoPlayersReachTogetherIsCollectedOnceAsTheHostDec
 TEST(NetworkedEntities, SmokeBlindsEveryPlayerButTheCollector) {
     QuietLog quiet;
     InPlay play(2);
-    ASSERT_TRUE(play.ok);
+    ASSERT_EQ(play.error, "");
     const NetworkId bonus = PutUpBonus(play, game::BonusSpawner::SMOKE_ID);
     const glm::vec3 spot = Layer(play.phones[0]).FindEntity(bonus)->gameObject()->transform().position();
     play.StandAt(0, spot);
