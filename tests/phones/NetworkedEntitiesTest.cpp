@@ -49,9 +49,9 @@ platform::net::NetworkLayer& Layer(HarnessPhone& phone) {
 
 /// Phone 0 hosts; every phone plays in the session's play scene, with the stand-in for the smoke.
 struct InPlay : test_support::PhonesInPlay {
-    explicit InPlay(int players)
+    explicit InPlay(int players, platform::net::LinkConditions link = {})
         : PhonesInPlay(
-              {.phones = {.phones = players, .seed = 11},
+              {.phones = {.phones = players, .seed = 11, .link = link},
                .sceneSize = SIZE,
                .inPlayScene = [](HarnessPhone& phone) {
                    phone.engine().CreateObject("SmokeOnEveryMarker").AddComponent<SmokeOnEveryMarker>();
@@ -176,34 +176,45 @@ NetworkId PutUpBonus(InPlay& play, int32_t kind) {
 
 TEST(NetworkedEntities, ABonusTwoPlayersReachTogetherIsCollectedOnceAsTheHostDecides) {
     QuietLog quiet;
-    InPlay play(3);
-    ASSERT_EQ(play.error, "");
-    const NetworkId bonus = PutUpBonus(play, game::BonusSpawner::POINTS_ID);
-    NetworkEntity* onHost = Layer(play.phones[0]).FindEntity(bonus);
-    ASSERT_TRUE(onHost);
-    const glm::vec3 spot = onHost->gameObject()->transform().position();
-    // Made where it stays, at the scene's size, on every phone.
-    for (int i = 1; i < 3; ++i) {
-        const engine::Transform& copy = Layer(play.phones[i]).FindEntity(bonus)->gameObject()->transform();
-        EXPECT_EQ(copy.position(), spot);
-        EXPECT_NEAR(copy.lossyScale().x, onHost->gameObject()->transform().lossyScale().x, 1e-5f);
-    }
-    EXPECT_NEAR(onHost->gameObject()->transform().lossyScale().x, SIZE, 1e-5f);
+    struct Case {
+        const char* link;
+        platform::net::LinkConditions conditions;
+    };
+    const Case cases[] = {
+        {"a clean link", {}},
+        {"80 ms each way, 5 % of datagrams lost", {.latencySeconds = 0.08, .lossShare = 0.05}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        InPlay play(3, c.conditions);
+        ASSERT_EQ(play.error, "");
+        const NetworkId bonus = PutUpBonus(play, game::BonusSpawner::POINTS_ID);
+        NetworkEntity* onHost = Layer(play.phones[0]).FindEntity(bonus);
+        ASSERT_TRUE(onHost);
+        const glm::vec3 spot = onHost->gameObject()->transform().position();
+        // Made where it stays, at the scene's size, on every phone.
+        for (int i = 1; i < 3; ++i) {
+            const engine::Transform& copy =
+                Layer(play.phones[i]).FindEntity(bonus)->gameObject()->transform();
+            EXPECT_EQ(copy.position(), spot);
+            EXPECT_NEAR(copy.lossyScale().x, SIZE, 1e-5f);
+        }
+        EXPECT_NEAR(onHost->gameObject()->transform().lossyScale().x, SIZE, 1e-5f);
 
-    // Both clients step into it in the same frame.
-    play.StandAt(1, spot);
-    play.StandAt(2, spot);
-    ASSERT_TRUE(play.RunUntil([&] {
+        // Both clients step into it in the same frame.
+        play.StandAt(1, spot);
+        play.StandAt(2, spot);
+        ASSERT_TRUE(play.RunUntil([&] {
+            for (int i = 0; i < 3; ++i)
+                if (Layer(play.phones[i]).FindEntity(bonus)) return false;
+            return true;
+        }));
+        play.phones.Seconds(1.0);
+        int collectors = 0;
         for (int i = 0; i < 3; ++i)
-            if (Layer(play.phones[i]).FindEntity(bonus)) return false;
-        return true;
-    }));
-    play.phones.Seconds(1.0);
-    int collectors = 0;
-    for (int i = 0; i < 3; ++i)
-        collectors += play.phones[i].log().Count("POINTS BONUS!");
-    EXPECT_EQ(collectors, 1);
-    EXPECT_EQ(play.phones[0].log().Count("POINTS BONUS!"), 0);
+            collectors += play.phones[i].log().Count("POINTS BONUS!");
+        EXPECT_EQ(collectors, 1);
+        EXPECT_EQ(play.phones[0].log().Count("POINTS BONUS!"), 0);
+    }
 }
 
 TEST(NetworkedEntities, SmokeBlindsEveryPlayerButTheCollector) {
