@@ -45,7 +45,8 @@ struct GameOptions {
     /// The room the phone stands in; null: the standard room of the seed. Phones that play together in
     /// one process share one room and one cloud-anchor store.
     std::shared_ptr<const platform::SimulatedRoom> room;
-    /// The cloud the simulated AR service hosts anchors in; null: the process's store.
+    /// The cloud the simulated AR service hosts anchors in; null: the relay's when the session links go
+    /// to the relay (transport null), else the process's store.
     platform::SimulatedCloudAnchorStore* cloud = nullptr;
     /// Opens this phone's session link when a session starts; null: a link to the relay (found or
     /// started on first use). Phones in one process pass links to one in-memory hub instead.
@@ -55,6 +56,10 @@ struct GameOptions {
     bool logToDataFolder = true;
     /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
     std::string language;
+    /// This phone's device name and application version; empty for the command line's (--device-name,
+    /// --app-version), else the machine's host name and the build's version.
+    std::string deviceName;
+    std::string appVersion;
 };
 
 class Game {

@@ -45,6 +45,9 @@ inline constexpr const char* BALL_SELECTION_PANEL = "BallSelectionPanel";
 inline constexpr const char* SEARCH_HELP_PANEL = "SearchHelpPanel";
 /// The multiplayer round's play panel, bound by the intro when a part built before it made one.
 inline constexpr const char* MULTI_PLAYER_GAME_PLAY_PANEL = "MultiPlayerGamePlayPanel";
+/// The hidden multiplayer play panel with its round, clock, live scoreboard and music, and the hidden
+/// results panel "MultiplayerSuccessPanel" with its replay and close controls.
+void AddPlayMultiplayerPanels(engine::Engine& engine);
 /// The hidden countdown panel "CountDownTimerPanel" with its number "CountDownTimer" and their sounds.
 void AddPlayCountdown(engine::Engine& engine);
 /// The hidden ball selection panel with the six balls, bound to the scene's thrower.

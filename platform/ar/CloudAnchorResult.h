@@ -16,6 +16,8 @@ enum class CloudServiceResponse {
     ErrorHostingDatasetProcessingFailed,
     ErrorRequestCancelled, ///< the session ended before the answer
     ErrorInternal,
+    /// The camera did not see the anchor's surroundings long enough for the service to find it.
+    ErrorResolvingLocalizationNoMatch,
 };
 
 /// The enumerator's name, e.g. "ErrorCloudIdNotFound" (the game logs it).
@@ -37,6 +39,8 @@ constexpr std::string_view CloudServiceResponseName(CloudServiceResponse respons
         return "ErrorRequestCancelled";
     case CloudServiceResponse::ErrorInternal:
         return "ErrorInternal";
+    case CloudServiceResponse::ErrorResolvingLocalizationNoMatch:
+        return "ErrorResolvingLocalizationNoMatch";
     }
     return "Unknown";
 }

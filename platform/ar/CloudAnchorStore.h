@@ -10,6 +10,9 @@
 
 namespace platform {
 
+/// The error of a resolve whose id the cloud does not hold (any other error: the cloud was not reached).
+inline constexpr const char* CLOUD_ANCHOR_NOT_FOUND = "no such cloud anchor";
+
 struct CloudAnchorAnswer {
     bool ok = false;
     std::string cloudId; ///< hosting: the new id; resolving: the id asked for

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
+#include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "tests/ar/ARTestPoses.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ SimulatedARSettings QuickSettings() {
     SimulatedARSettings settings;
     settings.initializingSeconds = 0.0;
     settings.planeFinding.detectionSeconds = 1.0;
-    settings.cloudHostSeconds = 0.0;
+    settings.cloudHostMinSeconds = settings.cloudHostMaxSeconds = 0.0;
     settings.cloudResolveSeconds = 0.0;
     return settings;
 }
@@ -381,9 +382,9 @@ TEST(SimulatedARTracking, ACloudAnchorHostedOnOnePhoneResolvesOnAnotherAtTheSame
     EXPECT_EQ(resolved->cloudId, hosted->cloudId);
     const auto pose = guest.service.AnchorPose(resolved->anchor);
     ASSERT_TRUE(pose.has_value());
-    // Different tracking frames, one real spot.
+    // Different tracking frames, one real spot (up to the service's centimetre).
     EXPECT_FALSE(Near(pose->position, host.service.AnchorPose(*local)->position, 0.05f));
-    EXPECT_TRUE(Near(guest.ToRoom(pose->position), spot));
+    EXPECT_TRUE(Near(guest.ToRoom(pose->position), spot, guestSettings.cloudResolveMaxErrorMetres + 1e-4f));
 }
 
 TEST(SimulatedARTracking, CloudRequestsAnswerWithTheirResponseCodes) {
@@ -432,7 +433,7 @@ TEST(SimulatedARTracking, CloudRequestsAnswerWithTheirResponseCodes) {
         SCOPED_TRACE(c.name);
         SimulatedCloudAnchorStore store;
         SimulatedARSettings settings = QuickSettings();
-        settings.cloudHostSeconds = 0.2;
+        settings.cloudHostMinSeconds = settings.cloudHostMaxSeconds = 0.2;
         settings.cloudResolveSeconds = 0.2;
         Phone phone(store, settings);
         phone.service.StartSession({.cloudAnchorsEnabled = c.cloudAnchorsEnabled});
@@ -459,3 +460,118 @@ TEST(SimulatedARTracking, CloudRequestsAnswerWithTheirResponseCodes) {
 }
 
 } // namespace
+
+namespace {
+
+// A cloud anchor on the table top, hosted by one phone; the guest then resolves it with its camera
+// where a case puts it.
+struct SharedTableAnchor {
+    static constexpr glm::vec3 SPOT{0.2f, 0.75f, 0.1f};
+    SimulatedCloudAnchorStore store;
+    std::string cloudId;
+
+    SharedTableAnchor() {
+        Phone host(store);
+        host.service.SetDevicePose(LookingAt({0.0f, 1.6f, -1.2f}, SPOT));
+        host.service.StartSession({.cloudAnchorsEnabled = true});
+        host.Run(0.2);
+        // Upright in the room, so that a resolved anchor's rotation is its error.
+        const auto local =
+            host.service.CreateAnchor(Compose(Inverse(host.service.trackingOrigin()), Pose{SPOT}));
+        host.service.HostCloudAnchor(*local, [&](const CloudAnchorResult& r) { cloudId = r.cloudId; });
+        host.Run(FRAME);
+    }
+};
+
+} // namespace
+
+TEST(SimulatedARTracking, AResolveFindsItsAnchorOnceTheCameraHasSeenItsSurroundingsForASecond) {
+    const glm::vec3 eye{0.0f, 1.5f, -1.5f};
+    struct Case {
+        const char* name;
+        Pose camera;
+        /// Where the camera turns after the first second; none: it stays.
+        std::optional<Pose> later;
+        CloudServiceResponse expected;
+        double answeredAfter; ///< seconds, to within a frame
+    };
+    const Pose lookingAtIt = LookingAt(eye, SharedTableAnchor::SPOT);
+    const Pose lookingAway = LookingAt(eye, {0.0f, 1.5f, -5.0f});
+    const Pose tooFar = LookingAt({0.0f, 1.5f, -4.5f}, SharedTableAnchor::SPOT);
+    const std::vector<Case> cases = {
+        {"in view from the start", lookingAtIt, {}, CloudServiceResponse::Success, 1.0},
+        {"turned to it after a second", lookingAway, lookingAtIt, CloudServiceResponse::Success, 2.0},
+        {"never in view", lookingAway, {}, CloudServiceResponse::ErrorResolvingLocalizationNoMatch, 10.0},
+        {"in view but beyond 4 m", tooFar, {}, CloudServiceResponse::ErrorResolvingLocalizationNoMatch, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedTableAnchor shared;
+        SimulatedARSettings settings = QuickSettings();
+        settings.seed = 5;
+        settings.cloudResolveSeconds = 1.0;
+        Phone guest(shared.store, settings);
+        guest.service.SetDevicePose(c.camera);
+        guest.service.StartSession({.cloudAnchorsEnabled = true});
+        guest.Run(0.1);
+        std::optional<CloudAnchorResult> answer;
+        double answeredAt = 0;
+        const double askedAt = guest.now;
+        guest.service.ResolveCloudAnchor(shared.cloudId, [&](const CloudAnchorResult& r) {
+            answer = r;
+            answeredAt = guest.now;
+        });
+        for (int frame = 0; frame < 12 * 60 && !answer; ++frame) {
+            if (c.later && guest.now - askedAt >= 1.0) guest.service.SetDevicePose(*c.later);
+            guest.Run(FRAME);
+        }
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->response, c.expected) << CloudServiceResponseName(answer->response);
+        EXPECT_NEAR(answeredAt - askedAt, c.answeredAfter, 2.5 * FRAME);
+    }
+}
+
+TEST(SimulatedARTracking, CloudAnswersAreDrawnFromTheSeedWithinTheirBounds) {
+    SharedTableAnchor shared;
+    std::vector<double> hostSeconds;
+    float largestError = 0, largestTurn = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SimulatedARSettings settings = QuickSettings();
+        settings.seed = seed;
+        settings.cloudHostMinSeconds = 1.0;
+        settings.cloudHostMaxSeconds = 3.0;
+        Phone phone(shared.store, settings);
+        phone.service.SetDevicePose(LookingAt({0.0f, 1.5f, -1.5f}, SharedTableAnchor::SPOT));
+        phone.service.StartSession({.cloudAnchorsEnabled = true});
+        phone.Run(0.1);
+
+        const auto local = phone.service.CreateAnchor(phone.service.cameraPose());
+        std::optional<double> hostedAfter;
+        const double askedAt = phone.now;
+        phone.service.HostCloudAnchor(*local,
+                                      [&](const CloudAnchorResult&) { hostedAfter = phone.now - askedAt; });
+        std::optional<CloudAnchorResult> resolved;
+        phone.service.ResolveCloudAnchor(shared.cloudId, [&](const CloudAnchorResult& r) { resolved = r; });
+        phone.Run(3.1);
+        ASSERT_TRUE(hostedAfter && resolved);
+        hostSeconds.push_back(*hostedAfter);
+        EXPECT_GE(*hostedAfter, 1.0);
+        EXPECT_LE(*hostedAfter, 3.0 + 1.5 * FRAME);
+
+        ASSERT_EQ(resolved->response, CloudServiceResponse::Success);
+        const Pose room =
+            Compose(phone.service.trackingOrigin(), *phone.service.AnchorPose(resolved->anchor));
+        const float error = glm::distance(room.position, SharedTableAnchor::SPOT);
+        const float turn = glm::degrees(glm::angle(room.rotation));
+        EXPECT_LE(error, 0.01f + 1e-4f);
+        EXPECT_LE(turn, 0.5f + 1e-3f);
+        largestError = std::max(largestError, error);
+        largestTurn = std::max(largestTurn, turn);
+    }
+    // The draws differ between seeds, and the error is real, not zero.
+    EXPECT_GT(*std::max_element(hostSeconds.begin(), hostSeconds.end()) -
+                  *std::min_element(hostSeconds.begin(), hostSeconds.end()),
+              0.5);
+    EXPECT_GT(largestError, 0.002f);
+    EXPECT_GT(largestTurn, 0.1f);
+}

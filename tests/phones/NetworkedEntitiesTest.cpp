@@ -35,27 +35,14 @@ struct QuietLog {
     ~QuietLog() { engine::Log::SetStderr(true); }
 };
 
-/// Stands in for the session connector's SmokeBonusEvent handler: the smoke starts on every marker.
-struct SmokeOnEveryMarker : game::GlobalEventListener {
-    void OnEvent(const game::SmokeBonusEvent&) override {
-        for (game::Self* self : engine().FindObjectsOfType<game::Self>())
-            self->ActivateSmokeTemporarily();
-    }
-};
-
 platform::net::NetworkLayer& Layer(HarnessPhone& phone) {
     return test_support::PhonesInPlay::Layer(phone);
 }
 
-/// Phone 0 hosts; every phone plays in the session's play scene, with the stand-in for the smoke.
+/// Phone 0 hosts; every phone plays in the session's play scene.
 struct InPlay : test_support::PhonesInPlay {
     explicit InPlay(int players, platform::net::LinkConditions link = {})
-        : PhonesInPlay(
-              {.phones = {.phones = players, .seed = 11, .link = link},
-               .sceneSize = SIZE,
-               .inPlayScene = [](HarnessPhone& phone) {
-                   phone.engine().CreateObject("SmokeOnEveryMarker").AddComponent<SmokeOnEveryMarker>();
-               }}) {}
+        : PhonesInPlay({.phones = {.phones = players, .seed = 11, .link = link}, .sceneSize = SIZE}) {}
 };
 
 TEST(NetworkedEntities, ABallThrownOnOnePhoneFliesOnTheOtherAndScoresThereInItsThrowersColour) {

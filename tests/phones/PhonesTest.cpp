@@ -190,7 +190,11 @@ TEST(Phones, ShareOneRoomAndOneCloud) {
     // The phones' tracking frames lie at different places in the room.
     ASSERT_NE(phones[0].ar().trackingOrigin().position, phones[1].ar().trackingOrigin().position);
 
-    const platform::Pose hostedInTracking{{0.3f, 0.0f, 1.2f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    // On the table top, where phone 1 then looks: a resolve finds only what the camera sees.
+    const glm::vec3 spot{0.3f, 0.75f, 0.0f};
+    const platform::Pose hostedInTracking =
+        platform::Compose(platform::Inverse(phones[0].ar().trackingOrigin()), platform::Pose{spot});
+    phones[1].hand().LookAt(spot);
     std::optional<platform::CloudAnchorResult> hosted, resolved;
     phones[0].In([&] {
         auto anchor = phones[0].ar().CreateAnchor(hostedInTracking);
@@ -215,7 +219,7 @@ TEST(Phones, ShareOneRoomAndOneCloud) {
         platform::TransformPoint(phones[0].ar().trackingOrigin(), hostedInTracking.position);
     const glm::vec3 joinRoom =
         platform::TransformPoint(phones[1].ar().trackingOrigin(), resolvedInTracking->position);
-    EXPECT_LT(glm::distance(hostRoom, joinRoom), 1e-4f);
+    EXPECT_LT(glm::distance(hostRoom, joinRoom), 0.0101f);
 }
 
 } // namespace

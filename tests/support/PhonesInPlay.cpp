@@ -2,15 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/ar/ARSystemSelector.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ar/ModelPlacer.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
 #include "game/hoop/Hoop.h"
 #include "game/hoop/HoopBehaviour.h"
+#include "game/modes/GameIntroController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "game/multiplayer/NetworkScenes.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/scenes/HoopTemplates.h"
 #include "game/shot/Player.h"
 #include "platform/net/NetworkLayer.h"
@@ -40,9 +44,9 @@ bool IsCharacter(const NetworkEntity& e) {
 PhonesInPlay::PhonesInPlay(const PhonesInPlayOptions& options) : phones(options.phones), options_(options) {
     phones.Launch();
     Take(RunUntil([&] { return AllIn(game::SceneNames::MENU); }), "reach the menu") &&
-        Take(StartAR(), "start their AR sessions") && Take(Host(), "host") && Take(Join(), "join") &&
+        Take(LeaveTheMenus(), "leave their menus") && Take(Host(), "host") && Take(Join(), "join") &&
         Take(MakeCharacters(), "make their characters") && Take(LoadPlayScene(), "load the play scene") &&
-        Take(PutUpHoop(), "put the hoop up");
+        Take(PutUpHoop(), "put the hoop up") && Take(StartPlaying(), "start playing");
 }
 
 bool PhonesInPlay::Take(bool done, const char* what) {
@@ -88,12 +92,30 @@ bool PhonesInPlay::AllIn(const std::string& scene) {
     return true;
 }
 
-// As when the player closes the welcome message.
-bool PhonesInPlay::StartAR() {
+bool PhonesInPlay::Tap(int phone, const std::string& control) {
+    engine::Engine& e = phones[phone].engine();
+    engine::GameObject* object = e.Find(control);
+    std::string why;
+    const std::optional<glm::vec2> point = object ? engine::TapPoint(e, *object, why) : std::nullopt;
+    if (!point) return false;
+    engine::PointerRouter router(e);
+    On(phone, [&] { router.Pointer(engine::TouchPhase::Began, *point); });
+    phones.Step();
+    On(phone, [&] { router.Pointer(engine::TouchPhase::Ended, *point); });
+    phones.Step();
+    return true;
+}
+
+// Each player closes the first start's welcome (the AR session starts). The menu's session connector
+// is switched off: the session is started on the layer here, and the characters made as the lobby
+// makes them.
+bool PhonesInPlay::LeaveTheMenus() {
     for (int i = 0; i < phones.size(); ++i) {
-        auto* selector = On(i, [&] { return phones[i].engine().FindObjectOfType<game::ARSystemSelector>(); });
-        if (!selector) return false;
-        On(i, [&] { selector->SelectARSystem(); });
+        if (!Tap(i, "WelcomeCloseButton")) return false;
+        On(i, [&] {
+            if (auto* connector = phones[i].engine().FindObjectOfType<game::SessionConnector>())
+                connector->gameObject().SetActive(false);
+        });
     }
     return true;
 }
@@ -125,6 +147,8 @@ bool PhonesInPlay::Join() {
     return true;
 }
 
+// Each phone makes its character; every phone records them in the order they arrived, the host giving
+// the colours, which the others take from it.
 bool PhonesInPlay::MakeCharacters() {
     for (int i = 0; i < phones.size(); ++i)
         On(i,
@@ -156,6 +180,7 @@ bool PhonesInPlay::MakeCharacters() {
 }
 
 bool PhonesInPlay::LoadPlayScene() {
+    // As the menu sets the mode and the host's size panel the size on every phone.
     for (int i = 0; i < phones.size(); ++i)
         On(i, [&] {
             game::GameStateTracker::gameMode = i == 0 ? game::GameMode::Server : game::GameMode::Client;
@@ -188,17 +213,30 @@ bool PhonesInPlay::PutUpHoop() {
         Layer(0).Instantiate(int(game::EntityTemplates::ClassicRoot), spot,
                              glm::quatLookAt(ahead, glm::vec3(0, 1, 0)));
     });
-    if (!RunUntil([&] {
-            for (int i = 0; i < phones.size(); ++i)
-                if (!On(i, [&] { return phones[i].engine().FindObjectOfType<game::Hoop>(); })) return false;
-            return true;
-        }))
-        return false;
-    for (int i = 0; i < phones.size(); ++i)
-        On(i, [&] { game::GameStateTracker::gameState = game::GameState::PlayingMulti; });
     return RunUntil([&] {
         for (int i = 0; i < phones.size(); ++i)
-            if (!Thrower(i).holdingBall) return false;
+            if (!On(i, [&] { return phones[i].engine().FindObjectOfType<game::Hoop>(); })) return false;
+        return true;
+    });
+}
+
+// The host's start control: the countdown on every phone, then the throwers may throw.
+bool PhonesInPlay::StartPlaying() {
+    On(0, [&] {
+        if (auto* intro = phones[0].engine().FindObjectOfType<game::GameIntroController>())
+            intro->ActivateMultiplayerGamePlayPanelButton();
+    });
+    return RunUntil([&] {
+        for (int i = 0; i < phones.size(); ++i) {
+            auto* round = On(i, [&] {
+                return phones[i].engine().FindObjectOfType<game::MultiPlayerGamePlayController>();
+            });
+            const engine::GameObject* countdown = round ? round->countDownTimerPanel.get() : nullptr;
+            const game::Player& thrower = Thrower(i);
+            if (!round || (countdown && countdown->activeInHierarchy()) || thrower.isPaused ||
+                !thrower.holdingBall)
+                return false;
+        }
         return true;
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Whole games in one session's play scene, put there through the networking layer as the menu and the
 // lobby would: phone 0 hosts, the others join; each makes its character and every phone records the
-// players in arrival order with the host's colours; the host loads the play scene everywhere and puts
-// up the shared hoop (a Classic one, 4 m in front of its camera) in place of the shared-anchor flow;
-// then play begins (PlayingMulti) with every thrower holding a ball.
+// players in arrival order with the host's colours; the host loads the
+// play scene everywhere and puts up the shared hoop (a Classic one, 4 m in front of its camera) in place of
+// the shared-anchor flow, and presses start: after the countdown every thrower holds a ball and may throw.
 //
 //   test_support::PhonesInPlay play({.phones = 3, .seed = 11});
 //   ASSERT_EQ(play.error, "");
@@ -63,13 +63,16 @@ public:
 private:
     bool Take(bool done, const char* what);
     bool AllIn(const std::string& scene);
-    bool StartAR();
+    /// Taps the active control at the centre of its box, as a finger does; false when it is not shown.
+    bool Tap(int phone, const std::string& control);
+    bool LeaveTheMenus();
     bool Start(int phone, bool server);
     bool Host();
     bool Join();
     bool MakeCharacters();
     bool LoadPlayScene();
     bool PutUpHoop();
+    bool StartPlaying();
 
     PhonesInPlayOptions options_;
 };

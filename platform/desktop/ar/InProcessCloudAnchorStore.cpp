@@ -19,7 +19,7 @@ void InProcessCloudAnchorStore::Resolve(const std::string& cloudId, CloudAnchorD
     if (pose)
         answer.roomPose = *pose;
     else
-        answer.error = "no such cloud anchor";
+        answer.error = CLOUD_ANCHOR_NOT_FOUND;
     answers_.emplace_back(std::move(done), std::move(answer));
 }
 

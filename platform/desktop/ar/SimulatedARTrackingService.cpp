@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/desktop/DesktopServiceHost.h"
+#include "platform/desktop/ar/InProcessCloudAnchorStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace {
 
 // Plane ids start above every feature point id of a room, so the two never meet.
 constexpr TrackableId PLANE_ID_BASE = TrackableId(1) << 32;
+// Gives the cloud's draws a stream of their own from the phone's seed.
+constexpr uint64_t CLOUD_SEED_MIX = 0x5bd1e9955bd1e995ull;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -43,9 +46,13 @@ SimulatedARTrackingService::SimulatedARTrackingService(const engine::Engine& eng
                                                        SimulatedARSettings settings,
                                                        std::shared_ptr<const SimulatedRoom> room,
                                                        SimulatedCloudAnchorStore& store)
-    : engine_(engine), settings_(settings), room_(std::move(room)), store_(store), random_(settings.seed),
+    : engine_(engine), settings_(settings), room_(std::move(room)),
+      openCloud_([&store] { return std::make_unique<InProcessCloudAnchorStore>(store); }),
+      random_(settings.seed), cloudRandom_(settings.seed ^ CLOUD_SEED_MIX),
       tracker_(*room_, settings.planeFinding), device_(settings.devicePose), camera_(settings.devicePose),
       nextPlaneId_(PLANE_ID_BASE) {}
+
+SimulatedARTrackingService::~SimulatedARTrackingService() = default;
 
 void SimulatedARTrackingService::StartSession(const ARSessionConfig& config) {
     EndSession();
@@ -121,7 +128,7 @@ void SimulatedARTrackingService::Tick(double now) {
         visiblePoints_.clear();
         pointCloud_.clear();
     }
-    DeliverDueAnswers();
+    DeliverDueAnswers(dt);
 }
 
 bool SimulatedARTrackingService::View::operator==(const View& o) const {
@@ -290,8 +297,19 @@ void SimulatedARTrackingService::RemoveAnchor(AnchorId anchor) {
     anchors_.erase(anchor);
 }
 
-void SimulatedARTrackingService::QueueRequest(CloudRequest request, double seconds) {
-    request.dueTime = now_ + seconds;
+void SimulatedARTrackingService::UseCloud(CloudOpener open) {
+    openCloud_ = std::move(open);
+    cloud_.reset();
+}
+
+CloudAnchorStore& SimulatedARTrackingService::Cloud() {
+    if (!cloud_) cloud_ = openCloud_();
+    return *cloud_;
+}
+
+void SimulatedARTrackingService::QueueRequest(CloudRequest request) {
+    request.id = nextRequestId_++;
+    request.askedAt = now_;
     request.requestedAtTick = ticks_;
     request.session = hasSession_ ? session_ : -1;
     if (!scriptedResponses_.empty()) {
@@ -301,12 +319,27 @@ void SimulatedARTrackingService::QueueRequest(CloudRequest request, double secon
     requests_.push_back(std::move(request));
 }
 
+void SimulatedARTrackingService::AskCloud(CloudRequest& request) {
+    request.askedCloud = true;
+    // The answer finds its request by id: the list may have changed by the time it comes.
+    auto keep = [this, id = request.id](const CloudAnchorAnswer& answer) {
+        for (CloudRequest& waiting : requests_)
+            if (waiting.id == id) waiting.cloudAnswer = answer;
+    };
+    if (request.hosting)
+        Cloud().Host(anchors_.at(request.anchor).roomPose, keep);
+    else
+        Cloud().Resolve(request.cloudId, keep);
+}
+
 void SimulatedARTrackingService::HostCloudAnchor(AnchorId anchor, CloudAnchorCallback done) {
     CloudRequest request;
     request.hosting = true;
     request.anchor = anchor;
     request.done = std::move(done);
-    QueueRequest(std::move(request), settings_.cloudHostSeconds);
+    request.dueTime = now_ + double(cloudRandom_.Range(float(settings_.cloudHostMinSeconds),
+                                                       float(settings_.cloudHostMaxSeconds)));
+    QueueRequest(std::move(request));
 }
 
 void SimulatedARTrackingService::ResolveCloudAnchor(const std::string& cloudAnchorId,
@@ -322,10 +355,57 @@ void SimulatedARTrackingService::ResolveCloudAnchor(const std::string& cloudAnch
     request.hosting = false;
     request.cloudId = std::move(id);
     request.done = std::move(done);
-    QueueRequest(std::move(request), settings_.cloudResolveSeconds);
+    QueueRequest(std::move(request));
+    CloudRequest& queued = requests_.back();
+    if (!queued.cloudId.empty()) return AskCloud(queued);
+    queued.cloudAnswer.emplace();
+    queued.cloudAnswer->error = CLOUD_ANCHOR_NOT_FOUND;
 }
 
-CloudAnchorResult SimulatedARTrackingService::Answer(const CloudRequest& request) {
+std::optional<CloudAnchorResult> SimulatedARTrackingService::Answer(CloudRequest& request, double dt) {
+    if (!request.hosting) return AnswerResolve(request, dt);
+    if (now_ < request.dueTime) return std::nullopt;
+    CloudAnchorResult result;
+    result.cloudId = request.cloudId;
+    auto fail = [&](CloudServiceResponse response) {
+        result.response = response;
+        return result;
+    };
+    if (!hasSession_ || request.session != session_) return fail(CloudServiceResponse::ErrorRequestCancelled);
+    // The upload is done: the service checks the request, then keeps the anchor in the cloud.
+    if (!request.askedCloud) {
+        if (!config_.cloudAnchorsEnabled) return fail(CloudServiceResponse::ErrorNotSupportedByConfiguration);
+        if (request.scripted && *request.scripted != CloudServiceResponse::Success)
+            return fail(*request.scripted);
+        if (status() != ARSessionStatus::Tracking) return fail(CloudServiceResponse::ErrorNotTracking);
+        if (!anchors_.contains(request.anchor)) {
+            engine::Log::Error("Cloud anchor not hosted: anchor " + std::to_string(request.anchor) +
+                               " is not in the session");
+            return fail(CloudServiceResponse::ErrorInternal);
+        }
+        AskCloud(request);
+        return std::nullopt;
+    }
+    if (!request.cloudAnswer) return std::nullopt;
+    if (!request.cloudAnswer->ok) {
+        engine::Log::Warning("Cloud anchor not hosted: " + request.cloudAnswer->error);
+        return fail(CloudServiceResponse::ErrorServiceUnreachable);
+    }
+    result.response = CloudServiceResponse::Success;
+    result.anchor = request.anchor;
+    result.cloudId = request.cloudAnswer->cloudId;
+    return result;
+}
+
+std::optional<CloudAnchorResult> SimulatedARTrackingService::AnswerResolve(CloudRequest& request, double dt) {
+    const std::optional<CloudAnchorAnswer>& cloud = request.cloudAnswer;
+    // The camera looks for the anchor from the moment the cloud said where it is.
+    const bool looking = cloud && cloud->ok && hasSession_ && request.session == session_ &&
+                         status() == ARSessionStatus::Tracking && SeesSurroundings(cloud->roomPose.position);
+    if (looking) request.seenSeconds += dt;
+    const double waited = now_ - request.askedAt;
+    if (waited < settings_.cloudResolveSeconds) return std::nullopt;
+
     CloudAnchorResult result;
     result.cloudId = request.cloudId;
     auto fail = [&](CloudServiceResponse response) {
@@ -334,47 +414,72 @@ CloudAnchorResult SimulatedARTrackingService::Answer(const CloudRequest& request
     };
     if (!hasSession_ || request.session != session_) return fail(CloudServiceResponse::ErrorRequestCancelled);
     if (!config_.cloudAnchorsEnabled) return fail(CloudServiceResponse::ErrorNotSupportedByConfiguration);
-    if (status() != ARSessionStatus::Tracking) return fail(CloudServiceResponse::ErrorNotTracking);
     if (request.scripted && *request.scripted != CloudServiceResponse::Success)
         return fail(*request.scripted);
-
-    if (request.hosting) {
-        auto it = anchors_.find(request.anchor);
-        if (it == anchors_.end()) {
-            engine::Log::Error("Cloud anchor not hosted: anchor " + std::to_string(request.anchor) +
-                               " is not in the session");
-            return fail(CloudServiceResponse::ErrorInternal);
-        }
+    if (cloud && !cloud->ok) {
+        if (cloud->error == CLOUD_ANCHOR_NOT_FOUND) return fail(CloudServiceResponse::ErrorCloudIdNotFound);
+        engine::Log::Warning("Cloud anchor not resolved: " + cloud->error);
+        return fail(CloudServiceResponse::ErrorServiceUnreachable);
+    }
+    if (looking && request.seenSeconds >= settings_.cloudResolveSeconds) {
+        const AnchorId id = nextAnchorId_++;
+        anchors_[id] = {WithResolveError(cloud->roomPose), NO_TRACKABLE};
         result.response = CloudServiceResponse::Success;
-        result.anchor = request.anchor;
-        result.cloudId = store_.Host(it->second.roomPose);
+        result.anchor = id;
         return result;
     }
-    if (request.cloudId.empty()) return fail(CloudServiceResponse::ErrorCloudIdNotFound);
-    const std::optional<Pose> roomPose = store_.Find(request.cloudId);
-    if (!roomPose) return fail(CloudServiceResponse::ErrorCloudIdNotFound);
-    const AnchorId id = nextAnchorId_++;
-    anchors_[id] = {*roomPose, NO_TRACKABLE};
-    result.response = CloudServiceResponse::Success;
-    result.anchor = id;
-    return result;
+    if (waited < settings_.cloudResolveGiveUpSeconds) return std::nullopt;
+    return fail(cloud ? CloudServiceResponse::ErrorResolvingLocalizationNoMatch
+                      : CloudServiceResponse::ErrorServiceUnreachable);
 }
 
-void SimulatedARTrackingService::DeliverDueAnswers() {
-    // Taken out first: an answer's callback may send the next request.
-    std::vector<CloudRequest> due;
-    for (auto it = requests_.begin(); it != requests_.end();) {
-        if (it->dueTime <= now_ && it->requestedAtTick < ticks_) {
-            due.push_back(std::move(*it));
-            it = requests_.erase(it);
-        } else {
-            ++it;
+bool SimulatedARTrackingService::SeesSurroundings(const glm::vec3& roomPoint) const {
+    const glm::vec3 local = glm::inverse(camera_.rotation) * (roomPoint - camera_.position);
+    if (local.z <= NEAR_DEPTH || glm::length(local) > settings_.cloudResolveSightRange) return false;
+    const engine::Screen& screen = engine_.screen();
+    const float aspect = screen.height > 0 ? float(screen.width) / float(screen.height) : 1.0f;
+    const float tanHalfV = std::tan(glm::radians(settings_.verticalFieldOfView) * 0.5f);
+    return std::abs(local.x) <= local.z * tanHalfV * aspect && std::abs(local.y) <= local.z * tanHalfV;
+}
+
+Pose SimulatedARTrackingService::WithResolveError(const Pose& roomPose) {
+    auto direction = [this] {
+        // A uniform direction: a point in the unit ball, pushed out to its surface.
+        for (;;) {
+            const glm::vec3 v{cloudRandom_.Range(-1.0f, 1.0f), cloudRandom_.Range(-1.0f, 1.0f),
+                              cloudRandom_.Range(-1.0f, 1.0f)};
+            const float length = glm::length(v);
+            if (length > 1e-3f && length <= 1.0f) return v / length;
         }
-    }
-    for (CloudRequest& request : due) {
-        const CloudAnchorResult result = Answer(request);
+    };
+    const glm::vec3 offset = direction() * cloudRandom_.Range(0.0f, settings_.cloudResolveMaxErrorMetres);
+    const glm::quat turn = glm::angleAxis(
+        glm::radians(cloudRandom_.Range(0.0f, settings_.cloudResolveMaxErrorDegrees)), direction());
+    return {roomPose.position + offset, glm::normalize(turn * roomPose.rotation)};
+}
+
+void SimulatedARTrackingService::DeliverDueAnswers(double dt) {
+    std::vector<std::pair<CloudRequest, CloudAnchorResult>> due;
+    auto answerWaiting = [&](bool hostingOnly) {
+        for (auto it = requests_.begin(); it != requests_.end();) {
+            std::optional<CloudAnchorResult> result;
+            if (it->requestedAtTick < ticks_ && (!hostingOnly || it->hosting)) result = Answer(*it, dt);
+            if (result) {
+                due.emplace_back(std::move(*it), std::move(*result));
+                it = requests_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    // Hostings whose upload is done ask the cloud before it is polled, so that a cloud in this process
+    // answers within the frame.
+    answerWaiting(true);
+    if (cloud_) cloud_->Poll(now_);
+    answerWaiting(false);
+    // Called last: an answer's callback may send the next request.
+    for (auto& [request, result] : due)
         if (request.done) request.done(result);
-    }
 }
 
 SimulatedARTrackingService& ProvideSimulatedARTracking(engine::Engine& engine,

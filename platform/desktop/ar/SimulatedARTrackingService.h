@@ -9,6 +9,7 @@
 // shared anchor is real work here, and can be checked. Cloud anchors live in a store shared by the
 // phones of the process.
 #include "platform/ar/ARTrackingService.h"
+#include "platform/ar/CloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedPlaneTracker.h"
 #include "platform/desktop/ar/SimulatedRoom.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,8 +36,19 @@ struct SimulatedARSettings {
     double initializingSeconds = 0.3;  ///< from a session start to tracking
     float featureRange = 5.0f;         ///< feature points farther away are not seen
     PlaneFindingSettings planeFinding;
-    double cloudHostSeconds = 1.5;    ///< from a hosting request to its answer
-    double cloudResolveSeconds = 1.0; ///< from a resolving request to its answer
+    /// From a hosting request to its answer: drawn per request between the two.
+    double cloudHostMinSeconds = 1.0, cloudHostMaxSeconds = 3.0;
+    /// How long the camera must have seen the anchor's surroundings before a resolve finds it; also the
+    /// soonest any resolve is answered.
+    double cloudResolveSeconds = 1.0;
+    /// The anchor's surroundings are seen when the anchor lies in view and at most this far away.
+    float cloudResolveSightRange = 4.0f;
+    /// A resolve whose anchor was not seen for long enough by then gives up
+    /// (ErrorResolvingLocalizationNoMatch).
+    double cloudResolveGiveUpSeconds = 10.0;
+    /// Largest error of a resolved anchor's place in the room: metres, and degrees about any axis.
+    float cloudResolveMaxErrorMetres = 0.01f;
+    float cloudResolveMaxErrorDegrees = 0.5f;
     bool cameraPermissionGranted = true;
     /// Where the phone starts in the room (1.4 m up, 2 m from the table, looking at it).
     Pose devicePose{{0.0f, 1.4f, -2.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
@@ -51,9 +64,16 @@ public:
     static constexpr float ORIGIN_SPREAD = 2.0f;
     static constexpr float ORIGIN_MAX_HEIGHT = 1.5f;
 
+    using CloudOpener = std::function<std::unique_ptr<CloudAnchorStore>()>;
+
     /// room and store are shared with the other phones of the process; the engine supplies the screen.
     SimulatedARTrackingService(const engine::Engine& engine, SimulatedARSettings settings,
                                std::shared_ptr<const SimulatedRoom> room, SimulatedCloudAnchorStore& store);
+    ~SimulatedARTrackingService() override;
+
+    /// Hosts and resolves in the cloud open makes (a relay's) instead of the store it was built with;
+    /// opened with the first cloud request, so a phone that never shares an anchor never reaches it.
+    void UseCloud(CloudOpener open);
 
     // ARTrackingService
     void StartSession(const ARSessionConfig& config) override;
@@ -103,14 +123,19 @@ private:
         TrackableId trackable = NO_TRACKABLE;
     };
     struct CloudRequest {
+        int64_t id = 0;
         bool hosting = true;
         AnchorId anchor = NO_ANCHOR;
         std::string cloudId;
         CloudAnchorCallback done;
-        double dueTime = 0;
+        double askedAt = 0;
+        double dueTime = 0; // hosting: when the upload is done and the cloud is asked
         int64_t requestedAtTick = 0;
         int64_t session = 0;
         std::optional<CloudServiceResponse> scripted;
+        bool askedCloud = false;
+        std::optional<CloudAnchorAnswer> cloudAnswer;
+        double seenSeconds = 0; // resolving: how long the anchor's surroundings were in view
     };
     void EndSession();
     /// The point lies inside a detected plane's polygon on its own surface.
@@ -118,9 +143,17 @@ private:
     void UpdateFrame(double dt);
     /// The room's feature points the camera sees, and their tracking-frame records.
     void FindVisiblePoints();
-    CloudAnchorResult Answer(const CloudRequest& request);
-    void DeliverDueAnswers();
-    void QueueRequest(CloudRequest request, double seconds);
+    CloudAnchorStore& Cloud();
+    void AskCloud(CloudRequest& request);
+    /// The answer to give now; none while the request waits.
+    std::optional<CloudAnchorResult> Answer(CloudRequest& request, double dt);
+    std::optional<CloudAnchorResult> AnswerResolve(CloudRequest& request, double dt);
+    /// The room pose with the resolve's drawn error.
+    Pose WithResolveError(const Pose& roomPose);
+    /// The room point lies in the camera's view within the resolve's sight range.
+    bool SeesSurroundings(const glm::vec3& roomPoint) const;
+    void DeliverDueAnswers(double dt);
+    void QueueRequest(CloudRequest request);
     Pose ToTracking(const Pose& roomPose) const { return Compose(Inverse(origin_), roomPose); }
     Pose ToRoom(const Pose& trackingPose) const { return Compose(origin_, trackingPose); }
     bool IsVisibleTrackable(TrackableId id) const;
@@ -128,8 +161,10 @@ private:
     const engine::Engine& engine_;
     SimulatedARSettings settings_;
     std::shared_ptr<const SimulatedRoom> room_;
-    SimulatedCloudAnchorStore& store_;
+    CloudOpener openCloud_;
+    std::unique_ptr<CloudAnchorStore> cloud_;
     engine::Random random_;
+    engine::Random cloudRandom_; // the cloud's own draws, so that they leave the tracking frames alone
     SimulatedPlaneTracker tracker_;
 
     Pose device_;
@@ -159,6 +194,7 @@ private:
     AnchorId nextAnchorId_ = 1;
 
     std::vector<CloudRequest> requests_;
+    int64_t nextRequestId_ = 1;
     std::deque<CloudServiceResponse> scriptedResponses_;
     double now_ = 0;
     bool ticked_ = false;

@@ -26,7 +26,7 @@ public:
         if (!SimulatedCloudAnchorStore::IsWellFormedId(cloudId)) {
             CloudAnchorAnswer answer;
             answer.cloudId = cloudId;
-            answer.error = "no such cloud anchor";
+            answer.error = CLOUD_ANCHOR_NOT_FOUND;
             failed_.emplace_back(std::move(done), std::move(answer));
             return;
         }
@@ -92,7 +92,7 @@ private:
             if (m.flag)
                 answer.roomPose = m.pose;
             else
-                answer.error = "no such cloud anchor";
+                answer.error = CLOUD_ANCHOR_NOT_FOUND;
         }
         if (asked.done) asked.done(answer);
     }
