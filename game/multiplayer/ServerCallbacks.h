@@ -1,0 +1,15 @@
+#pragma once
+// The host's listener of the session's global events: it counts the players' AnchorResolved reports and
+// offers the start once every player has found the shared anchor.
+#include "game/multiplayer/NetworkListeners.h"
+
+namespace game {
+
+class ServerCallbacks : public GlobalEventListener {
+public:
+    /// Marks the reporting player; when every player has reported (and the match has not started), the
+    /// intro's waiting-to-start panel with the start button.
+    void OnEvent(const AnchorResolved& event) override;
+};
+
+} // namespace game
