@@ -22,11 +22,11 @@ constexpr float HIT_TEST_HEIGHT = 1.0f / 3.0f;
 } // namespace
 
 SharedAnchorDriver::SharedAnchorDriver(engine::Engine& engine, SimPhone& phone, const glm::vec3& roomSpot)
-    : engine_(engine), phone_(phone), spot_(roomSpot), pointer_(engine) {}
+    : spot(roomSpot), engine_(engine), phone_(phone), pointer_(engine) {}
 
 void SharedAnchorDriver::BeforeFrame() {
     if (game::GameStateTracker::gameMode != game::GameMode::Server) {
-        phone_.LookAt(spot_);
+        phone_.LookAt(spot);
         return;
     }
     if (pressedAt_) {
@@ -37,10 +37,10 @@ void SharedAnchorDriver::BeforeFrame() {
     }
     if (confirmed_) {
         // The hosting service matches what the camera sees: keep it on the spot.
-        phone_.LookAt(spot_);
+        phone_.LookAt(spot);
         return;
     }
-    phone_.AimScreenHeightAt(HIT_TEST_HEIGHT, spot_);
+    phone_.AimScreenHeightAt(HIT_TEST_HEIGHT, spot);
     if (game::GameStateTracker::gameState != game::GameState::PlacingModel) return;
     const double now = engine_.time().time;
     if (!placingSince_) placingSince_ = now;

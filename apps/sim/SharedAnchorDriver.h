@@ -31,6 +31,10 @@ public:
     /// roomSpot: where the hoop goes (room space; on a surface the simulated room has).
     SharedAnchorDriver(engine::Engine& engine, SimPhone& phone, const glm::vec3& roomSpot);
 
+    /// Where the host aims and a joining phone looks (room space); a caller may move it (to a hoop
+    /// that floats in air mode, or away to keep a phone from finding the anchor).
+    glm::vec3 spot;
+
     /// Before each of the phone's frames: aims the phone, and on the host presses confirm once the hoop
     /// has settled (down in one frame, up in the next).
     void BeforeFrame();
@@ -40,7 +44,6 @@ public:
 private:
     engine::Engine& engine_;
     SimPhone& phone_;
-    glm::vec3 spot_;
     engine::PointerRouter pointer_;
     std::optional<double> placingSince_;
     std::optional<glm::vec2> pressedAt_;

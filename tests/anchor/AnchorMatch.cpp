@@ -168,16 +168,22 @@ void AnchorMatch::Step() {
     }
 }
 
-bool AnchorMatch::ShareAnchor(double maxSeconds) {
-    const int frames = int(maxSeconds * 60.0);
-    for (int frame = 0; frame < frames; ++frame) {
-        bool done = true;
-        for (int i = 0; i < playing_; ++i)
-            done = done && phones[i].In([&] { return drivers[size_t(i)]->Done(); });
-        if (done) return true;
+bool AnchorMatch::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
+    for (int frame = 0; frame < int(maxSeconds * 60.0); ++frame) {
+        if (condition()) return true;
         Step();
     }
-    return false;
+    return condition();
+}
+
+bool AnchorMatch::ShareAnchor(double maxSeconds) {
+    return RunUntil(
+        [&] {
+            for (int i = 0; i < playing_; ++i)
+                if (!phones[i].In([&] { return drivers[size_t(i)]->Done(); })) return false;
+            return true;
+        },
+        maxSeconds);
 }
 
 int AnchorMatch::State(int phone) {
@@ -201,8 +207,10 @@ bool AnchorMatch::Tap(int phone, const std::string& panel, const std::string& co
     std::optional<glm::vec2> point;
     engine::PointerRouter pointer(p.engine());
     p.In([&] {
-        engine::GameObject* parent = p.engine().Find(panel);
-        engine::GameObject* target = parent ? parent->FindChild(control) : nullptr;
+        engine::GameObject* parent = panel.empty() ? nullptr : p.engine().Find(panel);
+        engine::GameObject* target = panel.empty() ? p.engine().Find(control)
+                                     : parent      ? parent->FindChild(control)
+                                                   : nullptr;
         std::string why;
         if (target) point = engine::TapPoint(p.engine(), *target, why);
         if (point) pointer.Pointer(engine::TouchPhase::Began, *point);

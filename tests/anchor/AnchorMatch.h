@@ -7,6 +7,7 @@
 #include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -54,13 +55,20 @@ public:
     bool ShareAnchor(double maxSeconds = 30.0);
     /// One round of frames with the drivers.
     void Step();
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Step();
+    }
+    /// Rounds of frames with the drivers until the condition holds or the game time ran out.
+    bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 5.0);
     /// The phone's game state.
     int State(int phone);
     /// The shared hoop's room pose on the phone.
     std::optional<platform::Pose> Hoop(int phone);
     /// The phone's hoop against the host's.
     dribbix::sim::AnchorAlignment Alignment(int phone);
-    /// Taps the control (inside the named panel) at its centre through the pointer routing; false when
+    /// Taps the control (a direct child of the named panel, or any active object of that name when the
+    /// panel is empty) at its centre through the pointer routing, in two frames of that phone; false when
     /// it is not there to tap.
     bool Tap(int phone, const std::string& panel, const std::string& control);
 

@@ -606,7 +606,11 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
     } else if (IsClient() && from == HOST_PEER) {
         if (hasState && sequence) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
-            if (pendingScene >= 0 && !std::holds_alternative<wire::StateUpdate>(m))
+            // While a scene loads the host's messages wait for it, except the state of entities this
+            // phone already has; the state of one whose creation waits in the backlog waits with it
+            // (it is acknowledged now and would not come again).
+            const auto* update = std::get_if<wire::StateUpdate>(&m);
+            if (pendingScene >= 0 && (!update || !Find(update->entity)))
                 backlog.push_back(std::move(m));
             else
                 HandleOnClient(m, sequence);
