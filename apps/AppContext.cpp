@@ -1,5 +1,7 @@
 #include "apps/AppContext.h"
 
+#include "platform/net/SessionRules.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,18 @@ bool AppContext::Prepare() {
 std::string CheckDataDirOption(const std::string& value) {
     return value.empty() ? "the data folder must not be empty; leave --data-dir out for the default folder"
                          : std::string();
+}
+
+std::string CheckDeviceNameOption(const std::string& value) {
+    return platform::net::IsValidHostName(value) && !value.empty()
+               ? std::string()
+               : "the device name must be 1 to 64 printable ASCII characters";
+}
+
+std::string CheckAppVersionOption(const std::string& value) {
+    return value.size() >= 3 && platform::net::IsPrintableAscii(value, 32, false)
+               ? std::string()
+               : "the application version must be 3 to 32 printable ASCII characters, e.g. 1.4.2";
 }
 
 std::string AppContext::PathInData(const std::string& name) const {

@@ -15,6 +15,10 @@ struct AppContext {
     /// --relay ADDR:PORT: the relay multiplayer sessions meet through; empty for this machine's default
     /// port, where the game starts a relay of its own when none is there.
     std::string relay;
+    /// --device-name NAME: the name this phone shows other phones; empty for the machine's host name.
+    std::string deviceName;
+    /// --app-version TEXT: the application version this phone claims; empty for the build's own.
+    std::string appVersion;
 
     /// Resolves the data folder from the option, the environment and the defaults, and creates it.
     /// False (with a message on stderr) when it cannot be created.
@@ -25,5 +29,10 @@ struct AppContext {
 /// The check of a --data-dir value: empty when it is usable, else the message. Empty text names no folder
 /// (it would quietly mean the default one) and is refused.
 std::string CheckDataDirOption(const std::string& value);
+/// The check of a --device-name value: 1 to 64 printable ASCII characters (the session list's limit).
+std::string CheckDeviceNameOption(const std::string& value);
+/// The check of an --app-version value: 3 to 32 printable ASCII characters, as the version check
+/// compares the first three.
+std::string CheckAppVersionOption(const std::string& value);
 
 } // namespace dribbix

@@ -21,6 +21,7 @@
 #include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/desktop/net/RelayAccess.h"
 #include "platform/desktop/net/SessionLayer.h"
+#include "platform/desktop/qr/ZxingQrCodec.h"
 #include "platform/desktop/remote_settings/DesktopRemoteSettings.h"
 
 #include <cstdio>
@@ -40,6 +41,7 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 struct Game::Services {
     explicit Services(const std::string& language) : localization(language) {}
     platform::DesktopLocalization localization;
+    platform::ZxingQrCodec qr;
     platform::SimulatedARTrackingService* ar = nullptr;
     platform::DesktopDevice* device = nullptr;
     std::unique_ptr<platform::net::RelayAccess> relay;
@@ -68,7 +70,9 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     game->logsToDataFolder_ = options.logToDataFolder;
     engine::PlayerPrefs::SetStore(store);
     engine::Application::dataPath = context.dataDir;
-    engine::Application::version = DRIBBIX_VERSION;
+    engine::Application::version = !options.appVersion.empty()   ? options.appVersion
+                                   : !context.appVersion.empty() ? context.appVersion
+                                                                 : std::string(DRIBBIX_VERSION);
     game->engine_ = std::make_unique<engine::Engine>(options.seed);
     engine::Engine& engine = *game->engine_;
     engine.fixedFrameTime = options.fixedFrameTime;
@@ -87,7 +91,9 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
                                                                            : std::string());
     Services& services = *game->services_;
     engine.ProvideService<platform::Localization>(&services.localization);
+    engine.ProvideService<platform::QrCodec>(&services.qr);
     services.device = &platform::ProvideDesktopDevice(engine);
+    services.device->SetDeviceName(!options.deviceName.empty() ? options.deviceName : context.deviceName);
     platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
     auto& engagement =
         platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
@@ -114,9 +120,15 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     // share the store they were given (or the process's).
     if (!options.cloud && !options.transport)
         services.ar->UseCloud([relay = services.relay.get()] { return relay->OpenCloudAnchorStore(); });
+    // Phones in one process meet in it; the others through the relay, which may be on this machine.
+    services.device->SetRelayOnThisMachine(
+        options.transport
+            ? std::function<bool()>([] { return true; })
+            : std::function<bool()>([relay = services.relay.get()] { return relay->OnThisMachine(); }));
     // The session layer runs the game's schema over links to that relay, opened when a session starts.
     platform::net::SessionLayerSettings network;
     network.appVersion = engine::Application::version;
+    network.deviceName = services.device->DeviceName();
     network.idSeed = options.seed;
     services.network = std::make_unique<platform::net::SessionLayer>(
         engine,

@@ -56,6 +56,10 @@ struct GameOptions {
     bool logToDataFolder = true;
     /// The interface's language ("en", "de"); empty for DRIBBIX_LANGUAGE, else the environment's locale.
     std::string language;
+    /// This phone's device name and application version; empty for the command line's (--device-name,
+    /// --app-version), else the machine's host name and the build's version.
+    std::string deviceName;
+    std::string appVersion;
 };
 
 class Game {

@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
     app.add_option("--user", context.leaderboardUser,
                    "Player name the leaderboards sign in with (default: the operating system's user name)")
         ->envname("DRIBBIX_USER");
+    app.add_option("--device-name", context.deviceName,
+                   "Name this phone shows the other phones of a session (default: the machine's host name)")
+        ->check(dribbix::CheckDeviceNameOption);
+    app.add_option(
+           "--app-version", context.appVersion,
+           "Application version this phone claims to other phones (default: the build's, " DRIBBIX_VERSION
+           ")")
+        ->check(dribbix::CheckAppVersionOption);
     app.add_option_function<std::string>(
            "--log-level",
            [](const std::string& name) { engine::Log::SetStderrLevel(*engine::LogLevelFromName(name)); },

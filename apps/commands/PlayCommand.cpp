@@ -91,6 +91,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::vector<std::string> screenshots;
         int64_t frames = 0;
         std::string gallery;
+        std::string cameraImage;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -103,6 +104,9 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     play->add_option("--gallery", args->gallery,
                      "Walk every screen in English and German and write one PNG per screen into DIR")
         ->excludes("--script");
+    play->add_option("--camera-image", args->cameraImage,
+                     "The phone's camera sees this PNG or PPM (a photo of a host's screen) instead of the "
+                     "display the window is on");
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -119,6 +123,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.scriptFile = args->script;
         options.frames = args->frames;
         options.gallery = args->gallery;
+        options.cameraImage = args->cameraImage;
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

@@ -390,7 +390,8 @@ SoundRecipe RecipeForClip(std::string_view name) {
     if (Has(n, {"combo"})) return Has(n, {"air"}) ? SoundRecipe::Whoosh : SoundRecipe::Combo;
     if (Has(n, {"whistle"})) return SoundRecipe::Whistle;
     if (Has(n, {"tick"})) return SoundRecipe::Tick;
-    if (Has(n, {"ding"})) return SoundRecipe::Ding;
+    if (Has(n, {"ding", "qrfound"})) return SoundRecipe::Ding;
+    if (Has(n, {"joined"})) return SoundRecipe::Star;
     if (Has(n, {"final", "tipoff", "tip-off", "tip_off"})) return SoundRecipe::FinalBeep;
     if (Has(n, {"beep", "countdown"})) return SoundRecipe::Beep;
     if (Has(n, {"click", "button"})) return SoundRecipe::Click;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/ar/PlaneVisualizer.h"
 #include "game/ar/PointCloudDisplay.h"
 #include "platform/desktop/ads/DesktopFirstAdNetwork.h"
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 
@@ -161,6 +163,23 @@ void DesktopGame::Screenshot(const std::string& path) {
 
 bool DesktopGame::ObjectActive(const std::string& name) const {
     return engine_.Find(name) != nullptr;
+}
+
+bool DesktopGame::TextShown(const std::string& text, const std::optional<engine::Color>& color) const {
+    constexpr float CHANNEL_TOLERANCE = 2.0f / 255.0f;
+    for (const engine::Text* widget : engine_.FindObjectsOfType<engine::Text>()) {
+        if (!widget->enabled() || widget->text != text) continue;
+        if (!color) return true;
+        const engine::Color& c = widget->color;
+        if (std::abs(c.r - color->r) <= CHANNEL_TOLERANCE && std::abs(c.g - color->g) <= CHANNEL_TOLERANCE &&
+            std::abs(c.b - color->b) <= CHANNEL_TOLERANCE)
+            return true;
+    }
+    return false;
+}
+
+void DesktopGame::PlaceWindow(glm::ivec2 topLeft) {
+    window_.PlaceAt(topLeft);
 }
 
 bool DesktopGame::VideoShowing() const {
@@ -310,10 +329,21 @@ void DesktopGame::Draw(float dt) {
         return engine::DrawnAsOverlay(*e.canvas);
     });
     painter_.BeginFrame(engine_, pointer_.pressed());
+    viewfinder_.Update(engine_);
+    const auto viewfinderAt = viewfinder_.Place(elements);
+    // Elements in order, with the camera picture beneath the scanner panel when it lies among them.
+    using Elements = std::vector<engine::UiElement>;
+    auto drawElements = [&](Elements::const_iterator first, Elements::const_iterator last) {
+        if (viewfinderAt >= first && viewfinderAt < last) {
+            painter_.Draw(engine_, Elements(first, viewfinderAt), window_.UiList());
+            viewfinder_.Draw(window_.UiList(), glm::vec2(size));
+            first = viewfinderAt;
+        }
+        painter_.Draw(engine_, Elements(first, last), window_.UiList());
+    };
     if (firstOverlay != elements.begin()) {
         window_.BeginUi(dt);
-        painter_.Draw(engine_, std::vector<engine::UiElement>(elements.begin(), firstOverlay),
-                      window_.UiList());
+        drawElements(elements.begin(), firstOverlay);
         window_.EndUi();
         dt = 0; // the second interface pass of the frame
     }
@@ -341,7 +371,7 @@ void DesktopGame::Draw(float dt) {
 
     window_.BeginUi(dt);
     feedback_.Draw(window_.UiList(), window_.fonts(), engine_, GameCamera(), glm::vec2(size));
-    painter_.Draw(engine_, std::vector<engine::UiElement>(firstOverlay, elements.end()), window_.UiList());
+    drawElements(firstOverlay, elements.end());
     painter_.DrawLeaving(engine_, window_.UiList());
     DrawOverlays();
     window_.EndUi();

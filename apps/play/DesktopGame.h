@@ -12,6 +12,7 @@
 #include "apps/play/SoundMixer.h"
 #include "apps/play/TextureCache.h"
 #include "apps/play/UiPainter.h"
+#include "apps/play/Viewfinder.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <chrono>
@@ -60,6 +61,8 @@ public:
     void Look(float yawDegrees, float pitchDegrees) override;
     std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const override;
     bool ObjectActive(const std::string& name) const override;
+    bool TextShown(const std::string& text, const std::optional<engine::Color>& color) const override;
+    void PlaceWindow(glm::ivec2 topLeft) override;
     void Screenshot(const std::string& path) override;
     void QuitGame() override { quit_ = true; }
 
@@ -89,6 +92,7 @@ private:
     SceneRenderer renderer_;
     TextureCache textures_;
     UiPainter painter_;
+    Viewfinder viewfinder_{textures_};
     ParticleField particles_;
     PlayFeedback feedback_;
     PhoneMover phone_;

@@ -4,10 +4,13 @@
 #include "apps/GameSetup.h"
 #include "apps/play/AudioOutput.h"
 #include "apps/play/DesktopGame.h"
+#include "apps/play/DisplayCamera.h"
 #include "apps/play/GalleryScript.h"
 #include "apps/play/PlayWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureFile.h"
+#include "platform/desktop/camera/StillCamera.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -23,12 +26,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The phone's camera: the still picture when one was given, else the display the window is on.
+std::unique_ptr<platform::CameraPictureSource> OpenCamera(PlayWindow& window,
+                                                          std::optional<engine::RgbImage> stillPicture) {
+    if (stillPicture) return std::make_unique<platform::StillCamera>(std::move(*stillPicture));
+    std::string error;
+    auto camera = DisplayCamera::Open(
+        [&window] {
+            return ScreenRect{window.screenPosition(), window.windowSize()};
+        },
+        error);
+    // Without it the code scanner reads the window's own picture.
+    if (!camera) engine::Log::Warning(error);
+    return camera;
+}
+
 /// One game in the open window until it ends; prints the closing line with the frame figures.
 int PlayOnce(PlayWindow& window, const AppContext& context, const PlayOptions& options,
-             std::optional<InputScript> script, const GameOptions& gameOptions,
-             Clock::time_point launchedAt) {
+             std::optional<InputScript> script, const GameOptions& gameOptions, Clock::time_point launchedAt,
+             std::optional<engine::RgbImage> stillPicture = std::nullopt) {
+    // Made before the game and gone after it: the game's scanner holds it as a service.
+    const auto camera = OpenCamera(window, std::move(stillPicture));
     auto game = Game::Create(context, gameOptions);
     if (!game) return 1;
+    if (camera) game->engine().ProvideService<platform::CameraPictureSource>(camera.get());
     AudioOutput audio;
     audio.Open();
     DesktopGame desktop(game->engine(), window, audio, options, std::move(script), launchedAt);
@@ -59,6 +80,15 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
             return 2;
         }
     }
+    std::optional<engine::RgbImage> stillPicture;
+    if (!options.cameraImage.empty()) {
+        std::string error;
+        stillPicture = engine::ReadPictureFile(options.cameraImage, error);
+        if (!stillPicture) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::string error;
     // Scripted runs draw as fast as they can; a player gets the display's pace.
     auto window = PlayWindow::Open(options.window, options.fullScreen, !script && options.frames == 0, error);
@@ -70,7 +100,8 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
     gameOptions.windowed = true; // the player watches and closes the ad videos
     gameOptions.command = "dribbix play";
     if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-    return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt);
+    return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt,
+                    std::move(stillPicture));
 }
 
 // A fresh folder for one gallery language's progress, so each starts as a first start.

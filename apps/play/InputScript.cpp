@@ -17,6 +17,7 @@ namespace {
 constexpr double MAX_SECONDS = 3600;
 constexpr double DEFAULT_WAITFOR_SECONDS = 10;
 constexpr float MAX_LOOK_DEGREES = 360;
+constexpr double MAX_SCREEN_PIXEL = 16384;
 
 struct KeyName {
     const char* name;
@@ -69,6 +70,16 @@ bool Tokenize(std::string_view line, std::vector<std::string>& tokens) {
         i = end;
     }
     return true;
+}
+
+// "rgb:RRGGBB" as a colour (a '#' would start a comment); empty for anything else.
+std::optional<engine::Color> HexColor(const std::string& token) {
+    if (token.size() != 10 || !token.starts_with("rgb:")) return std::nullopt;
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(token.data() + 4, token.data() + token.size(), value, 16);
+    if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    return engine::Color{float((value >> 16) & 0xff) / 255.0f, float((value >> 8) & 0xff) / 255.0f,
+                         float(value & 0xff) / 255.0f, 1.0f};
 }
 
 std::optional<double> Number(const std::string& token) {
@@ -148,6 +159,31 @@ std::string ParseStep(const std::vector<std::string>& t, ScriptStep& step) {
         step.name = t[1];
         step.seconds = DEFAULT_WAITFOR_SECONDS;
         if (args == 2 && !seconds(2, step.seconds)) return badSeconds;
+    } else if (op == "waittext") {
+        step.op = ScriptOp::WaitText;
+        if (args < 1 || args > 3 || t[1].empty())
+            return "usage: waittext TEXT [rgb:RRGGBB] [SECONDS] (quote a text with spaces)";
+        step.name = t[1];
+        step.seconds = DEFAULT_WAITFOR_SECONDS;
+        size_t next = 2;
+        if (args >= next && t[next].starts_with("rgb:")) {
+            step.color = HexColor(t[next]);
+            if (!step.color) return "a colour is rgb:RRGGBB, six hexadecimal digits";
+            ++next;
+        }
+        if (args >= next) {
+            if (args > next) return "usage: waittext TEXT [rgb:RRGGBB] [SECONDS] (quote a text with spaces)";
+            if (!seconds(next, step.seconds)) return badSeconds;
+        }
+    } else if (op == "place") {
+        step.op = ScriptOp::Place;
+        if (args != 2) return "usage: place X Y (the window's top left, screen pixels)";
+        auto x = Number(t[1]);
+        auto y = Number(t[2]);
+        if (!x || !y || *x < 0 || *y < 0 || *x > MAX_SCREEN_PIXEL || *y > MAX_SCREEN_PIXEL ||
+            std::floor(*x) != *x || std::floor(*y) != *y)
+            return "place takes two whole pixel numbers from 0 to 16384";
+        step.place = {int(*x), int(*y)};
     } else if (op == "screenshot") {
         step.op = ScriptOp::Screenshot;
         if (args != 1 || t[1].empty()) return "usage: screenshot FILE.png";
@@ -316,6 +352,15 @@ bool ScriptPlayer::RunStep(const ScriptStep& step, double now, ScriptActions& ac
             Fail(step,
                  "'" + step.name + "' did not appear within " + std::to_string(int(step.seconds)) + " s");
         return false;
+    case ScriptOp::WaitText:
+        if (actions.TextShown(step.name, step.color)) return true;
+        if (elapsed >= step.seconds)
+            Fail(step, "no text '" + step.name + "'" + (step.color ? " in that colour" : "") +
+                           " was shown within " + std::to_string(int(step.seconds)) + " s");
+        return false;
+    case ScriptOp::Place:
+        actions.PlaceWindow(step.place);
+        return true;
     case ScriptOp::Screenshot:
         actions.Screenshot(step.name);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 // A replayable input script for the desktop game: one step a line, run on the frame loop in game
 // time. The format is documented in README.md ("Scripted play").
+#include "engine/core/Color.h"
 #include "engine/input/Input.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ enum class ScriptOp {
     Hold,
     Look,
     WaitFor,
+    WaitText,
+    Place,
     Screenshot,
     Quit
 };
@@ -37,8 +40,10 @@ struct ScriptStep {
     double seconds = 0;   ///< wait, drag, hold, waitfor time-out
     int64_t frames = 0;   ///< frames
     engine::Key key = engine::Key::Back;
-    std::string name; ///< press, waitfor: an object name
-    std::string text; ///< the line as written, for the log
+    std::string name;                   ///< press, waitfor: an object name; waittext: the text
+    std::optional<engine::Color> color; ///< waittext: the colour the text must be shown in
+    glm::ivec2 place{0};                ///< place: the window's top left, screen pixels
+    std::string text;                   ///< the line as written, for the log
 };
 
 struct InputScript {
@@ -73,6 +78,11 @@ public:
     virtual std::optional<glm::vec2> WidgetCentre(const std::string& name, std::string& why) const = 0;
     /// An active object with that name exists.
     virtual bool ObjectActive(const std::string& name) const = 0;
+    /// An active text widget shows exactly that text, in that colour when one is given (each channel
+    /// within 2/255).
+    virtual bool TextShown(const std::string& text, const std::optional<engine::Color>& color) const = 0;
+    /// Moves the window so that its top left lies at that pixel of the screen.
+    virtual void PlaceWindow(glm::ivec2 topLeft) = 0;
     /// Writes a PNG of the window once this frame is drawn.
     virtual void Screenshot(const std::string& path) = 0;
     virtual void QuitGame() = 0;

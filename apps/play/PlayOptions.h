@@ -32,6 +32,8 @@ struct PlayOptions {
     std::string screenshotFolder;
     /// Folder of a gallery run (every screen in each language); empty for ordinary play.
     std::string gallery;
+    /// A PNG or PPM the phone's camera sees instead of the screen; empty: the camera sees the display.
+    std::string cameraImage;
 };
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.

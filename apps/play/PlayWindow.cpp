@@ -91,6 +91,16 @@ void PlayWindow::ToggleFullScreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void PlayWindow::PlaceAt(glm::ivec2 topLeft) {
+    SDL_SetWindowPosition(window_, topLeft.x, topLeft.y);
+}
+
+glm::ivec2 PlayWindow::screenPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
+}
+
 void PlayWindow::BeginFrame() {
     const glm::ivec2 size = drawableSize();
     if (size != framebufferSize_) {

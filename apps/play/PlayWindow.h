@@ -29,6 +29,10 @@ public:
     /// Size in window coordinates, as mouse events report them.
     glm::ivec2 windowSize() const;
     void ToggleFullScreen();
+    /// Moves the window so that its top left lies at that pixel of the screen.
+    void PlaceAt(glm::ivec2 topLeft);
+    /// Where the window's picture lies on the screen, pixels from the screen's top left.
+    glm::ivec2 screenPosition() const;
 
     /// Starts a frame: drawing goes to an offscreen picture of the drawable's size, which stays readable
     /// until the next frame (the game's screen captures and the screenshots read it).

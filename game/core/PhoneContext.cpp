@@ -10,6 +10,7 @@
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/modes/WatchVideoController.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/services/AdSwitch.h"
 #include "game/services/FirstNetworkAdUnitIds.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
@@ -53,6 +54,9 @@ struct PhoneContext::Values {
     GameMode gameMode = GameMode::Adventure;
     float sceneSize = SceneSizes::Outdoor;
     std::shared_ptr<LevelData> levelData;
+
+    // The session this phone hosts.
+    std::string hostName;
 
     // Ads: each phone has its own ad networks, so its own subscription to their events, its own
     // pending show request and the network its remote settings chose.
@@ -112,6 +116,7 @@ void PhoneContext::Swap() {
     swap(GameStateTracker::gameMode, v.gameMode);
     swap(GameStateTracker::sceneSize, v.sceneSize);
     swap(GameStateTracker::levelData, v.levelData);
+    swap(SessionConnector::HostName, v.hostName);
 
     swap(AdSwitch, v.adSwitch);
     swap(FirstNetworkAdUnitIds::testModeOn, v.firstNetworkTestMode);

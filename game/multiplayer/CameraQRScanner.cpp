@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ar/OptimizationManager.h"
+#include "platform/camera/CameraPictureSource.h"
 #include "platform/qr/QrCodec.h"
 
 #include <algorithm>
@@ -47,8 +48,14 @@ void CameraQRScanner::LateUpdate() {
 }
 
 void CameraQRScanner::CapturePicture() {
-    color32 = engine().System<engine::FrameCapture>().ReadPixels();
-    if (color32.width != width || color32.height != height)
+    // The phone's camera when it has one; otherwise what the screen shows is what the camera drew.
+    if (auto* camera = engine().Service<platform::CameraPictureSource>())
+        color32 = camera->Capture(width, height);
+    else
+        color32 = engine().System<engine::FrameCapture>().ReadPixels();
+    if (!color32.wellFormed())
+        color32 = {};
+    else if (color32.width != width || color32.height != height)
         color32 =
             engine::CropBottomLeft(color32, int(rect.x), int(rect.y), int(rect.width), int(rect.height));
 }

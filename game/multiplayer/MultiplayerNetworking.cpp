@@ -2,11 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/SceneNames.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
+#include "game/multiplayer/SessionWatch.h"
 #include "game/shot/RoundScoring.h"
 
 namespace game {
@@ -19,11 +21,13 @@ MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::n
     engine_.ProvideService<IntroNetworking>(this);
     engine_.ProvideService<ScaleSceneSender>(this);
     layer_.AddListener(this);
+    layer_.SetSceneLoadFilter([this](int sceneIndex) { return FollowsSceneLoad(sceneIndex); });
     CharacterObjectRegistry::UseNetworkLayer(&layer_);
 }
 
 MultiplayerNetworking::~MultiplayerNetworking() {
     CharacterObjectRegistry::UseNetworkLayer(nullptr);
+    layer_.SetSceneLoadFilter(nullptr);
     layer_.RemoveListener(this);
     engine_.ProvideService<platform::net::NetworkLayer>(nullptr);
     engine_.ProvideService<platform::NetworkSession>(nullptr);
@@ -120,11 +124,21 @@ void MultiplayerNetworking::SendScaleScene(SceneSizeState sceneSize) {
     }
 }
 
+void MultiplayerNetworking::OnStartDone(bool ok) {
+    if (ok) SessionWatch::Install(engine_, layer_);
+}
+
 void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entity) {
     engine::GameObject* object = entity.gameObject();
     if (!object) return;
     for (const platform::net::PropertyDesc& p : entity.stateDesc().properties)
         if (p.kind == platform::net::PropertyKind::Transform) entity.BindTransform(p.name, *object);
+}
+
+bool MultiplayerNetworking::FollowsSceneLoad(int sceneIndex) const {
+    if (NetworkScenes::NameOf(sceneIndex) != SceneNames::LEVEL_CLASSIC || OwnCharacter()) return true;
+    engine::Log::Warning("Not in the lobby: the game is not joined and this phone stays where it is");
+    return false;
 }
 
 platform::net::NetworkEntity* MultiplayerNetworking::OwnCharacter() const {

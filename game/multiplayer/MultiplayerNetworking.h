@@ -2,7 +2,9 @@
 // The game's seams onto a running network session, for real: the session itself (NetworkSession), the
 // shot's entities and events (ShotNetworking), the intro's start event (IntroNetworking) and the size
 // panel's ScaleScene (ScaleSceneSender). One object provides all four as engine services while it
-// lives; it also binds every entity's replicated transform to the entity's object when it attaches.
+// lives. It also binds every entity's replicated transform to the entity's object when it attaches,
+// gives a started session its listener objects, and keeps a joining phone that has not entered the
+// lobby out of the game scene the host launches.
 #include "game/ar/ScaleSceneSender.h"
 #include "game/modes/IntroNetworking.h"
 #include "game/shot/ShotNetworking.h"
@@ -52,9 +54,14 @@ public:
     void SendScaleScene(SceneSizeState sceneSize) override;
 
     // SessionListener
+    /// Gives the phone the session's listener objects (SessionWatch).
+    void OnStartDone(bool ok) override;
     void OnEntityAttached(platform::net::NetworkEntity& entity) override;
 
 private:
+    /// Whether this phone follows the host's load of the network scene: the game scene only with a
+    /// character of its own (a phone whose version check is pending or failed has none).
+    bool FollowsSceneLoad(int sceneIndex) const;
     /// This phone's own character entity, when it has one.
     platform::net::NetworkEntity* OwnCharacter() const;
 

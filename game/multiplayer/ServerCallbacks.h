@@ -1,6 +1,7 @@
 #pragma once
-// The host's listener of the session's global events: it counts the players' AnchorResolved reports and
-// offers the start once every player has found the shared anchor.
+// The host's own listener: the networking side creates it on the hosting phone only, while its session
+// runs. It counts the players' AnchorResolved reports and offers the start once every player has found
+// the shared anchor.
 #include "game/multiplayer/NetworkListeners.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/ar/NothcAdapterUpper.h"
+#include "game/core/LoadingScreenController.h"
 #include "game/core/PlayerPrefsInitializer.h"
 #include "game/scenes/ARSystemObjects.h"
 #include "game/scenes/GameScenes.h"
@@ -68,24 +69,6 @@ engine::GameObject& MainButtonPanel(engine::Engine& engine, engine::GameObject& 
     return panel;
 }
 
-engine::GameObject& MultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, const Buttons& menu,
-                                    const Panel& mainPanel) {
-    auto& panel = HiddenPanel(engine, canvas, "MultiplayerMenu", {0.1f, 0.25f}, {0.9f, 0.65f});
-    const Panel self(&panel);
-    ActionButton(engine, panel, "HostButton", "host_game", {0.05f, 0.68f}, {0.95f, 0.95f}, [menu] {
-        if (auto* m = menu.get()) m->SetGameModeServer();
-    });
-    ActionButton(engine, panel, "JoinButton", "join_game", {0.05f, 0.38f}, {0.95f, 0.65f}, [menu] {
-        if (auto* m = menu.get()) m->SetGameModeClient();
-    });
-    ActionButton(engine, panel, "MultiplayerBackButton", "back", {0.25f, 0.05f}, {0.75f, 0.3f},
-                 [self, mainPanel] {
-                     if (auto* p = self.get()) p->SetActive(false);
-                     if (auto* m = mainPanel.get()) m->SetActive(true);
-                 });
-    return panel;
-}
-
 } // namespace
 
 void BuildMenuScene(engine::Engine& engine) {
@@ -123,13 +106,13 @@ void BuildMenuScene(engine::Engine& engine) {
     xp.gameObject().AddComponent<PlayerXpLabel>();
     // The menu's top element: kept below a notch.
     Logo(engine, mainPanel, {0.0f, 1.13f}, {1.0f, 1.42f}).gameObject().AddComponent<NothcAdapterUpper>();
-    const Panel mainRef(&mainPanel);
     list.mainMenu = &mainPanel;
-    list.sizeWindow = &AddSizeWindow(engine, canvas, buttons, levelList);
+    list.sizeWindow = &AddSizeWindow(engine, canvas, &buttons, levelList);
 
     buttons.mainMenu = &mainPanel;
     buttons.sceneListWindow = &levelList;
-    buttons.multiplayerMenu = &MultiplayerMenu(engine, canvas, menu, mainRef);
+    auto* loading = canvas.FindChild("LoadingScreen")->GetComponent<LoadingScreenController>();
+    buttons.multiplayerMenu = &AddMultiplayerMenu(engine, canvas, buttons, mainPanel, *loading);
     buttons.singleplayerInfo =
         &InfoPanel(engine, canvas, "SingleplayerInfo", "single_player_info", "SingleInfoCloseButton", [menu] {
             if (auto* m = menu.get()) m->CloseSingleInfo();

@@ -9,6 +9,7 @@ class GameObject;
 
 namespace game {
 
+class LoadingScreenController;
 class MainButtons;
 
 /// The hidden level list window with its SceneListController: one button per level
@@ -16,9 +17,15 @@ class MainButtons;
 /// close button. sizeWindow and mainMenu are set by the caller.
 engine::GameObject& AddLevelListWindow(engine::Engine& engine, engine::GameObject& canvas);
 /// The hidden size-choice window with its ScaledSceneLauncher (three size buttons, the start button) and
-/// the loading screen it shows; the back button returns to levelList.
-engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+/// the loading screen it shows; the back button returns to levelList. The size buttons tell buttons too,
+/// where there is a main menu (null in the lobby).
+engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons* buttons,
                                   engine::GameObject& levelList);
+/// The hidden multiplayer menu (host, join, back) with the SessionConnector its buttons call, the hidden
+/// QR-scanner panel "QRScannerMenu" (try again, back) and the scanner's camera. mainPanel is the main
+/// button panel; loadingScreen shows the connection's progress.
+engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+                                       engine::GameObject& mainPanel, LoadingScreenController& loadingScreen);
 /// The hidden options window: rate, share, contact and close.
 engine::GameObject& AddOptionsWindow(engine::Engine& engine, engine::GameObject& canvas);
 /// The hidden quit window of the back key: quit or stay.

@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/multiplayer/AnchorEntityController.h"
+#include "game/multiplayer/CharacterBehaviour.h"
 
 namespace game {
 
 engine::Template CharacterTemplate() {
-    return {"Character", [](engine::GameObject&) {}};
+    return {"Character", [](engine::GameObject& root) { root.AddComponent<CharacterBehaviour>(); }};
 }
 
 engine::Template CloudAnchorTemplate() {

@@ -6,7 +6,7 @@
 
 namespace game {
 
-/// Root "Character"; the character outlives scene loads (lobby to game scene).
+/// Root "Character" with its CharacterBehaviour; the character outlives scene loads (lobby to game scene).
 engine::Template CharacterTemplate();
 /// Root "CloudAnchor".
 engine::Template CloudAnchorTemplate();

@@ -27,6 +27,7 @@ void BuildPlayScene(engine::Engine& engine) {
     AddRemoteGameDataUpdater(engine);
     AddPlayAdventurePanels(engine);
     AddPlayFreeStylePanels(engine);
+    AddPlayMultiplayerPanels(engine);
     AddPlayBonusAnimations(engine);
     AddPlayCountdown(engine);
     AddPlayBallSelection(engine);
@@ -36,10 +37,6 @@ void BuildPlayScene(engine::Engine& engine) {
     AddPlayPausePanel(engine);
     AddGamePlayMusic(engine);
     AddClickSounds(engine);
-}
-
-void BuildLobbyScene(engine::Engine& engine) {
-    engine.CreateObject("LobbyCanvas");
 }
 
 } // namespace game

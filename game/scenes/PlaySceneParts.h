@@ -45,6 +45,9 @@ inline constexpr const char* BALL_SELECTION_PANEL = "BallSelectionPanel";
 inline constexpr const char* SEARCH_HELP_PANEL = "SearchHelpPanel";
 /// The multiplayer round's play panel, bound by the intro when a part built before it made one.
 inline constexpr const char* MULTI_PLAYER_GAME_PLAY_PANEL = "MultiPlayerGamePlayPanel";
+/// The hidden multiplayer play panel with its round, clock, live scoreboard and music, and the hidden
+/// results panel "MultiplayerSuccessPanel" with its replay and close controls.
+void AddPlayMultiplayerPanels(engine::Engine& engine);
 /// The hidden countdown panel "CountDownTimerPanel" with its number "CountDownTimer" and their sounds.
 void AddPlayCountdown(engine::Engine& engine);
 /// The hidden ball selection panel with the six balls, bound to the scene's thrower.
@@ -57,7 +60,7 @@ void AddPlayIntroPanels(engine::Engine& engine);
 
 /// The reset control on the host's hosting panels and on a joining phone's finding-anchor panel.
 inline constexpr const char* RESET_ANCHOR_BUTTON = "ResetAnchorButton";
-/// The shared anchor's controller, spawner and status in the multiplayer kit, the host's report counter,
+/// The shared anchor's controller, spawner and status in the multiplayer kit,
 /// the connection error panel and the reset controls on the intro's anchor panels (after the intro).
 void AddPlayCloudAnchors(engine::Engine& engine);
 

@@ -11,6 +11,7 @@
 #include "platform/net/NetworkEvent.h"
 #include "platform/net/Transport.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -62,6 +63,10 @@ public:
     virtual bool LoadScene(int sceneIndex) = 0;
     /// The network scene loaded last on this phone; -1 before any.
     virtual int loadedScene() const = 0;
+    /// Client: asked before following a scene load the host orders (the scene a joining phone is
+    /// welcomed into too). A declined load is skipped (logged) and the phone stays where it is. Null,
+    /// the default, follows every load.
+    virtual void SetSceneLoadFilter(std::function<bool(int sceneIndex)> accept) = 0;
 
     // --- entities -------------------------------------------------------------------------------
     // An entity pointer stays valid until the end of the frame in which the entity detaches (keep the

@@ -9,6 +9,9 @@
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/CloudAnchorStatus.h"
 #include "game/multiplayer/CloudAnchorsController.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "game/multiplayer/NetworkSchema.h"
+#include "game/multiplayer/NetworkStates.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/net/NetworkLayer.h"
 #include "tests/anchor/AnchorMatch.h"
@@ -106,17 +109,6 @@ TEST(AnchorFlow, EdgeCases) {
              EXPECT_EQ(ReportsFrom(m, 1), 1u);
              ExpectAligned(m, 1);
          }},
-        {"a phone whose anchor entity attaches after the id was published still resolves",
-         3,
-         1,
-         {},
-         [](AnchorMatch& m) {
-             ASSERT_TRUE(m.Join(2));
-             ASSERT_TRUE(m.ShareAnchor());
-             EXPECT_EQ(m.State(2), int(GameState::Client_WaitingServerToStartMulti));
-             EXPECT_EQ(PublishedId(m, 2), PublishedId(m, 1));
-             ExpectAligned(m, 2);
-         }},
         {"a host that confirmed in air mode shares the hoop where it floats", 2, 1,
          [](AnchorMatch& m) {
              // Looking at the wall, where no surface is found, the player asks for air mode.
@@ -144,6 +136,50 @@ TEST(AnchorFlow, EdgeCases) {
         ASSERT_TRUE(match.ShareAnchor());
         c.check(match);
     }
+}
+
+// A copy of the anchor entity on a joining phone whose state already holds the host's id when it
+// attaches (a layer may bring the state with the creation); callbacks only fire on later changes.
+class ArrivedAnchorEntity final : public platform::net::NetworkEntity {
+public:
+    explicit ArrivedAnchorEntity(engine::GameObject& object)
+        : object_(object), desc_(*game::NetworkSchema().State(game::AnchorState::TYPE)),
+          values_(desc_.properties) {
+        values_.Set(values_.IndexOf(game::AnchorState::Property::AnchorCloudid), std::string(ID));
+    }
+    static constexpr const char* ID = "ua-00000000000000a100000001";
+    platform::net::NetworkId networkId() const override { return 42; }
+    platform::net::TemplateId templateId() const override { return int(game::EntityTemplates::CloudAnchor); }
+    bool IsOwner() const override { return false; }
+    bool IsAttached() const override { return true; }
+    engine::GameObject* gameObject() const override { return &object_; }
+    const platform::net::StateDesc& stateDesc() const override { return desc_; }
+    const platform::net::StateValues& state() const override { return values_; }
+    bool SetProperty(int, platform::net::PropertyValue) override {
+        ++refusedWrites;
+        return false;
+    }
+    bool AddCallback(std::string_view, std::function<void()>) override { return true; }
+    bool BindTransform(std::string_view, engine::GameObject&) override { return true; }
+    int refusedWrites = 0;
+
+private:
+    engine::GameObject& object_;
+    const platform::net::StateDesc& desc_;
+    platform::net::StateValues values_;
+};
+
+TEST(AnchorFlow, AnAnchorEntityThatArrivesWithItsIdResolvesIt) {
+    engine::Engine engine;
+    auto& object = engine.CreateObject("CloudAnchor");
+    auto& anchor = object.AddComponent<game::AnchorEntityController>();
+    ArrivedAnchorEntity entity(object);
+    anchor.OnAttached(entity);
+    EXPECT_EQ(anchor.m_CloudAnchorId, ArrivedAnchorEntity::ID);
+    EXPECT_TRUE(anchor.m_ShouldResolve);
+    // The copy's id is kept: no write of its own.
+    EXPECT_EQ(entity.refusedWrites, 0);
+    EXPECT_EQ(game::AnchorState::Of(&entity)->AnchorCloudid(), ArrivedAnchorEntity::ID);
 }
 
 TEST(AnchorFlow, FailedCloudRequestsAreLoggedWithTheirResponse) {

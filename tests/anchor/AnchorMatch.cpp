@@ -4,9 +4,8 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameStateTracker.h"
+#include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
-#include "game/core/SceneSizes.h"
-#include "game/modes/LevelDeterminer.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
@@ -30,17 +29,7 @@ platform::net::NetworkLayer& Layer(test_support::HarnessPhone& phone) {
 
 } // namespace
 
-void RegistryFeeder::OnEntityAttached(platform::net::NetworkEntity& entity) {
-    if (entity.templateId() == int(game::EntityTemplates::Character))
-        game::CharacterObjectRegistry::CreatePlayer(entity.networkId(), entity);
-}
-
-void RegistryFeeder::OnEntityDetached(platform::net::NetworkEntity& entity) {
-    if (entity.templateId() == int(game::EntityTemplates::Character))
-        game::CharacterObjectRegistry::RemoveCharacter(entity.networkId());
-}
-
-void RegistryFeeder::OnGlobalEvent(const platform::net::NetworkEvent& event) {
+void SessionHeard::OnGlobalEvent(const platform::net::NetworkEvent& event) {
     if (event.desc && event.desc->typeNumber == game::AnchorResolved::TYPE)
         reports.push_back(game::AnchorResolved(event).clientid());
 }
@@ -48,7 +37,7 @@ void RegistryFeeder::OnGlobalEvent(const platform::net::NetworkEvent& event) {
 AnchorMatch::AnchorMatch(int count, uint64_t seed, platform::net::LinkConditions link)
     : phones({.phones = count, .seed = seed, .link = link}) {
     for (int i = 0; i < count; ++i) {
-        heard.push_back(std::make_unique<RegistryFeeder>());
+        heard.push_back(std::make_unique<SessionHeard>());
         phones[i].In([&] { Layer(phones[i]).AddListener(heard.back().get()); });
         phones[i].hand().pose.position = STANDS[i % 4];
         drivers.push_back(std::make_unique<dribbix::sim::SharedAnchorDriver>(phones[i].engine(),
@@ -62,72 +51,68 @@ AnchorMatch::~AnchorMatch() {
 }
 
 bool AnchorMatch::Start(int joining) {
-    phones.Launch();
-    const bool inMenu = phones.RunUntil(
-        [&] {
-            for (int i = 0; i < phones.size(); ++i)
-                if (phones[i].engine().activeSceneName() != game::SceneNames::MENU) return false;
-            return true;
-        },
-        600);
-    EXPECT_TRUE(inMenu) << "every phone in the menu";
-    if (!inMenu) return false;
+    // The players have been here before and closed the welcome message: the AR system is chosen as the
+    // play scene wakes.
     for (int i = 0; i < phones.size(); ++i)
-        phones[i].In([&] {
-            // The player closes the welcome message (which selects the AR system) and the host's level and
-            // size come with the session.
-            phones[i].Press("WelcomeCloseButton");
-            phones[i].engine().FindObjectOfType<game::LevelDeterminer>()->LoadLevel_Classic();
-            game::GameStateTracker::sceneSize = game::SceneSizes::Table;
+        phones[i].In([] {
+            game::PlayerPrefsHandler::SetInt_Encyrpted(game::PlayerPrefsHandler::HAS_PLAYED, 1);
+            game::PlayerPrefsHandler::SetInt_Encyrpted(game::PlayerPrefsHandler::WELCOME_MESSAGE_SHOWN, 1);
         });
-
-    phones[0].In([&] {
-        game::GameStateTracker::gameMode = game::GameMode::Server;
-        Layer(phones[0]).StartServer();
-    });
+    // The host's session and its lobby, as the menu's Host button starts them.
+    phones[0].In([&] { Layer(phones[0]).StartServer(); });
     bool ok = phones.RunUntil([&] { return heard[0]->started; }, 300);
     phones[0].In([&] { Layer(phones[0]).SetServerSessionName(SESSION_NAME); });
     ok = ok &&
          phones.RunUntil([&] { return phones[0].In([&] { return Layer(phones[0]).IsConnected(); }); }, 300);
     EXPECT_TRUE(ok) << "the host's session listed";
-    for (int i = 1; ok && i <= joining; ++i)
-        ok = Connect(i);
     if (!ok) return false;
-
-    phones[0].In(
-        [&] { Layer(phones[0]).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LEVEL_CLASSIC)); });
+    phones[0].In([&] {
+        game::GameStateTracker::gameMode = game::GameMode::Server;
+        Layer(phones[0]).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LOBBY));
+    });
+    ok = phones.RunUntil([&] { return phones[0].engine().Find("ServerScreen") != nullptr; }, 600);
+    EXPECT_TRUE(ok) << "the host's lobby";
+    // The others join (as a scanned code connects them) and pass the lobby's version check.
+    for (int i = 1; ok && i <= joining; ++i)
+        ok = Connect(i) &&
+             phones.RunUntil([&] { return phones[i].engine().Find("ClientScreen") != nullptr; }, 600);
+    EXPECT_TRUE(ok) << "every phone in the lobby";
+    if (!ok) return false;
     ok = phones.RunUntil(
         [&] {
             for (int i = 0; i < playing_; ++i)
-                if (phones[i].engine().activeSceneName() != game::SceneNames::LEVEL_CLASSIC) return false;
+                if (phones[i].In([] {
+                        return game::CharacterObjectRegistry::AllPlayersDictionary().size();
+                    }) != size_t(playing_))
+                    return false;
             return true;
         },
-        300);
-    EXPECT_TRUE(ok) << "the play scene on every phone";
-    for (int i = 0; ok && i < playing_; ++i)
-        phones[i].In([&] {
-            Layer(phones[i]).Instantiate(int(game::EntityTemplates::Character), {}, {1, 0, 0, 0});
-        });
+        600);
+    EXPECT_TRUE(ok) << "a player record per phone on every phone";
+
+    // The host picks the first level at table size and launches it on every phone.
+    for (const auto& [panel, control] :
+         std::vector<std::pair<std::string, std::string>>{{"", "LobbyStartButton"},
+                                                          {"", "LevelButton_LEVEL_CLASSIC"},
+                                                          {"", "TableSizeButton"},
+                                                          {"", "LaunchButton"}})
+        ok = ok && Tap(0, panel, control);
+    EXPECT_TRUE(ok) << "the host's level, size and launch";
     ok = ok && phones.RunUntil(
                    [&] {
                        for (int i = 0; i < playing_; ++i)
-                           if (phones[i].In([] {
-                                   return game::CharacterObjectRegistry::AllPlayersDictionary().size();
-                               }) != size_t(playing_))
+                           if (phones[i].engine().activeSceneName() != game::SceneNames::LEVEL_CLASSIC)
                                return false;
                        return true;
                    },
-                   300);
-    EXPECT_TRUE(ok) << "a player record per phone on every phone";
+                   600);
+    EXPECT_TRUE(ok) << "the play scene on every phone";
     return ok;
 }
 
 bool AnchorMatch::Connect(int phone) {
     test_support::HarnessPhone& p = phones[phone];
-    p.In([&] {
-        game::GameStateTracker::gameMode = game::GameMode::Client;
-        Layer(p).StartClient();
-    });
+    p.In([&] { Layer(p).StartClient(); });
     bool connected = false;
     const bool ok = phones.RunUntil(
         [&] {
@@ -146,18 +131,6 @@ bool AnchorMatch::Connect(int phone) {
         600);
     EXPECT_TRUE(ok) << "phone " << phone << " joined";
     if (ok) playing_ = std::max(playing_, phone + 1);
-    return ok;
-}
-
-bool AnchorMatch::Join(int phone) {
-    if (!Connect(phone)) return false;
-    const bool ok = phones.RunUntil(
-        [&] { return phones[phone].engine().activeSceneName() == game::SceneNames::LEVEL_CLASSIC; }, 300);
-    EXPECT_TRUE(ok) << "the late phone in the play scene";
-    if (ok)
-        phones[phone].In([&] {
-            Layer(phones[phone]).Instantiate(int(game::EntityTemplates::Character), {}, {1, 0, 0, 0});
-        });
     return ok;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Phones of one multiplayer game in the play scene, brought there the way the session and the lobby
-// bring them (the host's session, the others joining it, a character entity per phone with its registry
-// record on every phone, the play scene loaded by the host), for the shared anchor to be tested on. Each
-// phone has a SharedAnchorDriver: the host places the hoop on the table, the others look at it.
+// Phones of one multiplayer game in the play scene, brought there through the lobby (the host's session
+// started on the layer as the menu's Host button does, the others joining it as a scanned code does,
+// then the host's level, size and launch tapped in the lobby), for the shared anchor to be tested on.
+// Each phone has a SharedAnchorDriver: the host places the hoop on the table, the others look at it.
 #include "apps/sim/SharedAnchorDriver.h"
 #include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
@@ -21,13 +21,10 @@ using test_support::PhoneHarness;
 /// The table's spot for the hoop, where the host aims and the others look.
 inline constexpr glm::vec3 HOOP_SPOT{0.0f, 0.75f, -0.1f};
 
-/// Records a player for every character entity that attaches, as the lobby does, and counts the
-/// AnchorResolved reports this phone hears.
-class RegistryFeeder final : public platform::net::SessionListener {
+/// What a phone hears of its session: its start, and the AnchorResolved reports.
+class SessionHeard final : public platform::net::SessionListener {
 public:
     void OnStartDone(bool ok) override { started = ok; }
-    void OnEntityAttached(platform::net::NetworkEntity& entity) override;
-    void OnEntityDetached(platform::net::NetworkEntity& entity) override;
     void OnGlobalEvent(const platform::net::NetworkEvent& event) override;
     /// clientid of every AnchorResolved heard, in order.
     std::vector<uint64_t> reports;
@@ -36,20 +33,17 @@ public:
 
 class AnchorMatch {
 public:
-    /// Phone 0 hosts; the first `joining` others join at once (the rest stay in the menu until Join).
+    /// Phone 0 hosts; Start brings the others in.
     explicit AnchorMatch(int phones, uint64_t seed, platform::net::LinkConditions link = {});
     ~AnchorMatch();
 
     PhoneHarness phones;
-    std::vector<std::unique_ptr<RegistryFeeder>> heard;
+    std::vector<std::unique_ptr<SessionHeard>> heard;
     std::vector<std::unique_ptr<dribbix::sim::SharedAnchorDriver>> drivers;
 
-    /// Every phone to the menu, the host's session started and listed, then `joining` phones joined,
-    /// and the play scene loaded by the host with a character per phone; false (with a test failure
-    /// noted) when a step did not happen in time.
+    /// The host's session and lobby, `joining` phones in it, and the play scene launched by the host;
+    /// false (with a test failure noted) when a step did not happen in time.
     bool Start(int joining);
-    /// Joins a further phone to the running session; it gets the host's scene and entities.
-    bool Join(int phone);
     /// Frames, each phone's driver before its frame, until every phone that plays is done or the game
     /// time ran out; true when all were done.
     bool ShareAnchor(double maxSeconds = 30.0);

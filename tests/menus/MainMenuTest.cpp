@@ -114,12 +114,20 @@ TEST(MainMenu, TheMultiplayerButtonLeavesTheModeAlone) {
         }
         ASSERT_TRUE(game.Press("MultiplayerBackButton"));
     }
-    ASSERT_TRUE(game.Press("MultiplayerButton"));
-    // The host and join buttons choose the multiplayer modes.
-    ASSERT_TRUE(game.Press("HostButton"));
-    EXPECT_EQ(GameStateTracker::gameMode, GameMode::Server);
-    ASSERT_TRUE(game.Press("JoinButton"));
-    EXPECT_EQ(GameStateTracker::gameMode, GameMode::Client);
+}
+
+TEST(MainMenu, TheHostAndJoinButtonsChooseTheMultiplayerModes) {
+    for (const auto& [button, mode] :
+         {std::pair{"HostButton", GameMode::Server}, std::pair{"JoinButton", GameMode::Client}}) {
+        SCOPED_TRACE(button);
+        MenuTestGame game;
+        ASSERT_TRUE(game.StartMenu());
+        ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+        ASSERT_TRUE(game.Press("MultiplayerButton"));
+        ASSERT_TRUE(game.Press("MultiInfoCloseButton"));
+        ASSERT_TRUE(game.Press(button));
+        EXPECT_EQ(GameStateTracker::gameMode, mode);
+    }
 }
 
 // A tap whose release opens a system window that takes the focus before the next frame.

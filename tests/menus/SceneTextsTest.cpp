@@ -22,7 +22,8 @@ TEST(SceneTexts, EveryLabelOfEverySceneHasItsText) {
     engine::LogCapture log;
     ASSERT_TRUE(game.StartMenu());
     for (const char* scene :
-         {game::SceneNames::MENU, game::SceneNames::LEVEL_CLASSIC, game::SceneNames::LEADERBOARD}) {
+         {game::SceneNames::MENU, game::SceneNames::LEVEL_CLASSIC, game::SceneNames::LEADERBOARD,
+          game::SceneNames::LOBBY}) {
         SCOPED_TRACE(scene);
         game.engine.LoadScene(scene);
         game.Frames(3);

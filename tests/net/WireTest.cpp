@@ -90,6 +90,8 @@ TEST(WireTest, HostileValuesFailTheWholeDatagram) {
         {"a sequence cut short", {1, 0}},
         {"an unknown message kind", Bits({{1, 32}, {11, 4}})},
         {"a scene index without a scene", Bits({{1, 32}, {4, 4}, {3, 4}})},
+        {"a welcome into a scene index without a scene", Bits({{1, 32}, {2, 4}, {4, 5}})},
+        {"a welcome into a scene index beyond the table", Bits({{1, 32}, {2, 4}, {16, 5}})},
         {"a state of an unknown type", Bits({{1, 32}, {7, 4}, {5, 32}, {0, 32}, {19, 6}})},
         {"a state without properties", Bits({{1, 32}, {7, 4}, {5, 32}, {0, 32}, {20, 6}, {0, 1}})},
         {"a vector that is not finite",

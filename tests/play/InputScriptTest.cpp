@@ -1,5 +1,6 @@
 #include "apps/play/InputScript.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -21,14 +22,19 @@ TEST(InputScript, ParsesEveryStep) {
                              "waitfor PlacingPanel 20\n"
                              "waitfor Menu\n"
                              "screenshot \"after start.png\"\n"
+                             "waittext \"Host PC\" rgb:E53935 30\n"
+                             "waittext Player\n"
+                             "waittext Joined 5\n"
+                             "place 640 0\n"
                              "quit\n";
     std::string error;
     auto script = ParseInputScript(text, "start.txt", error);
     ASSERT_TRUE(script) << error;
     const std::vector<ScriptOp> ops{
-        ScriptOp::Wait, ScriptOp::WaitFrames, ScriptOp::Press,   ScriptOp::Drag,       ScriptOp::Tap,
-        ScriptOp::Down, ScriptOp::Move,       ScriptOp::Up,      ScriptOp::Key,        ScriptOp::Hold,
-        ScriptOp::Look, ScriptOp::WaitFor,    ScriptOp::WaitFor, ScriptOp::Screenshot, ScriptOp::Quit};
+        ScriptOp::Wait,     ScriptOp::WaitFrames, ScriptOp::Press,   ScriptOp::Drag,       ScriptOp::Tap,
+        ScriptOp::Down,     ScriptOp::Move,       ScriptOp::Up,      ScriptOp::Key,        ScriptOp::Hold,
+        ScriptOp::Look,     ScriptOp::WaitFor,    ScriptOp::WaitFor, ScriptOp::Screenshot, ScriptOp::WaitText,
+        ScriptOp::WaitText, ScriptOp::WaitText,   ScriptOp::Place,   ScriptOp::Quit};
     ASSERT_EQ(script->steps.size(), ops.size());
     for (size_t i = 0; i < ops.size(); ++i)
         EXPECT_EQ(script->steps[i].op, ops[i]) << i;
@@ -43,6 +49,16 @@ TEST(InputScript, ParsesEveryStep) {
     EXPECT_DOUBLE_EQ(s[11].seconds, 20);
     EXPECT_DOUBLE_EQ(s[12].seconds, 10); // the default time-out
     EXPECT_EQ(s[13].name, "after start.png");
+    EXPECT_EQ(s[14].name, "Host PC");
+    ASSERT_TRUE(s[14].color);
+    EXPECT_NEAR(s[14].color->r, 0.898f, 0.002f);
+    EXPECT_NEAR(s[14].color->g, 0.224f, 0.002f);
+    EXPECT_NEAR(s[14].color->b, 0.208f, 0.002f);
+    EXPECT_DOUBLE_EQ(s[14].seconds, 30);
+    EXPECT_FALSE(s[15].color);
+    EXPECT_DOUBLE_EQ(s[15].seconds, 10);
+    EXPECT_DOUBLE_EQ(s[16].seconds, 5);
+    EXPECT_EQ(s[17].place, glm::ivec2(640, 0));
 }
 
 TEST(InputScript, BadLinesNameTheirLine) {
@@ -66,6 +82,13 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"look 720 0", "within ±360"},
         {"screenshot", "usage: screenshot"},
         {"quit now", "usage: quit"},
+        {"waittext", "usage: waittext"},
+        {"waittext Host rgb:E5393 5", "rgb:RRGGBB"},
+        {"waittext Host rgb:E53935 5 6", "usage: waittext"},
+        {"waittext Host soon", "seconds must be"},
+        {"place 10", "usage: place"},
+        {"place -1 0", "whole pixel numbers"},
+        {"place 0.5 0", "whole pixel numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,18 +131,30 @@ public:
         return it->second;
     }
     bool ObjectActive(const std::string& name) const override { return widgets.contains(name); }
+    bool TextShown(const std::string& text, const std::optional<engine::Color>& color) const override {
+        auto it = texts.find(text);
+        if (it == texts.end()) return false;
+        return !color || (std::abs(color->r - it->second.r) <= 2.0f / 255 &&
+                          std::abs(color->g - it->second.g) <= 2.0f / 255 &&
+                          std::abs(color->b - it->second.b) <= 2.0f / 255);
+    }
+    void PlaceWindow(glm::ivec2 at) override { events.push_back({frame, "place", glm::vec2(at)}); }
     void Screenshot(const std::string& path) override { events.push_back({frame, "screenshot " + path}); }
     void QuitGame() override { events.push_back({frame, "quit"}); }
 
     // Runs the player at 60 frames a second until it finishes or frames run out.
     void Play(ScriptPlayer& player, int maxFrames) {
         for (frame = 0; frame < maxFrames && !player.finished(); ++frame) {
-            if (frame == appearAtFrame) widgets["Later"] = {1, 2};
+            if (frame == appearAtFrame) {
+                widgets["Later"] = {1, 2};
+                texts["Guest"] = {0.263f, 0.627f, 0.278f, 1}; // a row in the second player's green
+            }
             player.Advance(frame / 60.0, *this);
         }
     }
 
     std::map<std::string, glm::vec2> widgets{{"Play", {250, 600}}};
+    std::map<std::string, engine::Color> texts;
     int appearAtFrame = -1;
     int frame = 0;
     std::vector<Event> events;
@@ -180,6 +215,11 @@ TEST(ScriptPlayer, FailuresStopTheScriptWithTheirLine) {
          "t.txt:2: cannot press 'Missing': no active widget has that name"},
         {"waitfor Later 1\ntap 0 0", -1, true, "t.txt:1: 'Later' did not appear within 1 s"},
         {"waitfor Later 1\ntap 0 0", 30, false, ""},
+        {"waittext Guest rgb:43A047 1\ntap 0 0", 30, false, ""},
+        {"waittext Guest 1\ntap 0 0", 30, false, ""},
+        {"waittext Guest rgb:E53935 1\ntap 0 0", 30, true,
+         "t.txt:1: no text 'Guest' in that colour was shown within 1 s"},
+        {"waittext Guest 1\ntap 0 0", -1, true, "t.txt:1: no text 'Guest' was shown within 1 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

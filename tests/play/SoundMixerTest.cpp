@@ -163,6 +163,8 @@ TEST(ClipSynth, NamesPickTheirSoundAndEverySoundIsSound) {
         {"try_again", SoundRecipe::TryAgain},
         {"pumpkin_laugh", SoundRecipe::Pumpkin},
         {"high_score", SoundRecipe::Fanfare},
+        {"qrFoundSound", SoundRecipe::Ding},
+        {"joinedSound", SoundRecipe::Star},
         {"something else", SoundRecipe::Blip},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "game/multiplayer/CameraQRScanner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "platform/camera/CameraPictureSource.h"
 #include "platform/desktop/qr/ZxingQrCodec.h"
 #include "tests/support/QrCameraPictures.h"
 
@@ -79,7 +80,33 @@ struct ScannerFixture : ::testing::Test {
     }
 };
 
+// A camera of the phone's own (a display capture, a still picture) whose next picture the test sets.
+class StillCamera : public platform::CameraPictureSource {
+public:
+    engine::RgbImage picture;
+    engine::RgbImage Capture(int, int) override { return picture; }
+};
+
 } // namespace
+
+TEST_F(ScannerFixture, ACameraOfItsOwnIsReadInsteadOfTheFrame) {
+    StillCamera camera;
+    engine.ProvideService<platform::CameraPictureSource>(&camera);
+    codec.texts = {"the frame", "the camera"};
+    scanner->ScanQR(true);
+    // No picture yet, then one that is not whole: nothing is handed to the decoder.
+    for (const engine::RgbImage& bad :
+         {engine::RgbImage{}, engine::RgbImage{4, 4, std::vector<uint8_t>(5, 1)}}) {
+        camera.picture = bad;
+        Settle();
+    }
+    EXPECT_EQ(scanner->decodeAttempts(), 0);
+    // A picture of another size than the screen is read where it covers the screen.
+    camera.picture = engine::RgbImage{16, 16, std::vector<uint8_t>(16 * 16 * 3, 1)};
+    Settle();
+    Settle();
+    EXPECT_EQ(captured, std::vector<std::string>{"the camera"});
+}
 
 TEST_F(ScannerFixture, ATextReadIsHandedOverOnceAndScanningStops) {
     struct Case {

@@ -1,5 +1,7 @@
 #include "tests/support/QrCameraPictures.h"
 
+#include "platform/desktop/camera/PictureOptics.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,64 +10,8 @@
 #include <cmath>
 
 namespace testsupport {
-namespace {
-
-/// xorshift64*: small, fast and the same everywhere.
-struct ShotRandom {
-    uint64_t state;
-    explicit ShotRandom(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-        if (state == 0) state = 1;
-    }
-    uint64_t Next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
-    }
-    float Value() { return float(Next() >> 40) / float(1 << 24); }
-    float Range(float a, float b) { return a + (b - a) * Value(); }
-    /// Roughly normal, from the sum of four uniforms.
-    float Gauss() { return (Value() + Value() + Value() + Value() - 2.0f) * 1.732f; }
-};
-
-/// The 3 × 3 homography taking the unit square's corners (0,0) (1,0) (1,1) (0,1) to the four points.
-glm::dmat3 SquareToQuad(const std::array<glm::dvec2, 4>& p) {
-    const glm::dvec2 d1 = p[1] - p[2], d2 = p[3] - p[2], s = p[0] - p[1] + p[2] - p[3];
-    const double den = d1.x * d2.y - d2.x * d1.y;
-    const double g = (s.x * d2.y - d2.x * s.y) / den, h = (d1.x * s.y - s.x * d1.y) / den;
-    // Column-major: columns are the images of x, y and 1 before the divide.
-    return glm::dmat3(glm::dvec3(p[1].x - p[0].x + g * p[1].x, p[1].y - p[0].y + g * p[1].y, g),
-                      glm::dvec3(p[3].x - p[0].x + h * p[3].x, p[3].y - p[0].y + h * p[3].y, h),
-                      glm::dvec3(p[0].x, p[0].y, 1.0));
-}
-
-void BoxBlur(engine::RgbImage& image, int radius) {
-    if (radius <= 0) return;
-    const int w = image.width, h = image.height;
-    std::vector<uint8_t> line(size_t(std::max(w, h)) * 3);
-    auto pass = [&](int count, int length, auto at) {
-        for (int i = 0; i < count; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += at(i, std::clamp(k, 0, length - 1))[c];
-                for (int j = 0; j < length; ++j) {
-                    line[size_t(j) * 3 + size_t(c)] = uint8_t(sum / (2 * radius + 1));
-                    sum += at(i, std::min(j + radius + 1, length - 1))[c] - at(i, std::max(j - radius, 0))[c];
-                }
-            }
-            for (int j = 0; j < length; ++j)
-                std::copy_n(&line[size_t(j) * 3], 3, at(i, j));
-        }
-    };
-    pass(h, w, [&](int y, int x) { return &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; });
-    pass(w, h, [&](int x, int y) { return &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; });
-}
-
-} // namespace
-
 QrShot RandomQrShot(uint64_t seed) {
-    ShotRandom r(seed);
+    platform::PictureRandom r(seed);
     QrShot shot;
     shot.screenShare = r.Range(0.25f, 0.9f);
     shot.rollDeg = r.Range(-30, 30);
@@ -105,7 +51,7 @@ engine::RgbImage LobbyScreen(const std::vector<uint8_t>& codeRgba, int side, int
 }
 
 engine::RgbImage CameraPicture(const engine::RgbImage& screen, const QrShot& shot, int width, int height) {
-    ShotRandom r(shot.seed);
+    platform::PictureRandom r(shot.seed);
     engine::RgbImage picture{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
 
     // The screen as a plane in front of a pinhole camera: centred on the code, leaned, then turned.
@@ -127,7 +73,7 @@ engine::RgbImage CameraPicture(const engine::RgbImage& screen, const QrShot& sho
         corners[size_t(i)] = {double(shot.centre.x) * width + focal * q.x / z,
                               double(shot.centre.y) * height + focal * q.y / z};
     }
-    const glm::dmat3 toPicture = SquareToQuad(corners);
+    const glm::dmat3 toPicture = platform::SquareToQuad(corners);
     const glm::dmat3 toScreen = glm::inverse(toPicture);
 
     // The room: a wall gradient with a few boxes of furniture, and the phone's dark frame.
@@ -158,26 +104,14 @@ engine::RgbImage CameraPicture(const engine::RgbImage& screen, const QrShot& sho
                 rgb[0] = rgb[1] = rgb[2] = 12;
             if (u >= 0 && u < 1 && v >= 0 && v < 1) {
                 // Bilinear, as a lens averages the screen's pixels.
-                const double fx = u * screen.width - 0.5, fy = v * screen.height - 0.5;
-                const int x0 = std::clamp(int(std::floor(fx)), 0, screen.width - 1);
-                const int y0 = std::clamp(int(std::floor(fy)), 0, screen.height - 1);
-                const int x1 = std::min(x0 + 1, screen.width - 1), y1 = std::min(y0 + 1, screen.height - 1);
-                const float ax = float(std::clamp(fx - x0, 0.0, 1.0)),
-                            ay = float(std::clamp(fy - y0, 0.0, 1.0));
-                auto at = [&](int px, int py, int c) {
-                    return float(
-                        screen.rgb[(size_t(py) * size_t(screen.width) + size_t(px)) * 3 + size_t(c)]);
-                };
-                for (int c = 0; c < 3; ++c)
-                    rgb[c] = (at(x0, y0, c) * (1 - ax) + at(x1, y0, c) * ax) * (1 - ay) +
-                             (at(x0, y1, c) * (1 - ax) + at(x1, y1, c) * ax) * ay;
+                platform::SampleBilinear(screen, u * screen.width, v * screen.height, rgb);
             }
             uint8_t* px = &picture.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
             for (int c = 0; c < 3; ++c)
                 px[c] = uint8_t(std::clamp(rgb[c], 0.0f, 255.0f));
         }
 
-    BoxBlur(picture, int(std::lround(shot.blurPx)));
+    platform::BoxBlur(picture, int(std::lround(shot.blurPx)));
 
     // Exposure, glare and sensor noise, after the optics.
     const float glareX = shot.glareAt.x * float(width), glareY = shot.glareAt.y * float(height);

@@ -26,7 +26,7 @@ void MarkChosen(const engine::Ref<engine::GameObject>& window, std::string_view 
 
 } // namespace
 
-engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
+engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& canvas, MainButtons* buttons,
                                   engine::GameObject& levelList) {
     auto& loading = HiddenPanel(engine, canvas, "LoadingScreen", {0, 0}, {1, 1});
     auto& loadingText =
@@ -39,7 +39,7 @@ engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& ca
     LocalizedLabel(engine, window, "Title", "choose_size", {0.05f, 0.85f}, {0.95f, 0.97f}, 56);
 
     const engine::Ref<ScaledSceneLauncher> ref(&launcher);
-    const engine::Ref<MainButtons> menu(&buttons);
+    const engine::Ref<MainButtons> menu(buttons);
     const engine::Ref<engine::GameObject> self(&window);
     ActionButton(engine, window, SIZE_BUTTONS[0], "size_table", {0.1f, 0.66f}, {0.9f, 0.8f},
                  [menu, ref, self] {

@@ -6,10 +6,8 @@
 #include "game/multiplayer/AnchorSpawner.h"
 #include "game/multiplayer/CloudAnchorStatus.h"
 #include "game/multiplayer/CloudAnchorsController.h"
-#include "game/multiplayer/ServerCallbacks.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
-#include "platform/net/NetworkSession.h"
 
 namespace game {
 namespace {
@@ -50,11 +48,6 @@ void AddPlayCloudAnchors(engine::Engine& engine) {
         controller.anchorSpawner = &spawner;
         controller.cloudAnchorStatus = &status;
         controller.connectionErrorMessage = &error;
-
-        // The host counts the players' reports.
-        auto* session = engine.Service<platform::NetworkSession>();
-        if (session && session->IsServer())
-            engine.CreateObject("ServerCallbacks", kit).AddComponent<ServerCallbacks>();
 
         // The host's reset restarts AR and, after a while, the placement; a joining phone's restarts AR
         // and resolves again.

@@ -13,7 +13,7 @@ namespace game::panels {
 namespace {
 
 // The icon a button's label carries, by the label's text key; keys not listed get none.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 27> BUTTON_ICONS{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 28> BUTTON_ICONS{{
     {"adventure", "play"},
     {"free_style", "ball"},
     {"multiplayer", "users"},
@@ -41,6 +41,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 27> BUTTON_I
     {"air_mode", "plane"},
     {"keep_searching", "search"},
     {"search_help_button", "info"},
+    {"try_again", "refresh"},
 }};
 
 std::string_view ButtonIcon(std::string_view key) {

@@ -100,7 +100,7 @@ bool DesktopDevice::HasInternetConnection() const {
         up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
              !(i->ifa_flags & IFF_LOOPBACK);
     ::freeifaddrs(interfaces);
-    return up;
+    return up || (relayOnThisMachine_ && relayOnThisMachine_());
 }
 
 void DesktopDevice::Tick(double now) {

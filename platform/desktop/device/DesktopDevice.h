@@ -36,8 +36,13 @@ public:
     void QuitApplication() override;
     /// The machine's host name, unless SetDeviceName chose another.
     std::string DeviceName() const override;
-    /// A network interface other than loopback is up; never with DRIBBIX_OFFLINE=1 in the environment.
+    /// A network interface other than loopback is up, or the relay the sessions meet through is on this
+    /// machine; never with DRIBBIX_OFFLINE=1 in the environment.
     bool HasInternetConnection() const override;
+    /// Tells whether the session relay is on this machine (so phones here reach it without a network).
+    void SetRelayOnThisMachine(std::function<bool()> relayOnThisMachine) {
+        relayOnThisMachine_ = std::move(relayOnThisMachine);
+    }
 
     /// Names the phone (a command line's --device-name); empty goes back to the host name.
     void SetDeviceName(std::string name) { deviceName_ = std::move(name); }
@@ -66,6 +71,7 @@ private:
     double now_ = 0;
     std::string toast_;
     std::string deviceName_;
+    std::function<bool()> relayOnThisMachine_;
     double toastUntil_ = 0;
     std::shared_ptr<AndroidActivityCallback> callback_;
     bool focused_ = true;

@@ -21,6 +21,10 @@ constexpr std::array ENGLISH = {
     LocalizedText{"joining_match", "Joining match..."},
     LocalizedText{"connection_attempt", "Connection attempt"},
     LocalizedText{"check_your_internet", "Please check your internet connection."},
+    LocalizedText{"session_ended", "The match has ended."},
+    // The QR-scanner panel of a joining phone.
+    LocalizedText{"scan_qr_code", "Point the camera at the host's code"},
+    LocalizedText{"try_again", "Try Again"},
     // A result that the progress store refused.
     LocalizedText{"progress_not_saved", "Your progress could not be saved."},
     LocalizedText{"server_update_game",
@@ -127,6 +131,11 @@ constexpr std::array ENGLISH = {
     LocalizedText{"server_anchor_hosted", "Hoop shared. Waiting for the other players to find it..."},
     LocalizedText{"server_waiting_start", "Everyone has found the hoop."},
     LocalizedText{"start_game", "Start the Game"},
+    // The multiplayer lobby.
+    LocalizedText{"lobby_title", "Lobby"},
+    LocalizedText{"lobby_scan_code", "Let the other players scan this code to join."},
+    LocalizedText{"lobby_waiting_host", "You are in! Waiting for the host to start the game..."},
+    LocalizedText{"exit_lobby", "Leave"},
     // Leaderboard scene.
     LocalizedText{"leaderboard_xp", "Experience"},
     LocalizedText{"leaderboard_high_score", "Free Style High Score"},
@@ -147,6 +156,9 @@ constexpr std::array GERMAN = {
     LocalizedText{"joining_match", "Trete dem Spiel bei..."},
     LocalizedText{"connection_attempt", "Verbindungsversuch"},
     LocalizedText{"check_your_internet", "Bitte überprüfe deine Internetverbindung."},
+    LocalizedText{"session_ended", "Das Spiel ist beendet."},
+    LocalizedText{"scan_qr_code", "Richte die Kamera auf den Code des Gastgebers"},
+    LocalizedText{"try_again", "Erneut versuchen"},
     LocalizedText{"progress_not_saved", "Dein Fortschritt konnte nicht gespeichert werden."},
     LocalizedText{"server_update_game", "Der Gastgeber spielt eine ältere Version. Bitte ihn, das Spiel zu "
                                         "aktualisieren."},
@@ -249,6 +261,10 @@ constexpr std::array GERMAN = {
     LocalizedText{"server_anchor_hosted", "Korb geteilt. Warte, bis die anderen Spieler ihn finden..."},
     LocalizedText{"server_waiting_start", "Alle haben den Korb gefunden."},
     LocalizedText{"start_game", "Spiel starten"},
+    LocalizedText{"lobby_title", "Lobby"},
+    LocalizedText{"lobby_scan_code", "Lass die anderen Spieler diesen Code scannen, um beizutreten."},
+    LocalizedText{"lobby_waiting_host", "Du bist dabei! Warte, bis der Gastgeber das Spiel startet..."},
+    LocalizedText{"exit_lobby", "Verlassen"},
     LocalizedText{"leaderboard_xp", "Erfahrung"},
     LocalizedText{"leaderboard_high_score", "Rekord im freien Spiel"},
     LocalizedText{"no_scores_yet", "Noch keine Punkte."},

@@ -51,6 +51,10 @@ RelayAddress RelayAccess::Address() {
     return *resolved_;
 }
 
+bool RelayAccess::OnThisMachine() const {
+    return !named_ || named_->host.starts_with("127.");
+}
+
 std::unique_ptr<Transport> RelayAccess::OpenTransport() {
     return CreateRelayTransport(Address());
 }

@@ -27,6 +27,9 @@ public:
     std::unique_ptr<CloudAnchorStore> OpenCloudAnchorStore();
     /// The relay phones reach; the first call finds or starts it and logs which.
     RelayAddress Address();
+    /// The relay phones reach is on this machine: a loopback address, or this machine's default port.
+    /// Looks for nothing and starts nothing.
+    bool OnThisMachine() const;
     /// A relay was started inside this process.
     bool embedded() const { return embedded_ != nullptr; }
 

@@ -119,6 +119,7 @@ struct SessionLayer::Impl {
     double nextTick = 0;
     int loadedScene = -1;
     int pendingScene = -1;
+    std::function<bool(int)> sceneLoadFilter; // client: which of the host's loads this phone follows
     engine::Connection sceneLoadedConnection;
     std::map<PeerId, PeerLink> links;
     // Client: traffic that arrived while a network scene loads waits for it, so the objects it creates
@@ -151,6 +152,8 @@ struct SessionLayer::Impl {
                   const glm::quat& rotation);
     void SendCreate(PeerLink& link, Entity& entity);
     void BeginLoad(int sceneIndex);
+    /// Client: loads the scene the host ordered, unless the filter declines it.
+    void FollowHostLoad(int sceneIndex);
     void OnSceneLoaded(const std::string& name);
 
     void HandleTransport(TransportEvent& event);
@@ -473,6 +476,15 @@ void SessionLayer::Impl::BeginLoad(int sceneIndex) {
     engine.LoadScene(schema.scenes[size_t(sceneIndex)]);
 }
 
+void SessionLayer::Impl::FollowHostLoad(int sceneIndex) {
+    if (sceneLoadFilter && !sceneLoadFilter(sceneIndex)) {
+        engine::Log::Info("The host's load of the scene '" + schema.scenes[size_t(sceneIndex)] +
+                          "' is not followed on this phone");
+        return;
+    }
+    BeginLoad(sceneIndex);
+}
+
 void SessionLayer::Impl::OnSceneLoaded(const std::string& name) {
     if (pendingScene < 0 || schema.scenes[size_t(pendingScene)] != name) return;
     loadedScene = std::exchange(pendingScene, -1);
@@ -743,7 +755,7 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         }
         host.accepted = connected = true;
         Notify([](SessionListener& l) { l.OnConnected(); });
-        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene) BeginLoad(welcome->sceneIndex);
+        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene) FollowHostLoad(welcome->sceneIndex);
         return;
     }
     if (auto* refuse = std::get_if<wire::Refuse>(&message)) {
@@ -755,7 +767,7 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         return;
     }
     if (auto* load = std::get_if<wire::LoadScene>(&message)) {
-        BeginLoad(load->sceneIndex);
+        FollowHostLoad(load->sceneIndex);
         return;
     }
     if (auto* create = std::get_if<wire::EntityCreate>(&message)) {
@@ -1074,6 +1086,10 @@ bool SessionLayer::LoadScene(int sceneIndex) {
 
 int SessionLayer::loadedScene() const {
     return impl_->loadedScene;
+}
+
+void SessionLayer::SetSceneLoadFilter(std::function<bool(int sceneIndex)> accept) {
+    impl_->sceneLoadFilter = std::move(accept);
 }
 
 NetworkEntity* SessionLayer::Instantiate(TemplateId templateId, const glm::vec3& position,

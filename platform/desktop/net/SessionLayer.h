@@ -76,6 +76,7 @@ public:
     void Connect(const SessionListing& session) override;
     bool LoadScene(int sceneIndex) override;
     int loadedScene() const override;
+    void SetSceneLoadFilter(std::function<bool(int sceneIndex)> accept) override;
     NetworkEntity* Instantiate(TemplateId templateId, const glm::vec3& position,
                                const glm::quat& rotation) override;
     void Detach(NetworkEntity& entity) override;

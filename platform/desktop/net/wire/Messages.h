@@ -59,8 +59,11 @@ struct Hello {
 
 struct Welcome {
     int sceneIndex = -1; ///< -1: the host has loaded no network scene yet
-    template <class S> bool Serialize(S& s, const SchemaDesc&) {
-        return SerializeInt(s, sceneIndex, -1, MAX_SCENE_INDEX);
+    template <class S> bool Serialize(S& s, const SchemaDesc& schema) {
+        if (!SerializeInt(s, sceneIndex, -1, MAX_SCENE_INDEX)) return false;
+        // The joining phone loads this scene: only one of the schema's.
+        return sceneIndex < 0 ||
+               (size_t(sceneIndex) < schema.scenes.size() && !schema.scenes[size_t(sceneIndex)].empty());
     }
 };
 

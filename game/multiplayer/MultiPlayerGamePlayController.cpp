@@ -1,0 +1,190 @@
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/modes/RoundPoints.h"
+#include "game/multiplayer/DetermineWinner.h"
+#include "game/multiplayer/MultiPlayerGamePlayPanelScoreBoardController.h"
+#include "game/multiplayer/NetworkEvents.h"
+#include "game/multiplayer/NetworkStates.h"
+#include "game/services/AnalyticsEventSender.h"
+#include "game/services/CustomEvents.h"
+#include "game/services/LeaderboardServiceHandler.h"
+#include "game/shot/BonusBehaviour.h"
+#include "game/shot/BonusSpawner.h"
+#include "game/shot/Player.h"
+#include "game/shot/ShotNetworking.h"
+#include "game/ui/FadeinOutController.h"
+#include "platform/net/NetworkLayer.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace game {
+namespace {
+
+bool IsShown(const engine::Ref<engine::GameObject>& panel) {
+    auto* p = panel.get();
+    return p && p->activeInHierarchy();
+}
+
+void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
+    if (auto* p = panel.get()) p->SetActive(shown);
+}
+
+/// This phone's own character state, when its record and entity are there.
+std::optional<Character> MyCharacterState() {
+    const CharacterRecord me = CharacterObjectRegistry::MyCharacter();
+    return me ? Character::Of(me->entity()) : std::nullopt;
+}
+
+/// A whole second no clock step sends: a round of no length still sends its 0.
+constexpr int32_t NOTHING_SENT = std::numeric_limits<int32_t>::min();
+
+} // namespace
+
+void MultiPlayerGamePlayController::Awake() {
+    if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    if (!player) player = engine().FindObjectOfType<Player>(true);
+    if (!countDownTimerPanel) countDownTimerPanel = engine().Find(COUNT_DOWN_TIMER_PANEL, true);
+    if (!multiPlayerGamePlayPanelScoreBoardController)
+        multiPlayerGamePlayPanelScoreBoardController =
+            engine().FindObjectOfType<MultiPlayerGamePlayPanelScoreBoardController>(true);
+}
+
+bool MultiPlayerGamePlayController::IsHost() const {
+    const auto* layer = engine().Service<platform::net::NetworkLayer>();
+    return layer && layer->IsRunning() && layer->IsServer();
+}
+
+void MultiPlayerGamePlayController::Start() {
+    ResetGame();
+    if (auto* p = player.get()) p->isPaused = true;
+    if (IsHost())
+        SendAnalyticsEvent(engine(), GameTypeCustomEvents::MULTIPLAYER_PLAYED,
+                           {{CustomEventParameters::TOTAL_PLAYERS,
+                             int(CharacterObjectRegistry::AllPlayersDictionary().size())}});
+}
+
+void MultiPlayerGamePlayController::ResetGame() {
+    // A round whose winners are still to be decided is decided before the next one starts.
+    if (pendingDecision_ != 0) {
+        CancelInvoke(pendingDecision_);
+        DecideRound();
+    }
+    engine::Log::Info("Resetting game at MultiPlayerGamePlayController");
+    Show(EndOfroundPanel, false);
+    score = 0;
+    timeLeft = float(totalTime);
+    lastSentTime_ = totalTime > 0 ? totalTime : NOTHING_SENT;
+    roundOver_ = false;
+    if (auto me = MyCharacterState()) me->Score(0);
+    UpdateTimeGui(totalTime);
+
+    if (IsHost())
+        if (ShotNetworking* networking = RunningShotNetworking(engine()))
+            for (BonusBehaviour* b : engine().FindObjectsOfType<BonusBehaviour>())
+                networking->SendDestroyBonusEvent(b->gameObject());
+    Show(countDownTimerPanel, true);
+}
+
+void MultiPlayerGamePlayController::Update() {
+    const Player* p = player.get();
+    const bool playing = p && p->isPlayerSetupComplete && !p->isPaused && !IsShown(countDownTimerPanel);
+    if (playing && IsHost()) ClockStep();
+    if (!isMusicStarted && playing)
+        if (auto* m = music.get(); m && !m->isPlaying()) {
+            m->SetVolume(1.0f);
+            m->Play();
+            isMusicStarted = true;
+        }
+}
+
+void MultiPlayerGamePlayController::ClockStep() {
+    if (timeLeft < 0) return;
+    timeLeft -= engine().time().deltaTime;
+    const int32_t n = int32_t(timeLeft);
+    if (n == lastSentTime_) return;
+    lastSentTime_ = n;
+
+    auto* layer = engine().Service<platform::net::NetworkLayer>();
+    if (layer)
+        if (auto event = MultiPlayerGamePlay::Create(*layer)) {
+            event.TimeLeft(n);
+            event.Send();
+        }
+    BonusSpawner::TryCreatingBonus(engine(), n, totalTime, bonus);
+    auto* effects = audioSource.get();
+    if (n >= 4 && n <= 10 && effects && !effects->isPlaying()) {
+        StartTask(FadeinOutController::FadeOut(music, TICK_FADE_TIME));
+        effects->clip = timerTick10Sec;
+        effects->loop = false;
+        effects->SetVolume(0.0f);
+        StartTask(FadeinOutController::FadeIn(audioSource, TICK_FADE_TIME)); // starts the ticking
+    }
+}
+
+void MultiPlayerGamePlayController::IncrementScore(float scoreMultiplier) {
+    if (roundOver_) {
+        engine::Log::Info("A basket after the time-out; not counted");
+        return;
+    }
+    const float distance = player ? player->distanceFromRim : 0.0f;
+    score = AddPoints(score, BasketPoints(distance, scoreMultiplier));
+    if (auto me = MyCharacterState()) me->Score(score);
+}
+
+void MultiPlayerGamePlayController::UpdateScoreGui() {
+    if (auto* board = multiPlayerGamePlayPanelScoreBoardController.get()) board->UpdateScoreBoard();
+}
+
+void MultiPlayerGamePlayController::UpdateTimeGui(int32_t time) {
+    if (auto* text = timeText.get()) text->text = std::to_string(time);
+    // A round of no length shows an empty bar rather than dividing by zero.
+    const float share = totalTime > 0 ? float(time) / float(totalTime) : 0.0f;
+    if (auto* fill = timeSliderFillArea.get()) fill->transform().localScale.x = std::clamp(share, 0.0f, 1.0f);
+}
+
+void MultiPlayerGamePlayController::EndRound() {
+    if (roundOver_) return;
+    roundOver_ = true;
+    if (auto* p = player.get()) p->isPaused = true;
+    pendingDecision_ = Invoke(
+        [this] {
+            pendingDecision_ = 0;
+            DecideRound();
+        },
+        SCORE_SETTLE_TIME);
+}
+
+void MultiPlayerGamePlayController::DecideRound() {
+    pendingDecision_ = 0;
+    winnersByRound.push_back(DetermineWinner());
+    TimeIsOut();
+}
+
+void MultiPlayerGamePlayController::TimeIsOut() {
+    engine::Log::Info("time is out");
+    if (auto* p = player.get()) {
+        p->isPaused = true;
+        p->DeactivateTooCloseToHoopPanel();
+    }
+    const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), score);
+    if (PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp))
+        LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+
+    Show(EndOfroundPanel, true);
+    StopAllTasks(); // the fades of the ticking end with the round
+    if (auto* effects = audioSource.get(); effects && doubleWhistle) effects->PlayOneShot(doubleWhistle);
+    if (auto* m = music.get()) m->Stop();
+    isMusicStarted = false;
+
+    totalRounds += 1;
+    if (IsHost())
+        SendAnalyticsEvent(engine(), GameTypeCustomEvents::MULTIPLAYER_ROUND_END,
+                           {{CustomEventParameters::TOTAL_ROUNDS, totalRounds}});
+}
+
+} // namespace game

@@ -1,0 +1,90 @@
+#include "game/multiplayer/MultiPlayerGamePlayPanelScoreBoardController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
+#include "game/multiplayer/EntityTemplates.h"
+#include "platform/net/NetworkEntity.h"
+
+#include <utility>
+
+namespace game {
+
+MultiPlayerGamePlayPanelScoreBoardController::MultiPlayerGamePlayPanelScoreBoardController() {
+    rowList.reserve(ROOM_FOR_PLAYERS);
+    rowDictionary.reserve(ROOM_FOR_PLAYERS);
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::Start() {
+    ActivateGameplayScoreBoard();
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::ActivateGameplayScoreBoard() {
+    if (!rowTemplate) {
+        engine::Log::Warning("The scoreboard has no row template; no rows");
+        return;
+    }
+    int r = 1;
+    for (const CharacterRecord& record : CharacterObjectRegistry::AllPlayersDictionary().Records()) {
+        engine::GameObject& object =
+            engine().Instantiate(rowTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &gameObject());
+        auto* row = object.GetComponent<Row>();
+        if (!row) {
+            engine::Log::Error("The scoreboard's row template carries no row behaviour");
+            engine().Destroy(&object);
+            return;
+        }
+        rowList.emplace_back(row);
+        engine::Log::Info("ActivateGameplayScoreBoard");
+        if (auto* name = row->nameText.get()) name->text = record->userName.substr(0, 1);
+        if (auto* image = row->insideImage.get()) image->color = record->color;
+        row->setRow(r++);
+        rowDictionary[record->netid] = engine::Ref<Row>(row);
+    }
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::UpdateScoreBoard() {
+    for (const CharacterRecord& record : CharacterObjectRegistry::AllPlayersDictionary().Records())
+        if (auto it = rowDictionary.find(record->netid); it != rowDictionary.end())
+            if (Row* row = it->second.get()) row->updateScore(record->score);
+    checkPlayerOrder();
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::checkPlayerOrder() {
+    const std::vector<CharacterRecord> records = CharacterObjectRegistry::AllPlayersDictionary().Records();
+    const size_t size = records.size();
+    std::vector<int32_t> scores(size);
+    std::vector<NetworkId> ids(size);
+    for (size_t i = 0; i < size; ++i) {
+        scores[i] = records[i]->score;
+        ids[i] = records[i]->netid;
+    }
+    // A selection sort, ascending: among equal scores the outcome is this sort's, which the rows show.
+    for (size_t i = 0; i + 1 < size; ++i) {
+        size_t smallest = i;
+        for (size_t j = i + 1; j < size; ++j)
+            if (scores[j] < scores[smallest]) smallest = j;
+        std::swap(scores[i], scores[smallest]);
+        std::swap(ids[i], ids[smallest]);
+    }
+    for (size_t i = 0; i < size; ++i)
+        if (auto it = rowDictionary.find(ids[i]); it != rowDictionary.end())
+            if (Row* row = it->second.get()) row->setRow(int(size - i));
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::OnEntityDetached(platform::net::NetworkEntity& entity) {
+    if (entity.templateId() != int(EntityTemplates::Character)) return;
+    CharacterObjectRegistry::RemoveCharacter(entity.networkId());
+    DestroyRows();
+    ActivateGameplayScoreBoard();
+    UpdateScoreBoard();
+}
+
+void MultiPlayerGamePlayPanelScoreBoardController::DestroyRows() {
+    for (const engine::Ref<Row>& row : rowList)
+        if (Row* r = row.get()) engine().Destroy(&r->gameObject());
+    rowList.clear();
+    rowDictionary.clear();
+}
+
+} // namespace game

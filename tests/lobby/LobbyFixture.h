@@ -1,0 +1,139 @@
+#pragma once
+// Phones in the "Lobby" scene of one session on the harness's in-memory relay. Phone 0 hosts; the
+// others join in turn, each with its own device name and application version. Sessions are started on
+// the networking layer itself, as the menu's connector does, so the lobby is what is under test.
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameStateTracker.h"
+#include "game/core/SceneNames.h"
+#include "game/multiplayer/LobbyPlayer.h"
+#include "game/multiplayer/LobbyPlayerList.h"
+#include "game/multiplayer/NetworkScenes.h"
+#include "platform/desktop/device/DesktopDevice.h"
+#include "platform/net/NetworkLayer.h"
+#include "tests/support/PhoneHarness.h"
+#include "tests/support/ScreenTaps.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace lobby_test {
+
+inline constexpr const char* SESSION = "0f8fad5b-d9cb-469f-a165-70867728950e";
+/// Rounds of frames a step may take: 20 s of game time.
+inline constexpr int64_t MAX_ROUNDS = 20 * 60;
+
+inline const engine::Color RED{0.898f, 0.224f, 0.208f, 1}, GREEN{0.263f, 0.627f, 0.278f, 1},
+    BLUE{0.224f, 0.286f, 0.671f, 1}, AMBER{1, 0.702f, 0, 1}, WHITE{1, 1, 1, 1};
+
+struct Row {
+    std::string name;
+    engine::Color text, frame;
+    bool operator==(const Row&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.name << " (" << row.text.r << ", " << row.text.g << ", " << row.text.b << " / " << row.frame.r
+               << ", " << row.frame.g << ", " << row.frame.b << ")";
+}
+
+/// A row showing a player's name in that colour.
+inline Row Player(const std::string& name, const engine::Color& color) {
+    return {name, color, color};
+}
+/// A row without a player.
+inline Row Empty() {
+    return {"Player", WHITE, WHITE};
+}
+
+class LobbyPhones {
+public:
+    struct PhoneSetup {
+        std::string deviceName;
+        std::string version = "1.4.0";
+    };
+
+    explicit LobbyPhones(std::vector<PhoneSetup> setups, uint64_t seed = 3)
+        : setups_(std::move(setups)), phones_({.phones = int(setups_.size()), .seed = seed}) {
+        engine::Log::SetStderr(false);
+        for (int i = 0; i < phones_.size(); ++i)
+            phones_[i].In([&] {
+                engine::Application::version = setups_[size_t(i)].version;
+                phones_[i].game().device().SetDeviceName(setups_[size_t(i)].deviceName);
+            });
+    }
+    ~LobbyPhones() { engine::Log::SetStderr(true); }
+
+    test_support::PhoneHarness& phones() { return phones_; }
+    test_support::HarnessPhone& operator[](int i) { return phones_[i]; }
+    platform::net::NetworkLayer& Layer(int i) {
+        return *phones_[i].engine().Service<platform::net::NetworkLayer>();
+    }
+
+    /// Phone 0 hosts SESSION and loads the lobby on every phone; true once its server screen shows.
+    bool Host() {
+        phones_[0].In([&] { Layer(0).StartServer(); });
+        if (!phones_.RunUntil([&] { return Layer(0).IsRunning(); }, MAX_ROUNDS)) return false;
+        phones_[0].In([&] { Layer(0).SetServerSessionName(SESSION); });
+        if (!phones_.RunUntil([&] { return Layer(0).IsConnected(); }, MAX_ROUNDS)) return false;
+        phones_[0].In([&] {
+            game::GameStateTracker::gameMode = game::GameMode::Server;
+            Layer(0).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LOBBY));
+        });
+        return phones_.RunUntil([&] { return Shown(0, "ServerScreen"); }, MAX_ROUNDS);
+    }
+
+    /// Phone i joins SESSION; true once the host's lobby has loaded on it.
+    bool Join(int i) {
+        phones_[i].In([&] { Layer(i).StartClient(); });
+        const auto listed = [&]() -> const platform::net::SessionListing* {
+            for (const auto& s : Layer(i).SessionList())
+                if (s.name == SESSION) return &s;
+            return nullptr;
+        };
+        if (!phones_.RunUntil([&] { return listed() != nullptr; }, MAX_ROUNDS)) return false;
+        phones_[i].In([&] { Layer(i).Connect(*listed()); });
+        return phones_.RunUntil([&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; },
+                                MAX_ROUNDS);
+    }
+
+    /// Phone i joins and passes its version check: its client screen shows.
+    bool JoinLobby(int i) { return Join(i) && phones_.RunUntil([&] { return Shown(i, "ClientScreen"); }, MAX_ROUNDS); }
+
+    /// An active object of that name on phone i.
+    bool Shown(int i, const std::string& name) { return phones_[i].engine().Find(name) != nullptr; }
+
+    /// What the rows of phone i's player list show, top to bottom.
+    std::vector<Row> Rows(int i) {
+        std::vector<Row> rows;
+        auto* list = phones_[i].engine().FindObjectOfType<game::LobbyPlayerList>(true);
+        if (!list) return rows;
+        for (const auto& ref : list->lobbyPlayers) {
+            const game::LobbyPlayer* row = ref.get();
+            if (!row || !row->playerName || !row->playerFrameImage) continue;
+            rows.push_back({row->playerName->text, row->playerName->color, row->playerFrameImage->color});
+        }
+        return rows;
+    }
+
+    /// Taps the active control of that name on phone i at its centre; every phone runs the frames.
+    testing::AssertionResult Tap(int i, const std::string& name) {
+        return test_support::Tap(phones_[i].engine(), phones_[i].engine().Find(name), [&] { phones_.Step(); });
+    }
+
+    /// The text on phone i's loading screen.
+    std::string LoadingText(int i) {
+        auto* text = phones_[i].engine().Find("LoadingText", true);
+        auto* label = text ? text->GetComponent<engine::Text>() : nullptr;
+        return label ? label->text : std::string();
+    }
+
+private:
+    std::vector<PhoneSetup> setups_;
+    test_support::PhoneHarness phones_;
+};
+
+} // namespace lobby_test
