@@ -603,20 +603,26 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
             return;
         }
     }
-    bool hasState = false;
+    // States are acknowledged only when every entity they are for is here: a state that overtook its
+    // entity's creation (or waits behind a scene load) is dropped, and its sender sends it again.
+    bool hasState = false, allKnown = true;
     for (Message& m : datagram->messages)
-        hasState |= std::holds_alternative<wire::StateUpdate>(m);
+        if (const auto* update = std::get_if<wire::StateUpdate>(&m)) {
+            hasState = true;
+            allKnown = allKnown && Find(update->entity) && !(IsClient() && pendingScene >= 0);
+        }
+    const bool acknowledge = hasState && allKnown && sequence;
     if (IsServer()) {
         auto it = links.find(from);
         if (it == links.end()) {
             ++stats.unexpected;
             return;
         }
-        if (hasState && sequence) it->second.acks.push_back(sequence);
+        if (acknowledge) it->second.acks.push_back(sequence);
         for (Message& m : datagram->messages)
             HandleOnHost(it->second, m, sequence);
     } else if (IsClient() && from == HOST_PEER) {
-        if (hasState && sequence) links[HOST_PEER].acks.push_back(sequence);
+        if (acknowledge) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
             if (pendingScene >= 0 && !std::holds_alternative<wire::StateUpdate>(m))
                 backlog.push_back(std::move(m));
@@ -751,7 +757,8 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         }
         host.accepted = connected = true;
         Notify([](SessionListener& l) { l.OnConnected(); });
-        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene) FollowHostLoad(welcome->sceneIndex);
+        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene)
+            FollowHostLoad(welcome->sceneIndex);
         return;
     }
     if (auto* refuse = std::get_if<wire::Refuse>(&message)) {
