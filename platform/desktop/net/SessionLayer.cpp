@@ -638,7 +638,7 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
         if (acknowledge) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
             // Updates of entities that exist go on at once; those of entities whose creation waits
-            // wait with it (applied now they would be lost, and they are acknowledged already).
+            // wait with it and apply right after it (unacknowledged, they also come again).
             const auto* update = std::get_if<wire::StateUpdate>(&m);
             if (pendingScene >= 0 && (!update || !Find(update->entity)))
                 backlog.emplace_back(std::move(m), sequence);
