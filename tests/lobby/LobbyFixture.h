@@ -94,8 +94,8 @@ public:
     std::string Session() { return Layer(0).SessionName(); }
 
     /// Phone i joins the host's session on its networking layer, as its connector does once the code is
-    /// read; true once the host's lobby has loaded on it.
-    bool Join(int i) {
+    /// read; true once the host has accepted it.
+    bool Connect(int i) {
         phones_[i].In([&] { Layer(i).StartClient(); });
         const auto listed = [&]() -> const platform::net::SessionListing* {
             for (const auto& s : Layer(i).SessionList())
@@ -104,8 +104,15 @@ public:
         };
         if (!phones_.RunUntil([&] { return listed() != nullptr; }, MAX_ROUNDS)) return false;
         phones_[i].In([&] { Layer(i).Connect(*listed()); });
-        return phones_.RunUntil(
-            [&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; }, MAX_ROUNDS);
+        return phones_.RunUntil([&] { return Layer(i).IsConnected(); }, MAX_ROUNDS);
+    }
+
+    /// Phone i joins; true once the host's lobby has loaded on it.
+    bool Join(int i) {
+        return Connect(i) &&
+               phones_.RunUntil(
+                   [&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; },
+                   MAX_ROUNDS);
     }
 
     /// Phone i joins and passes its version check: its client screen is open.

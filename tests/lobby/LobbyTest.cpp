@@ -175,7 +175,7 @@ TEST(LobbyTest, TheVersionCheckLetsInOnlyMatchingPhonesAndTheLaunchLeavesTheOthe
 // Every control of every lobby screen takes a press where a finger lands, and the host's way through
 // the level list and the size panel loads the game scene on every phone that is in the lobby.
 TEST(LobbyTest, EveryShownLobbyControlTakesATapAtItsCentreOnTheWayToTheGame) {
-    LobbyPhones lobby({{"Host Phone"}, {"Pixel"}});
+    LobbyPhones lobby({{"Host Phone"}, {"Pixel"}, {"Late"}});
     ASSERT_TRUE(lobby.Host());
     ASSERT_TRUE(lobby.JoinLobby(1));
     const auto everyButtonTakesATap = [&](int phone, const char* screen) {
@@ -220,6 +220,13 @@ TEST(LobbyTest, EveryShownLobbyControlTakesATapAtItsCentreOnTheWayToTheGame) {
     EXPECT_EQ(lobby[0].In([] { return game::GameStateTracker::levelData->levelName; }), "LEVEL_CLASSIC");
     // The players stay registered into the game.
     EXPECT_EQ(lobby[1].In([] { return CharacterObjectRegistry::AllPlayersDictionary().size(); }), 2u);
+
+    // A phone that joins the running game has not been in the lobby: it is not pulled into the round.
+    ASSERT_TRUE(lobby.Connect(2));
+    ASSERT_TRUE(
+        lobby.phones().RunUntil([&] { return lobby[2].log().Count("Not in the lobby") > 0; }, MAX_ROUNDS));
+    lobby.phones().Seconds(0.5);
+    EXPECT_NE(lobby[2].engine().activeSceneName(), game::SceneNames::LEVEL_CLASSIC);
 }
 
 TEST(LobbyTest, APlayerGoesByItsStoredNameElseByItsDevicesUnlessThatIsUnknown) {
