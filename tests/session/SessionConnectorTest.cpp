@@ -3,6 +3,7 @@
 // host's QR code, the session-list retries and the client restarts, the reachability watch, and what a
 // phone does when its session ends under it.
 #include "game/multiplayer/SessionConnector.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -193,6 +194,13 @@ TEST(SessionConnector, HostAndJoinButtonsTakeBothPhonesIntoTheHostsSession) {
         EXPECT_TRUE(phones[1].log().Contains(line)) << line;
     EXPECT_EQ(phones[1].log().Count("Connection Attempt Left"), 0);
     EXPECT_EQ(phones[1].In([] { return game::GameStateTracker::gameMode; }), game::GameMode::Client);
+    // The joined sound goes on playing in the lobby, which loads in the frame the phone is let in.
+    EXPECT_TRUE(phones[1].In([&] {
+        for (const auto* source : phones[1].engine().FindObjectsOfType<engine::AudioSource>())
+            for (const auto& shot : source->oneShots())
+                if (shot.clip->name == "joinedSound") return true;
+        return false;
+    }));
     // Past the version check: the client screen instead of the loading screen.
     EXPECT_TRUE(phones.RunUntil(
         [&] { return Shown(phones[1], "ClientScreen") && !Shown(phones[1], "LoadingScreen"); },
