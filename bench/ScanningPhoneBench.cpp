@@ -4,6 +4,7 @@
 #include "apps/GameSetup.h"
 #include "apps/sim/LobbyPhone.h"
 #include "apps/sim/LobbyRun.h"
+#include "engine/core/Log.h"
 #include "platform/desktop/net/MemoryHub.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 namespace {
 
 void BM_JoiningPhoneFrameWhileScanning(benchmark::State& state) {
+    engine::Log::SetStderr(false);
     const std::filesystem::path folder = dribbix::sim::FreshLobbyFolder();
     platform::net::MemoryHub hub(1);
     dribbix::GameOptions options;
