@@ -13,10 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <poll.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace dribbix::sim {
 namespace {
@@ -66,22 +64,6 @@ engine::RgbImage ReadPpm(const std::filesystem::path& path) {
     engine::RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
     in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
     return in ? image : engine::RgbImage{};
-}
-
-// The next line on stdin when one is there; never waits.
-bool ReadCommand(std::string& pending, std::string& line) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    while (poll(&fd, 1, 0) > 0) {
-        char chunk[256];
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) break;
-        pending.append(chunk, size_t(got));
-    }
-    const auto newline = pending.find('\n');
-    if (newline == std::string::npos) return false;
-    line = pending.substr(0, newline);
-    pending.erase(0, newline + 1);
-    return true;
 }
 
 void Say(const std::string& line) {
@@ -151,7 +133,7 @@ int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
             Say("settled");
             settledSaid = true;
         }
-        while (ReadCommand(pending, line)) {
+        while (ReadStdinLine(pending, line)) {
             if (line == "report" && reportIn < 0) reportIn = REPORT_AFTER_FRAMES;
             quit = quit || line == "quit";
         }
