@@ -120,6 +120,14 @@ TEST(SessionTest, ASceneLoadedByTheHostLoadsOnEveryPhoneAndALateJoinerLoadsItToo
     Phone& late = phones.Add();
     ASSERT_TRUE(phones.Join(late));
     ASSERT_TRUE(phones.RunUntil([&] { return late.heard->HeardNotice("scene 4"); }));
+
+    // A phone that declines a load stays where it is; the others follow.
+    late.layer->SetSceneLoadFilter([](int scene) { return scene != 2; });
+    ASSERT_TRUE(host.layer->LoadScene(2));
+    ASSERT_TRUE(phones.RunUntil([&] { return client.heard->HeardNotice("scene 2"); }));
+    phones.Run(0.5);
+    EXPECT_EQ(late.engine.activeSceneName(), "Lobby");
+    EXPECT_FALSE(late.heard->HeardNotice("scene 2"));
 }
 
 TEST(SessionTest, AHostRefusesAPhoneThatRunsAnotherSchemaWithAClearLogLine) {
