@@ -37,7 +37,7 @@ constexpr uint64_t AR_SEED_OFFSET = 1, FIRST_AD_SEED_OFFSET = 2, SECOND_AD_SEED_
 } // namespace
 
 // The desktop platform services. The engine's DesktopServiceHost owns and ticks most of them; the
-// localisation table has no ticks and lives here.
+// localisation table and the QR codec have no ticks and live here.
 struct Game::Services {
     explicit Services(const std::string& language) : localization(language) {}
     platform::DesktopLocalization localization;

@@ -1,5 +1,7 @@
 #include "apps/sim/SimBot.h"
 
+#include "apps/sim/ThrowSwipe.h"
+
 #include "apps/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -47,12 +49,6 @@ Stance StanceFor(const std::string& size) {
 
 // The hoop placer aims at a third of the screen's height, from the bottom.
 constexpr float HIT_TEST_HEIGHT = 1.0f / 3.0f;
-// A swipe of this many cm/s is a full-strength throw (strength = sqrt(speed) / 8, at most 1).
-constexpr float FULL_STRENGTH_SWIPE_DIVISOR = 8.0f;
-// How long a stroke the bot draws: a little over the recogniser's 2 cm, well under its 10 cm.
-constexpr float SWIPE_MIN_CM = 2.1f, SWIPE_TARGET_CM = 3.0f, SWIPE_MAX_CM = 9.5f;
-// At skill 0 the swipe's speed is off by this share of the right one (one standard deviation).
-constexpr double SPEED_ERROR_AT_NO_SKILL = 0.6;
 // A bonus further than this walk, seconds, is left where it is.
 constexpr double BONUS_WALK_SECONDS = 6.0;
 constexpr int TOUCH_FINGER = 0;
@@ -173,6 +169,8 @@ bool SimBot::GoThroughMenu() {
     Frame();
     // The first start asks to close the welcome message; that also starts the AR system.
     if (Active("WelcomeMessage") && !Press("WelcomeCloseButton")) return false;
+    // After 45 minutes of play the menu asks for a rating; the bot answers as most players do.
+    if (Active("RateUsPanel") && !PressIn("RateUsPanel", "LaterButton")) return false;
 
     if (options_.mode == SimMode::Adventure) {
         if (!Press("AdventureButton")) return false;
@@ -297,43 +295,23 @@ void SimBot::Throw() {
     if (!ReadyToThrow() || !player->playerHoopHelper) return;
     game::BasketBall* ball = player->currentBall.get();
 
-    // The speed the rim needs from here, missed by more the less skilled the bot is.
-    const float needed =
-        player->playerHoopHelper->CalculateNecessaryVelocityForScore(90.0f - game::Player::BALL_THROW_ANGLE);
-    if (!std::isfinite(needed)) {
+    const std::optional<ThrowSwipe> swipe = PlanThrowSwipe(engine_, *player, phone_, random_, options_.skill);
+    if (!swipe) {
         // No throw at this elevation reaches the rim from here: a step closer.
         glm::vec3 towards = RimInRoom() - spot_;
         towards.y = 0.0f;
         if (glm::length(towards) > 1e-4f) spot_ += glm::normalize(towards) * 0.2f;
         return;
     }
-    const double u1 = std::max(1e-9, double(random_.Value())), u2 = double(random_.Value());
-    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
-    const double error = normal * SPEED_ERROR_AT_NO_SKILL * (1.0 - std::clamp(options_.skill, 0.0, 1.0));
-    float sizeFactor = 1.0f;
-    if (player->m_sceneSize == game::SceneSizes::Table) sizeFactor = game::Player::TABLE_SIZE_VELOCITY_FACTOR;
-    if (player->m_sceneSize == game::SceneSizes::Floor) sizeFactor = game::Player::FLOOR_SIZE_VELOCITY_FACTOR;
-    const float strength =
-        std::clamp(float(needed * (1.0 + error)) / (player->initialVelocity * sizeFactor), 0.05f, 1.0f);
-    const float swipeSpeed = std::pow(strength * FULL_STRENGTH_SWIPE_DIVISOR, 2.0f); // cm/s
-
-    // One straight stroke upwards: down, held for some frames, then one move far enough to count.
-    const float dt = engine_.fixedFrameTime;
-    int frames = std::max(1, int(std::lround(SWIPE_TARGET_CM / (swipeSpeed * dt))));
-    while (swipeSpeed * dt * float(frames) < SWIPE_MIN_CM)
-        ++frames;
-    while (frames > 1 && swipeSpeed * dt * float(frames) > SWIPE_MAX_CM)
-        --frames;
-    const float strokePixels = swipeSpeed * dt * float(frames) * phone_.PixelsPerCentimetre();
-    const engine::Screen& screen = engine_.screen();
-    const glm::vec2 from(float(screen.width) * 0.5f, float(screen.height) * 0.2f);
+    const glm::vec2 from = SwipeStart(engine_.screen());
     auto& input = engine_.System<engine::Input>();
     input.QueueTouch(TOUCH_FINGER, engine::TouchPhase::Began, from);
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < swipe->holdFrames; ++i)
         Frame();
-    input.QueueTouch(TOUCH_FINGER, engine::TouchPhase::Moved, from + glm::vec2(0.0f, strokePixels));
+    const glm::vec2 to = from + glm::vec2(0.0f, swipe->strokePixels);
+    input.QueueTouch(TOUCH_FINGER, engine::TouchPhase::Moved, to);
     Frame();
-    input.QueueTouch(TOUCH_FINGER, engine::TouchPhase::Ended, from + glm::vec2(0.0f, strokePixels));
+    input.QueueTouch(TOUCH_FINGER, engine::TouchPhase::Ended, to);
     Frame();
 
     if (ball && ball->isThrown) {

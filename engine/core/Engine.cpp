@@ -42,6 +42,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *obj;
     objects_[id] = std::move(obj);
     order_.push_back(&ref);
+    byName_.Add(ref);
     live_[id] = &ref;
     if (parent) {
         ref.parent_ = parent;
@@ -271,8 +272,8 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
-    for (GameObject* o : order_)
-        if (!o->destroying_ && o->name_ == name && (includeInactive || o->activeInHierarchy())) return o;
+    for (GameObject* o : byName_.Named(name))
+        if (!o->destroying_ && (includeInactive || o->activeInHierarchy())) return o;
     return nullptr;
 }
 
@@ -374,6 +375,8 @@ void Engine::ReleaseDestroyed() {
     componentsByType_.RemoveIf([](const Component* c) { return c->destroying_; });
     for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
         std::erase_if(*list, [](const Component* c) { return c->destroying_; });
+    for (const GameObject* o : order_)
+        if (o->destroying_) byName_.Remove(*o, o->name_);
     std::erase_if(order_, [](const GameObject* o) { return o->destroying_; });
     // Moved out first: a component's destructor may call back into the engine.
     auto components = std::move(deadComponents_);

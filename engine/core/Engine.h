@@ -14,6 +14,7 @@
 #include "engine/core/ComponentTypeIndex.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectNameIndex.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
 #include "engine/core/TaskScheduler.h"
@@ -166,6 +167,7 @@ private:
     ObjectId nextId_ = 1;
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> order_;      // creation order; destroyed ones leave when released
+    ObjectNameIndex byName_;              // the same objects, by name
     std::vector<Component*> components_;  // creation order; destroyed ones leave when released
     ComponentTypeIndex componentsByType_; // the same components, by type, for the look-ups
     // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own.

@@ -108,12 +108,13 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<detail::ContactEvent>& out)
 }
 
 void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>& out) {
-    // Triggers follow their Transforms, which the bodies above them may just have moved.
-    std::vector<ColliderState*> triggers;
+    // Triggers follow their Transforms, which the bodies above them may just have moved. A trigger under
+    // a body moves with it and is part of it: that body's own colliders never enter it.
+    std::vector<std::pair<ColliderState*, const BodyState*>> triggers;
     for (auto& c : colliders)
         if (c->object && c->objectIsTrigger) {
             ReconcileStandalone(*c);
-            triggers.push_back(c.get());
+            triggers.emplace_back(c.get(), ResolveBody(c->collider->gameObject()));
         }
 
     std::set<Pair> inside;
@@ -127,7 +128,8 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
         b.body->getCollisionShape()->getAabb(end, minE, maxE);
         minS.setMin(minE);
         maxS.setMax(maxE);
-        for (ColliderState* t : triggers) {
+        for (auto [t, carrier] : triggers) {
+            if (carrier == &b) continue;
             btVector3 minT, maxT;
             t->shape->getAabb(t->object->getWorldTransform(), minT, maxT);
             if (!AabbsOverlap(minS, maxS, minT, maxT)) continue;

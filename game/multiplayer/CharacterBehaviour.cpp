@@ -20,7 +20,8 @@ namespace {
 using Registry = CharacterObjectRegistry;
 
 // What a device reports when it does not know its own name.
-constexpr std::array<std::string_view, 4> UNKNOWN_DEVICE_NAMES{"<unknown>", "<Unknown>", "unknown", "Unknown"};
+constexpr std::array<std::string_view, 4> UNKNOWN_DEVICE_NAMES{"<unknown>", "<Unknown>", "unknown",
+                                                               "Unknown"};
 
 } // namespace
 
@@ -47,7 +48,8 @@ void CharacterBehaviour::PublishOwnValues(platform::net::NetworkEntity& entity) 
     const auto* device = engine().Service<platform::Device>();
     // A phone without a device service knows no name of its own.
     const std::string deviceName = device ? device->DeviceName() : std::string(UNKNOWN_DEVICE_NAMES[2]);
-    character->Name(PlayerName(PlayerPrefsHandler::GetString_Encyrpted(PlayerPrefsHandler::USER_NAME), deviceName));
+    character->Name(
+        PlayerName(PlayerPrefsHandler::GetString_Encyrpted(PlayerPrefsHandler::USER_NAME), deviceName));
     character->Level(0);
     const auto* layer = engine().Service<platform::net::NetworkLayer>();
     character->IsServer(layer && layer->IsServer());
@@ -73,14 +75,17 @@ void CharacterBehaviour::RegisterCallbacks(platform::net::NetworkEntity& entity)
     entity.AddCallback(P::Score, [self, e, id] {
         Registry::UpdateCharacterScore(id, Character::Of(e)->Score());
         if (auto* behaviour = self.get())
-            if (auto* display = behaviour->engine().Service<MultiplayerScoreDisplay>()) display->UpdateScoreGui();
+            if (auto* display = behaviour->engine().Service<MultiplayerScoreDisplay>())
+                display->UpdateScoreGui();
     });
     entity.AddCallback(P::RoundsWon,
                        [e, id] { Registry::UpdateCharacterRoundsWon(id, Character::Of(e)->RoundsWon()); });
     entity.AddCallback(P::HighScore,
                        [e, id] { Registry::UpdateCharacterHighScore(id, Character::Of(e)->HighScore()); });
-    entity.AddCallback(P::IsServer, [e, id] { Registry::UpdateCharacterIsServer(id, Character::Of(e)->IsServer()); });
-    entity.AddCallback(P::Version, [e, id] { Registry::UpdateCharacterVersion(id, Character::Of(e)->Version()); });
+    entity.AddCallback(P::IsServer,
+                       [e, id] { Registry::UpdateCharacterIsServer(id, Character::Of(e)->IsServer()); });
+    entity.AddCallback(P::Version,
+                       [e, id] { Registry::UpdateCharacterVersion(id, Character::Of(e)->Version()); });
 }
 
 void CharacterBehaviour::RefreshLobbyList() const {

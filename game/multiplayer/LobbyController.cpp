@@ -33,7 +33,8 @@ std::string BigVersion(const std::string& version) {
 std::string ClockText() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32];
@@ -80,8 +81,8 @@ engine::Task LobbyController::CheckServerVersionAndGoAhead() {
     if (serverBigVersion == appBigVersion)
         GoAheadOpenLobby();
     else
-        SetLoadingMessage(
-            LocalizedText(engine(), serverBigVersion < appBigVersion ? "server_update_game" : "you_update_game"));
+        SetLoadingMessage(LocalizedText(engine(), serverBigVersion < appBigVersion ? "server_update_game"
+                                                                                   : "you_update_game"));
 }
 
 void LobbyController::GoAheadOpenLobby() {

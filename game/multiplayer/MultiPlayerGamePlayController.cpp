@@ -52,6 +52,12 @@ void MultiPlayerGamePlayController::Awake() {
     if (!multiPlayerGamePlayPanelScoreBoardController)
         multiPlayerGamePlayPanelScoreBoardController =
             engine().FindObjectOfType<MultiPlayerGamePlayPanelScoreBoardController>(true);
+    engine().ProvideService<MultiplayerScoreDisplay>(this);
+}
+
+void MultiPlayerGamePlayController::OnDestroy() {
+    if (engine().Service<MultiplayerScoreDisplay>() == this)
+        engine().ProvideService<MultiplayerScoreDisplay>(nullptr);
 }
 
 bool MultiPlayerGamePlayController::IsHost() const {

@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Widgets.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
+#include "game/multiplayer/MultiplayerScoreDisplay.h"
 #include "game/shot/RoundScoring.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace game {
 class Player;
 class MultiPlayerGamePlayPanelScoreBoardController;
 
-class MultiPlayerGamePlayController : public RoundScoring {
+class MultiPlayerGamePlayController : public RoundScoring, public MultiplayerScoreDisplay {
 public:
     /// The countdown panel's object name, by which the round finds it when the scene did not set it.
     static constexpr const char* COUNT_DOWN_TIMER_PANEL = "CountDownTimerPanel";
@@ -54,7 +55,9 @@ public:
     /// The winners this phone saw in each round it ended, in registry order.
     std::vector<std::vector<CharacterRecord>> winnersByRound;
 
+    /// Provides the MultiplayerScoreDisplay service until it is destroyed.
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
 
@@ -62,8 +65,8 @@ public:
     void ResetGame();
     /// A basket of this phone's player: adds the integer part of distanceFromRim × scoreMultiplier.
     void IncrementScore(float scoreMultiplier) override;
-    /// Redraws the live scoreboard.
-    void UpdateScoreGui();
+    /// Redraws the live scoreboard (every character's Score change asks for it).
+    void UpdateScoreGui() override;
     /// Shows the whole seconds left and the bar at time ÷ totalTime.
     void UpdateTimeGui(int32_t time);
     /// The host's time-out reached this phone: its baskets no longer count, the player pauses, and

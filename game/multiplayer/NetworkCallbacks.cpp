@@ -6,7 +6,7 @@
 #include "game/core/SceneSizes.h"
 #include "game/modes/GameIntroController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
-#include "game/multiplayer/MultiplayerRound.h"
+#include "game/multiplayer/DetermineWinner.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/shot/Self.h"
 #include "platform/net/NetworkLayer.h"
@@ -38,17 +38,11 @@ void NetworkCallbacks::OnEvent(const ScaleScene& event) {
 }
 
 void NetworkCallbacks::OnEvent(const MultiplayerResetGame&) {
-    if (auto* round = engine().FindObjectOfType<MultiplayerRound>()) round->ResetGame();
+    OnMultiplayerResetGame(engine());
 }
 
 void NetworkCallbacks::OnEvent(const MultiPlayerGamePlay& event) {
-    auto* round = engine().FindObjectOfType<MultiplayerRound>();
-    if (!round) return;
-    round->UpdateTimeGui(event.TimeLeft());
-    if (event.TimeLeft() > 0) return;
-    engine::Log::Info("time is out");
-    round->DetermineWinner();
-    round->TimeIsOut();
+    OnMultiPlayerGamePlay(engine(), event.TimeLeft());
 }
 
 } // namespace game

@@ -55,9 +55,10 @@ engine::GameObject& ServerScreen(engine::Engine& engine, engine::GameObject& men
         if (auto* c = check.get()) c->startButton();
     });
     const engine::Ref<LobbyController> controller(&lobby);
-    ActionButton(engine, screen, "LobbyExitButton", "exit_lobby", {0.3f, 0.02f}, {0.7f, 0.085f}, [controller] {
-        if (auto* c = controller.get()) c->ExitFromLobby();
-    });
+    ActionButton(engine, screen, "LobbyExitButton", "exit_lobby", {0.3f, 0.02f}, {0.7f, 0.085f},
+                 [controller] {
+                     if (auto* c = controller.get()) c->ExitFromLobby();
+                 });
     screen.SetActive(false);
     return screen;
 }

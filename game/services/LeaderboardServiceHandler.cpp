@@ -43,7 +43,10 @@ void LeaderboardServiceHandler::SignIn() {
         std::u16string previous = PlayerPrefsHandler::GetString_Encyrpted(PlayerPrefsHandler::USER_NAME);
         engine::Log::Info("Default player name changed from \"" + engine::Utf8FromUtf16Lossy(previous) +
                           "\" to \"" + name + "\"");
-        PlayerPrefsHandler::SetString_Encyrpted(PlayerPrefsHandler::USER_NAME, engine::Utf16FromUtf8(name));
+        // The same name again changes nothing in the store, and costs no write.
+        std::u16string current = engine::Utf16FromUtf8(name);
+        if (current != previous)
+            PlayerPrefsHandler::SetString_Encyrpted(PlayerPrefsHandler::USER_NAME, current);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/BinaryTest.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -122,6 +123,42 @@ TEST_F(Cli, AnEmptyDataFolderIsRefusedRatherThanTakenForTheDefault) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.err.find("the data folder must not be empty"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(dir_ / "home" / ".local/share/dribbix"));
+    }
+}
+
+TEST_F(Cli, ThePhonesNameAndVersionAreCheckedAndTheVersionIsTheOneTheGameRuns) {
+    struct Case {
+        std::vector<std::string> option;
+        const char* refusal; // null: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--app-version", "1.3.9"}, nullptr},
+        {{"--app-version", "1."}, "the application version must be 3 to 32 printable ASCII characters"},
+        {{"--device-name", "Kitchen phone"}, nullptr},
+        {{"--device-name", ""}, "the device name must be 1 to 64 printable ASCII characters"},
+        {{"--device-name", std::string(65, 'x')},
+         "the device name must be 1 to 64 printable ASCII characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option[0] + " '" + c.option[1] + "'");
+        const fs::path data = dir_ / "phone";
+        fs::remove_all(data);
+        std::vector<std::string> args = {"--data-dir", data.string(), c.option[0], c.option[1]};
+        for (const char* a :
+             {"sim", "freestyle", "--size", "floor", "--ball", "classic", "--seed", "1", "--throws", "1"})
+            args.push_back(a);
+        const Outcome run = Run(args);
+        if (c.refusal) {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (c.option[0] == "--app-version") {
+            std::ifstream log(data / "dribbix.log");
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("App Version: " + c.option[1]), std::string::npos);
+        }
     }
 }
 

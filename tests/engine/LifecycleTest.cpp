@@ -364,6 +364,31 @@ TEST(Lifecycle, FindsByTypeInCreationOrderAcrossDerivedTypes) {
     EXPECT_EQ(Labels({e.FindObjectOfType<LoudRecorder>()}), std::vector<std::string>{"loud2"});
 }
 
+// A look-up by name answers the oldest object of the name, whenever it took it.
+TEST(Lifecycle, FindByNameFollowsRenames) {
+    EventLog log;
+    Engine e;
+    auto add = [&](const char* name, const char* label) {
+        return &e.CreateObject(name).AddComponent<RecordingComponent>(log, label).gameObject();
+    };
+    GameObject* first = add("First", "first");
+    GameObject* ball = add("Ball", "ball");
+    GameObject* last = add("Last", "last");
+    const auto found = [&] { return Labels({e.Find("Ball")}); };
+
+    last->SetName("Ball");
+    EXPECT_EQ(found(), std::vector<std::string>{"ball"});
+    first->SetName("Ball");
+    EXPECT_EQ(found(), std::vector<std::string>{"first"});
+    EXPECT_EQ(Labels({e.Find("First", true)}), std::vector<std::string>{"null"});
+    e.DestroyNow(first);
+    EXPECT_EQ(found(), std::vector<std::string>{"ball"});
+    ball->SetName("Round");
+    e.Step(0.02f); // releases the destroyed one
+    EXPECT_EQ(found(), std::vector<std::string>{"last"});
+    EXPECT_EQ(Labels({e.Find("Round")}), std::vector<std::string>{"ball"});
+}
+
 TEST(Lifecycle, FindsSkipInactiveObjectsUnlessAsked) {
     EventLog log;
     Engine e;

@@ -13,6 +13,7 @@
 #include "game/multiplayer/NetworkScenes.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/net/NetworkLayer.h"
+#include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -36,13 +37,20 @@ struct Row {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Row& row) {
-    return out << row.name << " (" << row.text.r << ", " << row.text.g << ", " << row.text.b << " / " << row.frame.r
-               << ", " << row.frame.g << ", " << row.frame.b << ")";
+    return out << row.name << " (" << row.text.r << ", " << row.text.g << ", " << row.text.b << " / "
+               << row.frame.r << ", " << row.frame.g << ", " << row.frame.b << ")";
 }
 
 /// A row showing a player's name in that colour.
 inline Row Player(const std::string& name, const engine::Color& color) {
     return {name, color, color};
+}
+/// The names the rows show.
+inline std::vector<std::string> Names(const std::vector<Row>& rows) {
+    std::vector<std::string> names;
+    for (const Row& row : rows)
+        names.push_back(row.name);
+    return names;
 }
 /// A row without a player.
 inline Row Empty() {
@@ -57,12 +65,14 @@ public:
     };
 
     explicit LobbyPhones(std::vector<PhoneSetup> setups, uint64_t seed = 3)
-        : setups_(std::move(setups)), phones_({.phones = int(setups_.size()), .seed = seed}) {
+        : setups_(std::move(setups)), started_(setups_.size()),
+          phones_({.phones = int(setups_.size()), .seed = seed}) {
         engine::Log::SetStderr(false);
         for (int i = 0; i < phones_.size(); ++i)
             phones_[i].In([&] {
                 engine::Application::version = setups_[size_t(i)].version;
                 phones_[i].game().device().SetDeviceName(setups_[size_t(i)].deviceName);
+                Layer(i).AddListener(&started_[size_t(i)]);
             });
     }
     ~LobbyPhones() { engine::Log::SetStderr(true); }
@@ -73,17 +83,17 @@ public:
         return *phones_[i].engine().Service<platform::net::NetworkLayer>();
     }
 
-    /// Phone 0 hosts SESSION and loads the lobby on every phone; true once its server screen shows.
+    /// Phone 0 hosts SESSION and loads the lobby on every phone; true once its server screen is open.
     bool Host() {
         phones_[0].In([&] { Layer(0).StartServer(); });
-        if (!phones_.RunUntil([&] { return Layer(0).IsRunning(); }, MAX_ROUNDS)) return false;
+        if (!phones_.RunUntil([&] { return started_[0].started; }, MAX_ROUNDS)) return false;
         phones_[0].In([&] { Layer(0).SetServerSessionName(SESSION); });
         if (!phones_.RunUntil([&] { return Layer(0).IsConnected(); }, MAX_ROUNDS)) return false;
         phones_[0].In([&] {
             game::GameStateTracker::gameMode = game::GameMode::Server;
             Layer(0).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LOBBY));
         });
-        return phones_.RunUntil([&] { return Shown(0, "ServerScreen"); }, MAX_ROUNDS);
+        return phones_.RunUntil([&] { return ScreenOpen(0, "ServerScreen"); }, MAX_ROUNDS);
     }
 
     /// Phone i joins SESSION; true once the host's lobby has loaded on it.
@@ -96,15 +106,21 @@ public:
         };
         if (!phones_.RunUntil([&] { return listed() != nullptr; }, MAX_ROUNDS)) return false;
         phones_[i].In([&] { Layer(i).Connect(*listed()); });
-        return phones_.RunUntil([&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; },
-                                MAX_ROUNDS);
+        return phones_.RunUntil(
+            [&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; }, MAX_ROUNDS);
     }
 
-    /// Phone i joins and passes its version check: its client screen shows.
-    bool JoinLobby(int i) { return Join(i) && phones_.RunUntil([&] { return Shown(i, "ClientScreen"); }, MAX_ROUNDS); }
+    /// Phone i joins and passes its version check: its client screen is open.
+    bool JoinLobby(int i) {
+        return Join(i) && phones_.RunUntil([&] { return ScreenOpen(i, "ClientScreen"); }, MAX_ROUNDS);
+    }
 
     /// An active object of that name on phone i.
     bool Shown(int i, const std::string& name) { return phones_[i].engine().Find(name) != nullptr; }
+    /// The lobby screen is shown and no loading screen covers it.
+    bool ScreenOpen(int i, const std::string& screen) {
+        return Shown(i, screen) && !Shown(i, "LoadingScreen");
+    }
 
     /// What the rows of phone i's player list show, top to bottom.
     std::vector<Row> Rows(int i) {
@@ -119,9 +135,13 @@ public:
         return rows;
     }
 
-    /// Taps the active control of that name on phone i at its centre; every phone runs the frames.
+    /// Taps the active control of that name on phone i at its centre; every phone runs the frames. The
+    /// press acts with the phone's values live, as it would in its own frame.
     testing::AssertionResult Tap(int i, const std::string& name) {
-        return test_support::Tap(phones_[i].engine(), phones_[i].engine().Find(name), [&] { phones_.Step(); });
+        return phones_[i].In([&] {
+            return test_support::Tap(phones_[i].engine(), phones_[i].engine().Find(name),
+                                     [&] { phones_.Step(); });
+        });
     }
 
     /// The text on phone i's loading screen.
@@ -132,7 +152,13 @@ public:
     }
 
 private:
+    struct StartWatch : platform::net::SessionListener {
+        bool started = false;
+        void OnStartDone(bool ok) override { started = ok; }
+    };
+
     std::vector<PhoneSetup> setups_;
+    std::vector<StartWatch> started_; // outlives the phones' layers it listens to
     test_support::PhoneHarness phones_;
 };
 

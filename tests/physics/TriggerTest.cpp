@@ -175,4 +175,18 @@ TEST_F(Triggers, ReenabledVolumeReportsAgain) {
     EXPECT_EQ(Events(volume).triggers, (std::vector<std::string>{"ball", "ball"}));
 }
 
+// A volume under a body is part of it: the body's own colliders, which lie in it from the start and move
+// with it, enter it never; another body's collider still does.
+TEST_F(Triggers, ABodysOwnCollidersNeverEnterItsVolume) {
+    physics.SetGravity(glm::vec3(0.0f));
+    GameObject& carrier = engine.CreateObject("carrier");
+    carrier.AddComponent<Rigidbody>().SetVelocity({1, 0, 0});
+    GameObject& part = CreateBox("part", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, false, &carrier);
+    GameObject& volume = CreateBox("volume", {0, 0, 0}, {1, 1, 1}, true, &carrier);
+    SpawnBall({1.2f, 0, 0}, {0, 0, 0}); // the volume's front edge reaches it after 0.6 s
+    Simulate(0.8);
+    EXPECT_EQ(Events(volume).triggers, (std::vector<std::string>{"ball"}));
+    EXPECT_TRUE(Events(part).triggers.empty());
+}
+
 } // namespace

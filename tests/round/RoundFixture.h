@@ -2,7 +2,7 @@
 // A host and a joining phone in one session, each with the play scene's multiplayer panels built in its
 // engine; the host's characters stand for the players. The host's values (its registry, game mode) are
 // the process's own; the joining phone's are live only while it runs (In, and its turn of each frame).
-// Each phone hears the host's clock and replay events the way the game's global handler passes them on.
+// Each phone hears the host's clock and replay events through the game's global event handler.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
@@ -13,6 +13,7 @@
 #include "game/multiplayer/MultiPlayerGamePlayPanelScoreBoardController.h"
 #include "game/multiplayer/MultiPlayerSuccesspanel.h"
 #include "game/multiplayer/MultiplayerNetworking.h"
+#include "game/multiplayer/NetworkCallbacks.h"
 #include "game/multiplayer/NetworkListeners.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "tests/net/NetPhones.h"
@@ -25,13 +26,10 @@ namespace roundtest {
 using namespace game;
 using nettest::Phone;
 
+/// The clock's values as a phone heard them.
 struct RoundEvents : GlobalEventListener {
     std::vector<int32_t> timesLeft;
-    void OnEvent(const MultiPlayerGamePlay& e) override {
-        timesLeft.push_back(e.TimeLeft());
-        OnMultiPlayerGamePlay(engine(), e.TimeLeft());
-    }
-    void OnEvent(const MultiplayerResetGame&) override { OnMultiplayerResetGame(engine()); }
+    void OnEvent(const MultiPlayerGamePlay& e) override { timesLeft.push_back(e.TimeLeft()); }
 };
 
 struct QuietLog {
@@ -92,7 +90,9 @@ struct RoundPhones : QuietLog, nettest::HostAndClient {
         GameStateTracker::gameMode = mode;
         CharacterObjectRegistry::UseNetworkLayer(phone.layer.get());
         AddPlayMultiplayerPanels(phone.engine);
-        heard = &phone.engine.CreateObject("RoundEvents").AddComponent<RoundEvents>();
+        auto& listeners = phone.engine.CreateObject("RoundEvents");
+        listeners.AddComponent<NetworkCallbacks>(); // the game's handler of the round's events
+        heard = &listeners.AddComponent<RoundEvents>();
     }
     template <class T> static T& On(Phone& phone) {
         T* found = phone.engine.FindObjectOfType<T>(true);

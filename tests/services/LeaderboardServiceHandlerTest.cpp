@@ -98,6 +98,31 @@ TEST_F(LeaderboardServiceHandlerTest, SignInAtStartStoresWhateverNameThePlatform
     }
 }
 
+// Signing in again under the stored name leaves the store alone: nothing to write, so nothing to sync.
+TEST_F(LeaderboardServiceHandlerTest, SignInUnderTheStoredNameWritesNothing) {
+    struct CountingStore : engine::MemoryPrefStore {
+        int writes = 0;
+        bool SetString(std::u16string_view key, std::u16string_view value) override {
+            ++writes;
+            return MemoryPrefStore::SetString(key, value);
+        }
+        bool WriteBatch(const engine::PrefEntries& entries) override {
+            ++writes;
+            return MemoryPrefStore::WriteBatch(entries);
+        }
+    };
+    auto counting = std::make_shared<CountingStore>();
+    engine::PlayerPrefs::SetStore(counting);
+    PlayerPrefsHandler::SetString_Encyrpted(PlayerPrefsHandler::USER_NAME, u"alice");
+    leaderboards.reportedName = "alice";
+    engine::LogCapture log;
+    StartHandler();
+    leaderboards.Answer();
+    EXPECT_EQ(counting->writes, 1) << "only the name stored before the start";
+    EXPECT_EQ(StoredName(), "alice");
+    EXPECT_TRUE(log.Contains("Default player name changed from \"alice\" to \"alice\""));
+}
+
 TEST_F(LeaderboardServiceHandlerTest, ScoresGoToTheRunningPlatformsBoardsAndTheAnswerIsLogged) {
     struct Case {
         engine::RuntimePlatform platform;

@@ -3,6 +3,7 @@
 // host's QR code, the session-list retries and the client restarts, the reachability watch, and what a
 // phone does when its session ends under it.
 #include "game/multiplayer/SessionConnector.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -12,9 +13,11 @@
 #include "game/core/SceneNames.h"
 #include "game/core/SceneSizes.h"
 #include "game/multiplayer/CameraQRScanner.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkCallbacks.h"
 #include "game/multiplayer/NetworkEvents.h"
+#include "game/multiplayer/NetworkStates.h"
 #include "game/multiplayer/ServerCallbacks.h"
 #include "game/multiplayer/SessionWatch.h"
 #include "platform/desktop/device/DesktopDevice.h"
@@ -31,6 +34,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -130,6 +134,15 @@ testing::AssertionResult JoinDirectly(PhoneHarness& phones, HarnessPhone& client
                          5 * FRAMES_PER_SECOND))
         return testing::AssertionFailure() << "never connected to " << name;
     return testing::AssertionSuccess();
+}
+
+/// Launched phones in the menu; phone 0 hosts a session of that name and phone 1 joins it, both through
+/// the layer alone.
+testing::AssertionResult InOneSession(PhoneHarness& phones, const std::string& name) {
+    phones.Launch();
+    phones.Seconds(1.0);
+    HostDirectly(phones[0], name);
+    return JoinDirectly(phones, phones[1], name);
 }
 
 /// Phone 0 hosts and phone 1 joins, each through its menu, until both show the lobby.
@@ -249,6 +262,23 @@ TEST(SessionConnector, ACodeReadBeforeItsSessionIsListedConnectsOnALaterUpdate) 
     EXPECT_FALSE(phones[1].In([&] { return Layer(phones[1]).IsRunning(); }));
 }
 
+TEST(SessionConnector, APhonesNameAndVersionAreTheOnesItWasStartedWith) {
+    QuietLog quiet;
+    const char* names[] = {"Host phone", "Guest phone"};
+    const char* versions[] = {"1.4.0", "1.4.7"};
+    PhoneHarness phones({.phones = 2, .seed = 37, .configure = [&](int i, dribbix::GameOptions& options) {
+                             options.deviceName = names[i];
+                             options.appVersion = versions[i];
+                         }});
+    ASSERT_TRUE(InOneSession(phones, "named"));
+    EXPECT_EQ(phones[1].In([&] { return Layer(phones[1]).SessionList().at(0).hostName; }), names[0]);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(phones[i].In([] { return engine::Application::version; }), versions[i]);
+        EXPECT_EQ(phones[i].In([&] { return phones[i].engine().Service<platform::Device>()->DeviceName(); }),
+                  names[i]);
+    }
+}
+
 TEST(SessionConnector, TheNinthMissRestartsTheClientAndShowsTheAttempt) {
     QuietLog quiet;
     PhoneHarness phones({.phones = 1, .seed = 13});
@@ -354,7 +384,10 @@ TEST(SessionConnector, NetworkIdsAreNeverReusedAcrossSessions) {
     phones.Launch();
     phones.Seconds(1.0);
     std::set<platform::net::NetworkId> seen;
+    std::set<platform::net::NetworkId> hostHalves;
     // Two sessions in a row, the roles swapped: every character entity gets an id never used before.
+    // A host counting as another host once did (another game started with the same seed) still hands
+    // out other ids: every host is the same peer of its session, and its ids differ by the session.
     for (int host : {0, 1}) {
         SCOPED_TRACE(host);
         const std::string name = "session-" + std::to_string(host);
@@ -366,20 +399,19 @@ TEST(SessionConnector, NetworkIdsAreNeverReusedAcrossSessions) {
                 auto* entity = Layer(phones[i]).Instantiate(int(game::EntityTemplates::Character), {}, {});
                 ASSERT_NE(entity, nullptr);
                 EXPECT_TRUE(seen.insert(entity->networkId()).second) << entity->networkId();
+                if (i == host) hostHalves.insert(entity->networkId() >> 32);
             });
         for (int i = 0; i < 2; ++i)
             phones[i].In([&] { Layer(phones[i]).Shutdown(); });
         phones.Step();
     }
+    EXPECT_EQ(hostHalves.size(), 2u);
 }
 
 TEST(NetworkCallbacks, ScaleSceneSetsOnlySizesOfTheTable) {
     QuietLog quiet;
     PhoneHarness phones({.phones = 2, .seed = 31});
-    phones.Launch();
-    phones.Seconds(1.0);
-    HostDirectly(phones[0], "scale");
-    ASSERT_TRUE(JoinDirectly(phones, phones[1], "scale"));
+    ASSERT_TRUE(InOneSession(phones, "scale"));
     struct Case {
         int sent;
         float before, after;
@@ -401,6 +433,54 @@ TEST(NetworkCallbacks, ScaleSceneSetsOnlySizesOfTheTable) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(phones[i].In([] { return game::GameStateTracker::sceneSize; }), c.after)
                 << "phone " << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetworkCallbacks, SetColorPaintsOnlyThisPhonesOwnCharacter) {
+    QuietLog quiet;
+    PhoneHarness phones({.phones = 2, .seed = 41});
+    ASSERT_TRUE(InOneSession(phones, "colours"));
+    // Each phone's own character, recorded as the lobby records it; the host's record sends its colour.
+    std::vector<platform::net::NetworkId> ids;
+    for (int i = 0; i < 2; ++i)
+        phones[i].In([&] {
+            auto* entity = Layer(phones[i]).Instantiate(int(game::EntityTemplates::Character), {}, {});
+            ASSERT_NE(entity, nullptr);
+            game::CharacterObjectRegistry::CreatePlayer(entity->networkId(), *entity);
+            ids.push_back(entity->networkId());
+        });
+    ASSERT_EQ(ids.size(), 2u);
+    const engine::Color sent{0.1f, 0.2f, 0.3f, 1.0f};
+    const engine::Color hostColour = game::CharacterObjectRegistry::ColorForCount(0);
+    // The client's colour, then the host's again: each phone keeps only the one meant for it.
+    for (const auto& [colour, id] : {std::pair{sent, ids[1]}, std::pair{hostColour, ids[0]}})
+        phones[0].In([&] {
+            auto event = game::SetColor::Create(Layer(phones[0]));
+            ASSERT_TRUE(event);
+            event.CharacterColor(colour);
+            event.clientid(id);
+            event.Send();
+        });
+    phones.Seconds(0.5);
+    const auto colour = [&](int phone, int character) {
+        return phones[phone].In([&] {
+            return game::Character::Of(Layer(phones[phone]).FindEntity(ids[size_t(character)]))->Color();
+        });
+    };
+    struct Case {
+        int phone, character;
+        engine::Color expected;
+    };
+    for (const Case& c :
+         {Case{1, 1, sent}, Case{0, 1, sent}, Case{0, 0, hostColour}, Case{1, 0, hostColour}}) {
+        SCOPED_TRACE(testing::Message() << "phone " << c.phone << ", character of phone " << c.character);
+        const engine::Color got = colour(c.phone, c.character);
+        EXPECT_EQ(std::tie(got.r, got.g, got.b, got.a),
+                  std::tie(c.expected.r, c.expected.g, c.expected.b, c.expected.a));
     }
 }
 

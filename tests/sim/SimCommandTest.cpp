@@ -40,6 +40,24 @@ protected:
     }
 };
 
+// A returning player's folder with enough play time in it opens the menu with the rating prompt over the
+// buttons: the bot puts it off and plays on.
+TEST_F(SimCommand, TheBotPutsOffTheRatingPromptAndPlays) {
+    const fs::path data = dir_ / "data";
+    ASSERT_EQ(Sim(Adventure("LEVEL_CLASSIC", data, 4, "1")).exitCode, 0); // past the first start's welcome
+    {
+        std::shared_ptr<engine::PrefStore> store(
+            engine::SqlitePrefStore::Open((data / "prefs.sqlite").string()));
+        ASSERT_TRUE(store);
+        engine::PlayerPrefs::SetStore(store);
+        H::SetInt_Encyrpted(H::SECONDS_PLAYED_FOR_RATE_US, 2700);
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    const Outcome run = Sim(Adventure("LEVEL_CLASSIC", data, 4, "1"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["result"], "success");
+}
+
 TEST_F(SimCommand, AGoodBotWinsTheFirstLevelAndItsProgressIsStored) {
     const fs::path data = dir_ / "data";
     const Outcome run = Sim(Adventure("LEVEL_CLASSIC", data, 4, "1"));

@@ -147,6 +147,7 @@ PhoneHarness::PhoneHarness(const PhoneHarnessOptions& options)
         game.cloud = cloud_.get();
         game.transport = [hub = hub_.get()] { return hub->CreateTransport(); };
         game.logToDataFolder = false; // the log is the process's, not one phone's
+        if (options.configure) options.configure(i, game);
         phones_.push_back(
             std::make_unique<HarnessPhone>(i, root_ / ("phone" + std::to_string(i)), game, options.prepare));
     }

@@ -46,6 +46,8 @@ struct PhoneHarnessOptions {
     /// Runs for each phone, with its values live, after its data folder was made and before its game is
     /// built there: a test puts files in place (remote settings, stored progress).
     std::function<void(int phone, const std::filesystem::path& dataDir)> prepare = {};
+    /// Adjusts a phone's game options before its game is built (its device name, its version, ...).
+    std::function<void(int phone, dribbix::GameOptions& options)> configure = {};
 };
 
 class HarnessPhone {

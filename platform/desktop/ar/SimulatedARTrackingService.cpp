@@ -50,7 +50,7 @@ SimulatedARTrackingService::SimulatedARTrackingService(const engine::Engine& eng
       openCloud_([&store] { return std::make_unique<InProcessCloudAnchorStore>(store); }),
       random_(settings.seed), cloudRandom_(settings.seed ^ CLOUD_SEED_MIX),
       tracker_(*room_, settings.planeFinding), device_(settings.devicePose), camera_(settings.devicePose),
-      nextPlaneId_(PLANE_ID_BASE) {}
+      cells_(*room_), nextPlaneId_(PLANE_ID_BASE) {}
 
 SimulatedARTrackingService::~SimulatedARTrackingService() = default;
 
@@ -175,10 +175,13 @@ void SimulatedARTrackingService::FindVisiblePoints() {
     const float tanHalfV = std::tan(glm::radians(settings_.verticalFieldOfView) * 0.5f);
     const float tanHalfH = tanHalfV * aspect;
     const glm::quat toCamera = glm::inverse(camera_.rotation);
+    cells_.Look({camera_.position, toCamera, tanHalfH, tanHalfV, NEAR_DEPTH, settings_.featureRange});
+    const Pose toTracking = Inverse(origin_);
 
     visiblePoints_.clear();
     pointCloud_.clear();
     for (int i = 0; i < int(points.size()); ++i) {
+        if (!cells_.MaybeSeen(i)) continue;
         const SimulatedFeaturePoint& p = points[size_t(i)];
         const glm::vec3 local = toCamera * (p.position - camera_.position);
         if (local.z <= NEAR_DEPTH || local.z > settings_.featureRange) continue;
@@ -188,8 +191,8 @@ void SimulatedARTrackingService::FindVisiblePoints() {
         if (glm::dot(camera_.position - p.position, surface.normal()) <= 0.0f) continue;
         if (room_->Occluded(camera_.position, p.position, p.surface)) continue;
         visiblePoints_.push_back(i);
-        FeaturePoint seen{p.id, TransformPoint(Inverse(origin_), p.position), p.hasNormal,
-                          glm::inverse(origin_.rotation) * surface.normal()};
+        FeaturePoint seen{p.id, TransformPoint(toTracking, p.position), p.hasNormal,
+                          toTracking.rotation * surface.normal()};
         pointCloud_.push_back(seen);
     }
 }

@@ -10,6 +10,7 @@
 // phones of the process.
 #include "platform/ar/ARTrackingService.h"
 #include "platform/ar/CloudAnchorStore.h"
+#include "platform/desktop/ar/FeaturePointCells.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedPlaneTracker.h"
 #include "platform/desktop/ar/SimulatedRoom.h"
@@ -185,7 +186,8 @@ private:
         int screenWidth = 0, screenHeight = 0;
         bool operator==(const View&) const;
     };
-    std::optional<View> seenView_;   // none when the points were cleared
+    std::optional<View> seenView_; // none when the points were cleared
+    FeaturePointCells cells_;
     std::vector<int> visiblePoints_; // indices into the room's feature points
     std::vector<FeaturePoint> pointCloud_;
     std::vector<DetectedPlane> planes_;

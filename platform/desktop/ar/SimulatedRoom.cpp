@@ -99,6 +99,10 @@ SimulatedRoom SimulatedRoom::Standard(uint64_t seed) {
 SimulatedRoom::SimulatedRoom(std::vector<SimulatedSurface> surfaces, std::vector<SimulatedSolid> solids,
                              uint64_t seed)
     : surfaces_(std::move(surfaces)), solids_(std::move(solids)) {
+    for (const SimulatedSurface& surface : surfaces_) {
+        normals_.push_back(surface.normal());
+        toSurface_.push_back(glm::inverse(surface.rotation));
+    }
     engine::Random random(seed);
     TrackableId nextId = 1;
     for (int s = 0; s < int(surfaces_.size()); ++s) {
@@ -118,12 +122,14 @@ bool SimulatedRoom::Occluded(const glm::vec3& eye, const glm::vec3& point, int o
     for (int s = 0; s < int(surfaces_.size()); ++s) {
         if (s == ownSurface) continue;
         const SimulatedSurface& surface = surfaces_[size_t(s)];
-        const glm::vec3 n = surface.normal();
+        const glm::vec3& n = normals_[size_t(s)];
         const float denominator = glm::dot(segment, n);
         if (std::abs(denominator) < 1e-6f) continue;
         const float t = glm::dot(surface.centre - eye, n) / denominator;
         if (t <= OCCLUSION_EPSILON || t >= 1.0f - OCCLUSION_EPSILON) continue;
-        if (surface.Contains(surface.LocalCoordinates(eye + segment * t))) return true;
+        // As surface.Contains(surface.LocalCoordinates(...)), with the rotation worked out beforehand.
+        const glm::vec3 local = toSurface_[size_t(s)] * (eye + segment * t - surface.centre);
+        if (surface.Contains({local.x, local.z})) return true;
     }
     return false;
 }

@@ -72,6 +72,9 @@ public:
 
 private:
     std::vector<SimulatedSurface> surfaces_;
+    // Each surface's normal and the rotation into its own frame, worked out once for the occlusion test.
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::quat> toSurface_;
     std::vector<SimulatedSolid> solids_;
     std::vector<SimulatedFeaturePoint> points_;
 };

@@ -20,7 +20,11 @@ using wire::Message;
 
 // Entity ids: the creating phone's relay peer id in the high half (the host checks it, so no phone can
 // hand out another's ids) and a process-wide counter in the low half, seeded once, so an id is never
-// reused within the process and two sessions of one process never share one.
+// reused within the process and two sessions of one process never share one. The high half is mixed
+// with the session's name (IdPrefix): two games started with the same seed (two windows on one
+// machine) count alike, and every host is peer 0, so without it a host would hand out in a later
+// session the ids another host used in an earlier one, which a phone that played in both still knows
+// (its player registry keeps its own and the server's id).
 std::uint32_t NextEntityCounter(std::uint64_t seed) {
     static std::atomic<std::uint32_t> counter{0};
     static std::atomic<bool> seeded{false};
@@ -30,6 +34,15 @@ std::uint32_t NextEntityCounter(std::uint64_t seed) {
     std::uint32_t n = counter.fetch_add(1);
     if (n == 0) n = counter.fetch_add(1);
     return n;
+}
+
+/// The high half of the ids a phone of the session creates: its peer id mixed with an FNV-1a hash of
+/// the session's public name (distinct peers of one session keep distinct halves).
+NetworkId IdPrefix(PeerId peer, const std::string& sessionName) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : sessionName)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return NetworkId(peer ^ hash) << 32;
 }
 
 std::string IdText(NetworkId id) {
@@ -123,8 +136,8 @@ struct SessionLayer::Impl {
     engine::Connection sceneLoadedConnection;
     std::map<PeerId, PeerLink> links;
     // Client: traffic that arrived while a network scene loads waits for it, so the objects it creates
-    // are not swept away by the load.
-    std::vector<Message> backlog;
+    // are not swept away by the load; each message keeps the sequence of its datagram.
+    std::vector<std::pair<Message, std::uint32_t>> backlog;
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<std::unique_ptr<Entity>> detached; // back to their pools at the end of the frame
     std::map<int, std::vector<std::unique_ptr<Entity>>> entityPools; // by state type number
@@ -618,12 +631,11 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
     } else if (IsClient() && from == HOST_PEER) {
         if (hasState && sequence) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
-            // While a scene loads the host's messages wait for it, except the state of entities this
-            // phone already has; the state of one whose creation waits in the backlog waits with it
-            // (it is acknowledged now and would not come again).
+            // Updates of entities that exist go on at once; those of entities whose creation waits
+            // wait with it (applied now they would be lost, and they are acknowledged already).
             const auto* update = std::get_if<wire::StateUpdate>(&m);
             if (pendingScene >= 0 && (!update || !Find(update->entity)))
-                backlog.push_back(std::move(m));
+                backlog.emplace_back(std::move(m), sequence);
             else
                 HandleOnClient(m, sequence);
         }
@@ -667,7 +679,9 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
         return;
     }
     if (auto* create = std::get_if<wire::EntityCreate>(&message)) {
-        if (create->owner != from || (create->entity >> 32) != from || Find(create->entity)) {
+        if (create->owner != from ||
+            (create->entity & ~NetworkId(0xFFFFFFFF)) != IdPrefix(from, sessionName) ||
+            Find(create->entity)) {
             ++stats.badEntityId;
             LogOffender(from, "created an entity under an id it may not use");
             return;
@@ -755,7 +769,8 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         }
         host.accepted = connected = true;
         Notify([](SessionListener& l) { l.OnConnected(); });
-        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene) FollowHostLoad(welcome->sceneIndex);
+        if (welcome->sceneIndex >= 0 && welcome->sceneIndex != loadedScene)
+            FollowHostLoad(welcome->sceneIndex);
         return;
     }
     if (auto* refuse = std::get_if<wire::Refuse>(&message)) {
@@ -1103,7 +1118,7 @@ NetworkEntity* SessionLayer::Instantiate(TemplateId templateId, const glm::vec3&
                              " not created");
         return nullptr;
     }
-    const NetworkId id = (NetworkId(d.selfPeer) << 32) | NextEntityCounter(d.settings.idSeed);
+    const NetworkId id = IdPrefix(d.selfPeer, d.sessionName) | NextEntityCounter(d.settings.idSeed);
     Entity* entity = d.Spawn(id, d.selfPeer, templateId, position, rotation);
     if (!entity) return nullptr;
     for (auto& [peer, link] : d.links)
@@ -1225,7 +1240,7 @@ void SessionLayer::BeginFrame() {
     for (TransportEvent& event : d.polled)
         d.HandleTransport(event);
     if (d.pendingScene < 0 && !d.backlog.empty()) {
-        std::vector<Message> backlog = std::move(d.backlog);
+        std::vector<std::pair<Message, std::uint32_t>> backlog = std::move(d.backlog);
         d.backlog.clear();
         for (size_t i = 0; i < backlog.size(); ++i) {
             if (d.pendingScene >= 0) { // a scene load in the backlog holds the rest again
@@ -1233,7 +1248,7 @@ void SessionLayer::BeginFrame() {
                                  std::make_move_iterator(backlog.end()));
                 break;
             }
-            d.HandleOnClient(backlog[i], 0);
+            d.HandleOnClient(backlog[i].first, backlog[i].second);
         }
     }
     std::vector<EventHandle> local = std::move(d.localEvents);
