@@ -131,7 +131,7 @@ TEST(AnchorFlow, EdgeCases) {
         SCOPED_TRACE(c.name);
         QuietLog quiet;
         AnchorMatch match(c.phones, 21);
-        ASSERT_TRUE(match.Start(c.joinAtStart));
+        ASSERT_TRUE(match.Start(c.joinAtStart)) << match.error();
         if (c.before) c.before(match);
         ASSERT_TRUE(match.ShareAnchor());
         c.check(match);
@@ -204,7 +204,7 @@ TEST(AnchorFlow, FailedCloudRequestsAreLoggedWithTheirResponse) {
         SCOPED_TRACE(c.name);
         QuietLog quiet;
         AnchorMatch match(2, 31);
-        ASSERT_TRUE(match.Start(1));
+        ASSERT_TRUE(match.Start(1)) << match.error();
         match.phones[c.phone].ar().QueueCloudResponse(c.response);
         const std::string response(platform::CloudServiceResponseName(c.response));
         if (c.phone == 0) {
@@ -228,7 +228,7 @@ TEST(AnchorFlow, FailedCloudRequestsAreLoggedWithTheirResponse) {
 TEST(AnchorFlow, TheNetworkGoneWhenTheHostingAnswersShowsTheConnectionError) {
     QuietLog quiet;
     AnchorMatch match(1, 41);
-    ASSERT_TRUE(match.Start(0));
+    ASSERT_TRUE(match.Start(0)) << match.error();
     ASSERT_TRUE(
         match.RunUntil([&] { return match.State(0) == int(GameState::Server_HostingCloudAnchor); }, 10.0));
     match.phones[0].In([&] { match.phones[0].engine().Service<platform::net::NetworkLayer>()->Shutdown(); });

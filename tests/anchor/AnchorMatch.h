@@ -3,6 +3,7 @@
 // started on the layer as the menu's Host button does, the others joining it as a scanned code does,
 // then the host's level, size and launch tapped in the lobby), for the shared anchor to be tested on.
 // Each phone has a SharedAnchorDriver: the host places the hoop on the table, the others look at it.
+// Used by the shared-anchor tests and by the alignment figure's run (bench/anchor).
 #include "apps/sim/SharedAnchorDriver.h"
 #include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
@@ -42,7 +43,7 @@ public:
     std::vector<std::unique_ptr<dribbix::sim::SharedAnchorDriver>> drivers;
 
     /// The host's session and lobby, `joining` phones in it, and the play scene launched by the host;
-    /// false (with a test failure noted) when a step did not happen in time.
+    /// false (error() says which step) when a step did not happen in time.
     bool Start(int joining);
     /// Frames, each phone's driver before its frame, until every phone that plays is done or the game
     /// time ran out; true when all were done.
@@ -59,15 +60,20 @@ public:
     int State(int phone);
     /// The shared hoop's room pose on the phone.
     std::optional<platform::Pose> Hoop(int phone);
-    /// The phone's hoop against the host's.
+    /// The phone's hoop against the host's; a huge error (and error() set) when a phone has no hoop.
     dribbix::sim::AnchorAlignment Alignment(int phone);
     /// Taps the control (a direct child of the named panel, or any active object of that name when the
     /// panel is empty) at its centre through the pointer routing, in two frames of that phone; false when
     /// it is not there to tap.
     bool Tap(int phone, const std::string& panel, const std::string& control);
 
+    /// The first step that failed; empty while all went well.
+    const std::string& error() const { return error_; }
+
 private:
     bool Connect(int phone);
+    bool Fail(const std::string& what);
+    std::string error_;
     int playing_ = 1;
 };
 

@@ -123,7 +123,7 @@ TEST(WorldOrigin, TheAnchorLandsOnTheOriginHoweverItIsTurned) {
 TEST(AnchorReset, TheHostsResetLetsItPlaceAndShareANewAnchorAndHoop) {
     QuietLog quiet;
     AnchorMatch match(2, 51);
-    ASSERT_TRUE(match.Start(1));
+    ASSERT_TRUE(match.Start(1)) << match.error();
     match.drivers[1]->spot = AWAY; // the joining phone does not find the first anchor
     ASSERT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClientToFindAnchor, 10.0));
     ASSERT_TRUE(match.RunUntil(
@@ -162,7 +162,7 @@ TEST(AnchorReset, TheHostsResetLetsItPlaceAndShareANewAnchorAndHoop) {
 TEST(AnchorReset, AfterTheStartAResolveMovesTheOriginQuietlyAndALateReportChangesNothing) {
     QuietLog quiet;
     AnchorMatch match(2, 61);
-    ASSERT_TRUE(match.Start(1));
+    ASSERT_TRUE(match.Start(1)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
     ASSERT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClickToStartMulti));
 
@@ -202,7 +202,7 @@ TEST(AnchorReset, AnIPhoneHostMakesItsAnchorOnce) {
     QuietLog quiet;
     AnchorMatch match(1, 71);
     match.phones[0].In([] { engine::Application::platform = engine::RuntimePlatform::IPhonePlayer; });
-    ASSERT_TRUE(match.Start(0));
+    ASSERT_TRUE(match.Start(0)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
     const size_t anchors = Count<game::ARAnchor>(match, 0);
     match.Frames(60);

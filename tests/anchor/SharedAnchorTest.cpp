@@ -26,7 +26,7 @@ constexpr double MAX_CM = 1.0, MAX_DEG = 0.5;
 TEST(SharedAnchor, TheHostsHoopStandsAtOnePlaceInTheRoomOnEveryPhone) {
     QuietLog quiet;
     AnchorMatch match(3, 11);
-    ASSERT_TRUE(match.Start(2));
+    ASSERT_TRUE(match.Start(2)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
     // The last report is on its way to the host.
     EXPECT_TRUE(match.phones.RunUntil(
