@@ -6,11 +6,14 @@
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/AnchorEntityController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "platform/net/NetworkLayer.h"
+
+#include <algorithm>
 
 namespace anchortest {
 namespace {
@@ -104,6 +107,26 @@ bool AnchorMatch::Start(int joining) {
                    600);
     if (!ok) return Fail("not every phone loaded the play scene");
     return true;
+}
+
+bool AnchorMatch::WaitForState(int phone, game::GameState state, double maxSeconds) {
+    return RunUntil([&] { return State(phone) == int(state); }, maxSeconds);
+}
+
+size_t AnchorMatch::ReportsFrom(int phone) {
+    const uint64_t id = phones[phone].In([] { return game::CharacterObjectRegistry::MyCharacterId(); });
+    return size_t(std::count(heard[0]->reports.begin(), heard[0]->reports.end(), id));
+}
+
+std::string AnchorMatch::PublishedId(int phone) {
+    const auto* anchor = Find<game::AnchorEntityController>(phone);
+    return anchor ? anchor->m_CloudAnchorId : std::string();
+}
+
+size_t AnchorMatch::Logged(int phone, const std::string& start) {
+    const auto texts = phones[phone].log().Texts();
+    return size_t(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& line) { return line.starts_with(start); }));
 }
 
 bool AnchorMatch::Fail(const std::string& what) {

@@ -5,6 +5,8 @@
 // Each phone has a SharedAnchorDriver: the host places the hoop on the table, the others look at it.
 // Used by the shared-anchor tests and by the alignment figure's run (bench/anchor).
 #include "apps/sim/SharedAnchorDriver.h"
+#include "engine/core/Engine.h"
+#include "game/core/GameState.h"
 #include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
 
@@ -21,6 +23,10 @@ using test_support::PhoneHarness;
 
 /// The table's spot for the hoop, where the host aims and the others look.
 inline constexpr glm::vec3 HOOP_SPOT{0.0f, 0.75f, -0.1f};
+/// Where a phone looks so as not to see the table's spot.
+inline constexpr glm::vec3 LOOK_AWAY{0.0f, 1.5f, -6.0f};
+/// How far a joining phone's hoop may stand from the host's: the simulated service's resolve error.
+inline constexpr double MAX_ERROR_CM = 1.0, MAX_ERROR_DEG = 0.5;
 
 /// What a phone hears of its session: its start, and the AnchorResolved reports.
 class SessionHeard final : public platform::net::SessionListener {
@@ -66,6 +72,22 @@ public:
     /// panel is empty) at its centre through the pointer routing, in two frames of that phone; false when
     /// it is not there to tap.
     bool Tap(int phone, const std::string& panel, const std::string& control);
+
+    /// Rounds of frames until the phone's game state is the one given.
+    bool WaitForState(int phone, game::GameState state, double maxSeconds = 5.0);
+    /// The AnchorResolved reports the host heard from the phone's player.
+    size_t ReportsFrom(int phone);
+    /// The cloud anchor id the phone's anchor entity took up (a joining phone's); empty without one.
+    std::string PublishedId(int phone);
+    /// The phone's log lines that begin with the text.
+    size_t Logged(int phone, const std::string& start);
+    /// The first live component of the type on the phone, and how many there are.
+    template <class T> T* Find(int phone) {
+        return phones[phone].In([&] { return phones[phone].engine().FindObjectOfType<T>(); });
+    }
+    template <class T> size_t Count(int phone) {
+        return phones[phone].In([&] { return phones[phone].engine().FindObjectsOfType<T>().size(); });
+    }
 
     /// The first step that failed; empty while all went well.
     const std::string& error() const { return error_; }
