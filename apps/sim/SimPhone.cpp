@@ -19,12 +19,15 @@ void SimPhone::Apply() const {
 }
 
 glm::vec3 SimPhone::RoomFromWorld(const glm::vec3& world) const {
+    return RoomFromWorld(platform::Pose{world}).position;
+}
+
+platform::Pose SimPhone::RoomFromWorld(const platform::Pose& world) const {
     // World = session object ∘ tracking frame, and the tracking frame = Inverse(origin) ∘ room.
     platform::Pose session;
     if (auto* running = engine_.FindObjectOfType<game::ARTrackingSession>())
         session = {running->transform().position(), running->transform().rotation()};
-    const glm::vec3 tracking = platform::TransformPoint(platform::Inverse(session), world);
-    return platform::TransformPoint(ar_.trackingOrigin(), tracking);
+    return platform::Compose(ar_.trackingOrigin(), platform::Compose(platform::Inverse(session), world));
 }
 
 void SimPhone::LookAlong(const glm::vec3& direction) {

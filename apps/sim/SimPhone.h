@@ -28,6 +28,8 @@ public:
 
     /// A point of the game's world as the room sees it (through the running AR session's tracking frame).
     glm::vec3 RoomFromWorld(const glm::vec3& world) const;
+    /// A pose of the game's world as the room sees it.
+    platform::Pose RoomFromWorld(const platform::Pose& world) const;
     /// Turns the camera so that it looks at the room point, upright.
     void LookAt(const glm::vec3& roomTarget);
     /// Turns the camera so that the ray through the screen point a fraction `height` up from the bottom

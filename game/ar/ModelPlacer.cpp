@@ -177,7 +177,10 @@ void ModelPlacer::FinishPlacement() {
     LogFinishing();
     RemovePlaneVisualizer();
     engine::GameObject* model = placedModel.get();
-    if (model) modelRotation = model->transform().rotation();
+    if (model) {
+        modelRotation = model->transform().rotation();
+        modelPosition = model->transform().position();
+    }
     if (gameMode == GameMode::Server && model) engine().Destroy(model);
     UnregisterRotateGesture();
     isModelPlaced = true;

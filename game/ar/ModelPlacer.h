@@ -57,6 +57,9 @@ public:
     std::vector<engine::RaycastHit> raycastHits;
     /// The hoop's world rotation when it was confirmed.
     glm::quat modelRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The hoop's world position when it was confirmed: where a host that confirmed in air mode, with
+    /// no plane hit, makes the shared anchor.
+    glm::vec3 modelPosition{0.0f};
     /// Set by the search-help panel: the hoop floats in front of the camera.
     bool airModeOn = false;
     /// Distance in front of the camera in air mode before the scene's scale, metres.

@@ -1,10 +1,16 @@
 #pragma once
 // The host's own listener: the networking side creates it on the hosting phone only, while its session
-// runs. The shared-anchor flow counts the players' AnchorResolved reports here (its OnEvent handler).
+// runs. It counts the players' AnchorResolved reports and offers the start once every player has found
+// the shared anchor.
 #include "game/multiplayer/NetworkListeners.h"
 
 namespace game {
 
-class ServerCallbacks : public GlobalEventListener {};
+class ServerCallbacks : public GlobalEventListener {
+public:
+    /// Marks the reporting player; when every player has reported (and the match has not started), the
+    /// intro's waiting-to-start panel with the start button.
+    void OnEvent(const AnchorResolved& event) override;
+};
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/scenes/NetworkEntityTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "game/multiplayer/AnchorEntityController.h"
 #include "game/multiplayer/CharacterBehaviour.h"
 
 namespace game {
@@ -10,7 +11,7 @@ engine::Template CharacterTemplate() {
 }
 
 engine::Template CloudAnchorTemplate() {
-    return {"CloudAnchor", [](engine::GameObject&) {}};
+    return {"CloudAnchor", [](engine::GameObject& root) { root.AddComponent<AnchorEntityController>(); }};
 }
 
 } // namespace game

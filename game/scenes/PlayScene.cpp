@@ -33,6 +33,7 @@ void BuildPlayScene(engine::Engine& engine) {
     AddPlayBallSelection(engine);
     AddPlaySearchHelpPanel(engine);
     AddPlayIntroPanels(engine);
+    AddPlayCloudAnchors(engine);
     AddPlayPausePanel(engine);
     AddGamePlayMusic(engine);
     AddClickSounds(engine);

@@ -58,6 +58,12 @@ void AddPlaySearchHelpPanel(engine::Engine& engine);
 /// the placers, the thrower, the play panels and the ball selection the other parts built.
 void AddPlayIntroPanels(engine::Engine& engine);
 
+/// The reset control on the host's hosting panels and on a joining phone's finding-anchor panel.
+inline constexpr const char* RESET_ANCHOR_BUTTON = "ResetAnchorButton";
+/// The shared anchor's controller, spawner and status in the multiplayer kit,
+/// the connection error panel and the reset controls on the intro's anchor panels (after the intro).
+void AddPlayCloudAnchors(engine::Engine& engine);
+
 inline constexpr const char* PAUSE_PANEL = "PausePanel";
 /// The pause panel of the single-player rounds (Resume, Restart, Main menu) and its PauseMenu.
 void AddPlayPausePanel(engine::Engine& engine);

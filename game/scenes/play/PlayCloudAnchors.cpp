@@ -1,0 +1,68 @@
+#include "engine/core/Engine.h"
+#include "game/ar/ModelPlacerARCore.h"
+#include "game/ar/ModelPlacerARKit.h"
+#include "game/modes/GameIntroController.h"
+#include "game/multiplayer/AnchorEntityController.h"
+#include "game/multiplayer/AnchorSpawner.h"
+#include "game/multiplayer/CloudAnchorStatus.h"
+#include "game/multiplayer/CloudAnchorsController.h"
+#include "game/scenes/PlaySceneParts.h"
+#include "game/scenes/play/RoundPanelWidgets.h"
+
+namespace game {
+namespace {
+
+using namespace panels;
+
+// Below an instruction strip, where the intro puts its own buttons.
+constexpr glm::vec2 STRIP_BUTTON_MIN{0.2f, -0.6f}, STRIP_BUTTON_MAX{0.8f, -0.15f};
+
+void AddResetButton(engine::Engine& engine, const char* panelName, std::function<void()> action) {
+    if (engine::GameObject* panel = engine.Find(panelName, true))
+        ActionButton(engine, *panel, RESET_ANCHOR_BUTTON, "reset_ar", STRIP_BUTTON_MIN, STRIP_BUTTON_MAX,
+                     std::move(action));
+}
+
+} // namespace
+
+void AddPlayCloudAnchors(engine::Engine& engine) {
+    engine.Build([&] {
+        engine::GameObject* kit = engine.Find(MULTI_PLAYER_KIT, true);
+        auto& canvas = PlaySceneCanvas(engine);
+
+        auto& error = HiddenPanel(engine, canvas, "ConnectionErrorMessage", {0.1f, 0.38f}, {0.9f, 0.62f});
+        LocalizedLabel(engine, error, "Text", "check_your_internet", {0.05f, 0.45f}, {0.95f, 0.95f}, 40);
+        const engine::Ref<engine::GameObject> errorRef(&error);
+        ActionButton(engine, error, "ConnectionErrorOkButton", "ok", {0.3f, 0.08f}, {0.7f, 0.38f},
+                     [errorRef] {
+                         if (auto* panel = errorRef.get()) panel->SetActive(false);
+                     });
+
+        auto& status = engine.CreateObject("CloudAnchorStatus", kit).AddComponent<CloudAnchorStatus>();
+        status.gameIntroController = engine.FindObjectOfType<GameIntroController>(true);
+        auto& spawner = engine.CreateObject("AnchorSpawner", kit).AddComponent<AnchorSpawner>();
+        auto& controller =
+            engine.CreateObject("CloudAnchorsController", kit).AddComponent<CloudAnchorsController>();
+        controller.modelPlacerARCore = engine.FindObjectOfType<ModelPlacerARCore>(true);
+        controller.modelPlacerARKit = engine.FindObjectOfType<ModelPlacerARKit>(true);
+        controller.anchorSpawner = &spawner;
+        controller.cloudAnchorStatus = &status;
+        controller.connectionErrorMessage = &error;
+
+        // The host's reset restarts AR and, after a while, the placement; a joining phone's restarts AR
+        // and resolves again.
+        const engine::Ref<AnchorSpawner> spawnerRef(&spawner);
+        auto hostReset = [spawnerRef] {
+            AnchorSpawner* anchors = spawnerRef.get();
+            if (AnchorEntityController* anchor = anchors ? anchors->anchorEntityController.get() : nullptr)
+                anchor->ResetServerStartStatusbutton();
+        };
+        AddResetButton(engine, "ServerHostingAnchorPanel", hostReset);
+        AddResetButton(engine, "ServerAnchorHostedPanel", hostReset);
+        AddResetButton(engine, "ClientFindingAnchorPanel", [spawnerRef] {
+            if (AnchorSpawner* anchors = spawnerRef.get()) anchors->ResetAR();
+        });
+    });
+}
+
+} // namespace game
