@@ -3,6 +3,8 @@
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
+#include "apps/sim/LobbyOverRelay.h"
+#include "apps/sim/LobbyRun.h"
 #include "apps/sim/SimBot.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimSummary.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -192,6 +195,84 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
 #endif
 }
 
+struct LobbyArgs {
+    sim::LobbyRunOptions options;
+    bool json = false;
+    bool log = false;
+    std::string dataDir;
+    std::string transport = "memory";
+};
+
+int RunLobby(const AppContext& context, const LobbyArgs& args) {
+    engine::Log::SetStderr(args.log);
+    sim::LobbyRunOptions options = args.options;
+    options.dataDir = args.dataDir;
+    options.log = args.log;
+    std::error_code error;
+    const sim::LobbyRunResult result =
+        args.transport == "relay"
+            ? sim::RunLobbyOverRelay(options, context.relay,
+                                     std::filesystem::read_symlink("/proc/self/exe", error))
+            : sim::RunLobbyInMemory(options);
+    if (result.summary.phones.empty()) {
+        std::fprintf(stderr, "error: %s\n", result.error.c_str());
+        return 1;
+    }
+    const std::string text =
+        args.json ? sim::LobbySummaryJson(result.summary) + "\n" : sim::LobbySummaryTable(result.summary);
+    std::fputs(text.c_str(), stdout);
+    if (!result.error.empty()) std::fprintf(stderr, "error: %s\n", result.error.c_str());
+    if (!result.asTheRulesSay) {
+        std::fprintf(stderr, "error: not every phone ended where the rules put it\n");
+        return 1;
+    }
+    return 0;
+}
+
+void AddLobbyCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
+    auto args = std::make_shared<LobbyArgs>();
+    auto* lobby = simCommand.add_subcommand(
+        "lobby", "Phones meet in a multiplayer lobby: phone 1 hosts, the others scan its code and join");
+    lobby->add_option("--players", args->options.players, "Phones, the host included (2 to 5)")
+        ->required()
+        ->check(CLI::Range(2, 5));
+    lobby->add_option("--seed", args->options.seed, "Seed of the phones, their relay and the players' hands")
+        ->required()
+        ->check(CLI::Validator(SeedText, "SEED"));
+    lobby
+        ->add_option("--transport", args->transport,
+                     "How the phones meet: memory (one process, repeatable; the default) or relay (a "
+                     "process a phone, through a relay on loopback)")
+        ->check(CLI::IsMember({"memory", "relay"}));
+    lobby->add_option("--app-version", args->options.appVersion, "The version the joining phones report")
+        ->check(CLI::Validator(CheckAppVersionOption, "VERSION"));
+    lobby->add_option("--qr-out", args->options.qrOut, "Write the host's code image to this PNG file");
+    lobby
+        ->add_option("--data-dir", args->dataDir,
+                     "Phone i keeps its data in DIR/phone-i (default: a temporary "
+                     "folder, removed afterwards)")
+        ->check(CheckDataDirOption);
+    lobby->add_flag("--json", args->json, "Print the summary as one JSON object");
+    lobby->add_flag("--log", args->log, "Print the phones' log on stderr");
+    AddRelayOption(*lobby, context);
+    lobby->callback([args, &context, &exitCode] { exitCode = RunLobby(context, *args); });
+
+    // One phone of a relay run, started by the run itself.
+    auto phone = std::make_shared<sim::LobbyPhoneProcessArgs>();
+    auto* child = simCommand.add_subcommand("lobby-phone", "One phone of `sim lobby --transport relay`");
+    child->group(""); // hidden from --help
+    child->add_option("--index", phone->index)->required()->check(CLI::Range(1, 5));
+    child->add_option("--seed", phone->seed)->required();
+    child->add_option("--relay", phone->relay)->required();
+    child->add_option("--exchange", phone->exchange)->required();
+    child->add_option("--data-dir", phone->dataDir)->required()->check(CheckDataDirOption);
+    child->add_option("--app-version", phone->appVersion)
+        ->check(CLI::Validator(CheckAppVersionOption, "VERSION"));
+    child->add_option("--seconds", phone->seconds)->check(CLI::PositiveNumber);
+    child->add_flag("--log", phone->log);
+    child->callback([phone, &exitCode] { exitCode = sim::RunLobbyPhoneProcess(*phone); });
+}
+
 std::string LevelNames() {
     std::string names;
     for (const auto& level : game::PlayerPrefsHandler::LevelKeyTable())
@@ -242,6 +323,7 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
         freeStyleArgs->options.mode = sim::SimMode::FreeStyle;
         exitCode = RunSim(context, *freeStyleArgs);
     });
+    AddLobbyCommand(*simCommand, context, exitCode);
 }
 
 } // namespace dribbix

@@ -65,11 +65,7 @@ engine::GameObject* MultiplayerNetworking::CreateEntity(const engine::Template& 
         return nullptr;
     }
     platform::net::NetworkEntity* entity = layer_.Instantiate(*id, position, rotation);
-    if (!entity) return nullptr;
-    // The thrower of a ball is this phone's player: the score effects colour its baskets by it.
-    if (auto ball = BallState::Of(entity))
-        if (platform::net::NetworkEntity* character = OwnCharacter()) ball->OwnerId(character->networkId());
-    return entity->gameObject();
+    return entity ? entity->gameObject() : nullptr;
 }
 
 bool MultiplayerNetworking::IsOwner(const engine::GameObject& object) const {
@@ -111,6 +107,10 @@ void MultiplayerNetworking::SendSmokeBonusEvent() {
 
 void MultiplayerNetworking::SendDestroyBonusEvent(engine::GameObject& bonus) {
     if (auto event = DestroyBonusEvent::Create(layer_, layer_.EntityOf(bonus))) event.Send();
+}
+
+void MultiplayerNetworking::SendBonusCollected(engine::GameObject& marker) {
+    SendDestroyBonusEvent(marker); // the same event, on the marker's entity
 }
 
 void MultiplayerNetworking::SendActivateMultiplayerGamePanel() {

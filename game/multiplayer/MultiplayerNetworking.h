@@ -46,6 +46,7 @@ public:
     void IncrementScore(float multiplier) override;
     void SendSmokeBonusEvent() override;
     void SendDestroyBonusEvent(engine::GameObject& bonus) override;
+    void SendBonusCollected(engine::GameObject& marker) override;
 
     // IntroNetworking
     void SendActivateMultiplayerGamePanel() override;

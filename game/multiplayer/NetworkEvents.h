@@ -24,6 +24,8 @@ public:
     void Send();
     /// "[Type Property=value ...]", a colour as RGBA(r, g, b, a), a network id in decimal.
     std::string ToString() const;
+    /// A received event was raised by the session's server (the host checks what clients claim).
+    bool fromServer() const { return event() && event()->fromServer; }
 
 protected:
     EventObject(platform::net::NetworkLayer& layer, platform::net::EventHandle handle)

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
+#include "game/multiplayer/BallBehaviour.h"
 #include "game/shot/BasketBall.h"
 #include "game/ui/ParticleRateOverDistanceRegulator.h"
 
@@ -136,6 +137,7 @@ void BuildBall(engine::GameObject& root, const BallDescription& d) {
     root.AddComponent<engine::AudioSource>();
 
     auto& ball = root.AddComponent<BasketBall>();
+    root.AddComponent<BallBehaviour>(); // its networked side, when thrown in a session
     ball.ballType = d.type;
     ball.ballName = d.displayName;
     ball.id = int32_t(d.type);

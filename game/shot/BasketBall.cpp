@@ -184,12 +184,14 @@ void BasketBall::OnCollisionEnter(const engine::Collision& collision) {
     if (other == Hoop::FLOOR) {
         PlayContactSound(floorTouchSound, speed, FLOOR_SOUND_FACTOR);
         if (didTouchFloor) return;
+        didTouchFloor = true;
+        // Another player's miss is not this player's: only the thrower's streak ends.
+        if (!OwnsBall()) return;
         // A miss: the streak ends, and in Free Style the run is wiped.
         if (!IsMultiplayer(GameStateTracker::gameMode) && !didMakeScore) {
             if (auto* round = engine().FindObjectOfType<RoundScoring>()) round->BallMissed();
         }
         if (auto* player = engine().FindObjectOfType<Player>()) player->serialBasketCount = 0;
-        didTouchFloor = true;
     } else if (other == Hoop::BACKBOARD) {
         PlayContactSound(backboardTouchSound, speed, BACKBOARD_SOUND_FACTOR);
     } else if (other == Hoop::RIM) {

@@ -1,11 +1,12 @@
 #include "game/shot/BonusBehaviour.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Visuals.h"
 #include "game/core/GameStateTracker.h"
+#include "game/multiplayer/NetworkStates.h"
+#include "game/multiplayer/WhileAlive.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusAnimationsController.h"
 #include "game/shot/BonusSpawner.h"
@@ -16,18 +17,21 @@
 
 namespace game {
 
-bool BonusBehaviour::OwnedByThisPhone(const engine::GameObject& object) const {
+namespace {
+
+bool OwnedHere(const engine::Engine& engine, const engine::GameObject& object) {
     if (!IsMultiplayer(GameStateTracker::gameMode)) return true;
     // Without a session every object in the scene is a local object of this phone.
-    ShotNetworking* networking = RunningShotNetworking(engine());
+    ShotNetworking* networking = RunningShotNetworking(engine);
     return !networking || networking->IsOwner(object);
 }
 
+} // namespace
+
 void BonusBehaviour::Awake() {
-    // Also after a pick-up: DestroyBonusEvent is unreliable, so the owner sends it once more.
     Invoke(
         [this] {
-            if (OwnedByThisPhone(gameObject())) RemoveBonus();
+            if (OwnedHere(engine(), gameObject())) RemoveBonus();
         },
         BONUS_SELF_DESTROY_TIME);
 }
@@ -41,8 +45,8 @@ void BonusBehaviour::RemoveBonus() {
     engine().Destroy(&gameObject());
 }
 
-void BonusBehaviour::OnDestroyBonusEvent() {
-    if (!OwnedByThisPhone(gameObject())) {
+void BonusBehaviour::OnEvent(const DestroyBonusEvent&) {
+    if (!OwnedHere(engine(), gameObject())) {
         engine::Log::Info("Bonus is not owned by me. Not destroying bonus");
         return;
     }
@@ -50,8 +54,19 @@ void BonusBehaviour::OnDestroyBonusEvent() {
     engine().Destroy(&gameObject());
 }
 
+void BonusBehaviour::SetKind(int32_t kind) {
+    bonusID = kind;
+    if (auto state = BonusState::Of(entity_))
+        if (entity_->IsOwner()) state->id(kind);
+    ShowKind();
+}
+
 void BonusBehaviour::Start() {
-    // The kind is set after creation; its colour tells the player what they will get.
+    ShowKind();
+}
+
+void BonusBehaviour::ShowKind() {
+    // Its colour tells the player what they will get.
     static const engine::Color COLORS[] = {
         {1.0f, 0.8f, 0.1f, 1.0f}, // points: gold
         {0.2f, 0.6f, 1.0f, 1.0f}, // time: blue
@@ -63,20 +78,57 @@ void BonusBehaviour::Start() {
         shape->color = COLORS[bonusID];
 }
 
+void BonusBehaviour::OnAttached(platform::net::NetworkEntity& entity) {
+    const auto state = BonusState::Of(&entity);
+    if (!state) {
+        engine::Log::Error("A bonus entity without a bonus state");
+        return;
+    }
+    entity_ = &entity;
+    // The host makes it where it stays, unscaled: each phone gives its copy the scene's size.
+    transform().localScale *= GameStateTracker::sceneSize;
+    entity.AddCallback(BonusState::Property::id, WhileAlive(*this, &BonusBehaviour::KindChanged));
+}
+
+void BonusBehaviour::OnDetached(platform::net::NetworkEntity&) {
+    entity_ = nullptr;
+}
+
+void BonusBehaviour::KindChanged() {
+    if (auto state = BonusState::Of(entity_)) {
+        bonusID = state->id();
+        ShowKind();
+    }
+}
+
 void BonusBehaviour::OnTriggerEnter(engine::Collider& other) {
     Self* marker = other.gameObject().GetComponentInParent<Self>();
     if (collected_ || !marker) return;
-    // Each player collects with their own marker, on their own phone.
-    if (!OwnedByThisPhone(marker->gameObject())) return;
+    ShotNetworking* networking =
+        IsMultiplayer(GameStateTracker::gameMode) ? RunningShotNetworking(engine()) : nullptr;
+    if (!networking) { // this phone's own bonus and marker
+        collected_ = true;
+        Collect(engine(), bonusID);
+        RemoveBonus();
+        return;
+    }
+    // Each player collects with their own marker, on their own phone; whose it is, the host decides, so
+    // that two players who reach it together do not both get it.
+    const bool ownMarker = networking->IsOwner(marker->gameObject());
+    if (!networking->IsOwner(gameObject())) {
+        if (ownMarker) marker->TouchedBonus(bonusID);
+        return;
+    }
     collected_ = true;
-    ApplyEffect();
-    if (auto* animations = engine().FindObjectOfType<BonusAnimationsController>())
-        animations->PlayBonus(bonusID);
+    if (ownMarker)
+        Collect(engine(), bonusID);
+    else
+        networking->SendBonusCollected(marker->gameObject());
     RemoveBonus();
 }
 
-void BonusBehaviour::ApplyEffect() {
-    auto* player = engine().FindObjectOfType<Player>();
+void BonusBehaviour::Collect(engine::Engine& engine, int32_t bonusID) {
+    auto* player = engine.FindObjectOfType<Player>();
     BasketBall* ball = player ? player->currentBall.get() : nullptr;
     switch (bonusID) {
     case BonusSpawner::POINTS_ID:
@@ -85,7 +137,7 @@ void BonusBehaviour::ApplyEffect() {
         break;
     case BonusSpawner::TIME_ID:
         engine::Log::Info("TIME BONUS!");
-        if (auto* round = engine().FindObjectOfType<RoundScoring>()) round->AddTime(TIME_BONUS_SECONDS);
+        if (auto* round = engine.FindObjectOfType<RoundScoring>()) round->AddTime(TIME_BONUS_SECONDS);
         break;
     case BonusSpawner::COMBO_ID:
         engine::Log::Info("COMBO BONUS!");
@@ -96,21 +148,23 @@ void BonusBehaviour::ApplyEffect() {
         break;
     case BonusSpawner::SMOKE_ID:
         engine::Log::Info("SMOKE BONUS!");
-        for (Self* self : engine().FindObjectsOfType<Self>()) {
-            if (!OwnedByThisPhone(self->gameObject())) continue;
+        for (Self* self : engine.FindObjectsOfType<Self>()) {
+            if (!OwnedHere(engine, self->gameObject())) continue;
             engine::Log::Info("Protecting myself from smoke");
             self->ProtectFromSmoke();
         }
         engine::Log::Info("Sending somoke event");
-        if (ShotNetworking* networking = RunningShotNetworking(engine()))
+        if (ShotNetworking* networking = RunningShotNetworking(engine))
             networking->SendSmokeBonusEvent();
         else
             engine::Log::Warning("No network session to send the smoke to");
         break;
     default:
         engine::Log::Warning("Bonus of unknown kind " + std::to_string(bonusID) + " collected");
-        break;
+        return;
     }
+    if (auto* animations = engine.FindObjectOfType<BonusAnimationsController>())
+        animations->PlayBonus(bonusID);
 }
 
 } // namespace game

@@ -33,19 +33,20 @@ engine::GameObject* BonusSpawner::CreateBonus(engine::Engine& engine, const engi
         return nullptr;
     }
     const glm::vec3 point = GetRandomPoint(engine, -2.0f, 2.0f, 1.0f, 2.5f, 1.5f, 5.0f);
-    // On the host the bonus is an entity of the session, so that every phone sees it.
+    // On the host the bonus is an entity of the session, so that every phone sees it. The other phones
+    // place their copies where it was made and scale them as its attach step scales it here, so it is
+    // made at its spot; the spot is in the hoop's axes and scale (the offset follows the scene size).
     engine::GameObject* entity = nullptr;
     if (IsMultiplayer(GameStateTracker::gameMode))
         if (ShotNetworking* networking = RunningShotNetworking(engine))
-            entity = networking->CreateEntity(bonus, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            entity = networking->CreateEntity(bonus, hoop->transform().TransformPoint(point),
+                                              glm::quat(1, 0, 0, 0));
     engine::GameObject& created = entity ? *entity : engine.Instantiate(bonus);
-    if (auto* behaviour = created.GetComponent<BonusBehaviour>())
-        behaviour->bonusID = GenerateBonusId(engine);
+    if (auto* behaviour = created.GetComponent<BonusBehaviour>()) behaviour->SetKind(GenerateBonusId(engine));
 
-    // In the hoop's axes and scale, so the spot and the size follow the scene size.
     created.SetParent(&hoop->gameObject(), true);
     created.transform().localPosition = point;
-    created.transform().localScale *= GameStateTracker::sceneSize;
+    if (!entity) created.transform().localScale *= GameStateTracker::sceneSize;
     created.SetName("Bonus");
     engine::Log::Info("Bonus created");
     return &created;

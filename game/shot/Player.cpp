@@ -179,11 +179,15 @@ void Player::InstantiateBall() {
     const glm::vec3 position =
         camera.position() + camera.forward() * BALL_DISTANCE_FLOOR + camera.up() * BALL_HEIGHT_FLOOR;
 
+    // A ball entity takes the scene's scale when it attaches, on every phone; scaling it here as well
+    // would shrink the thrower's own ball twice.
     engine::GameObject* ballObject = nullptr;
     if (ShotNetworking* networking = RunningShotNetworking(engine()))
         ballObject = networking->CreateEntity(ballPrefab, position, glm::quat(1, 0, 0, 0));
-    if (!ballObject) ballObject = &engine().Instantiate(ballPrefab, position);
-    ballObject->transform().localScale *= m_sceneSize;
+    if (!ballObject) {
+        ballObject = &engine().Instantiate(ballPrefab, position);
+        ballObject->transform().localScale *= m_sceneSize;
+    }
 
     auto* ball = ballObject->GetComponent<BasketBall>();
     if (!ball) {

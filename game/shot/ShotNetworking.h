@@ -41,9 +41,11 @@ public:
     virtual void IncrementScore(float multiplier) = 0;
     /// Sends SmokeBonusEvent to every phone of the session, this one included.
     virtual void SendSmokeBonusEvent() = 0;
-    /// Sends DestroyBonusEvent on the bonus's entity; each phone answers it with
-    /// BonusBehaviour::OnDestroyBonusEvent.
+    /// Sends DestroyBonusEvent on the bonus's entity; the host's copy goes, and with it every phone's.
     virtual void SendDestroyBonusEvent(engine::GameObject& bonus) = 0;
+    /// Host: tells the phone of another player's marker that the bonus it walked into is its own
+    /// (DestroyBonusEvent on the marker's entity).
+    virtual void SendBonusCollected(engine::GameObject& marker) = 0;
 };
 
 /// The shot's networking while a network session runs; null without a session. A session that runs

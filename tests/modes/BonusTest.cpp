@@ -140,6 +140,7 @@ struct RunningSession : platform::NetworkSession {
 struct FakeShotNetworking : game::ShotNetworking {
     engine::Engine& engine;
     int created = 0, smokeEvents = 0, destroyEvents = 0;
+    std::vector<const engine::GameObject*> granted; // markers the host gave a bonus
     std::set<const engine::GameObject*> notOwned;
     explicit FakeShotNetworking(engine::Engine& e) : engine(e) {}
     engine::GameObject* CreateEntity(const engine::Template& tpl, const glm::vec3& p,
@@ -151,8 +152,10 @@ struct FakeShotNetworking : game::ShotNetworking {
     void SendSmokeBonusEvent() override { ++smokeEvents; }
     void SendDestroyBonusEvent(engine::GameObject& bonus) override {
         ++destroyEvents;
-        bonus.GetComponent<game::BonusBehaviour>()->OnDestroyBonusEvent();
+        const platform::net::NetworkEvent received;
+        bonus.GetComponent<game::BonusBehaviour>()->OnEvent(game::DestroyBonusEvent(received));
     }
+    void SendBonusCollected(engine::GameObject& marker) override { granted.push_back(&marker); }
     void SendActivateComboEvent(engine::GameObject&, int) override {}
     std::optional<game::NetworkId> BallOwnerId(const engine::GameObject&) const override {
         return std::nullopt;
@@ -192,35 +195,49 @@ TEST_F(MultiplayerBonusTest, HostCreatesThreeEntitiesPerRoundAndClientsNone) {
     EXPECT_EQ(networking.created, 3);
 }
 
-TEST_F(MultiplayerBonusTest, OnlyTheCollectorsPhoneAppliesTheEffect) {
-    auto& mine = engine.Instantiate(game::SelfTemplate());
-    auto& theirs = engine.Instantiate(game::SelfTemplate());
-    networking.notOwned.insert(&theirs);
-    auto* created = BonusSpawner::CreateBonus(engine, bonus);
-    ASSERT_NE(created, nullptr);
-    engine::Ref<game::BonusBehaviour> pickup = created->GetComponent<game::BonusBehaviour>();
-    pickup->bonusID = BonusSpawner::SMOKE_ID;
-    engine.Step(engine.fixedFrameTime);
+TEST_F(MultiplayerBonusTest, TheHostDecidesWhoCollectsAndOnlyTheCollectorsPhoneAppliesTheEffect) {
+    struct Case {
+        bool host;        // this phone owns the bonus
+        bool ownMarker;   // the marker that walks in is this phone's
+        bool appliedHere; // the effect runs on this phone at once
+        bool granted;     // the host tells the marker's phone that the bonus is its own
+        bool removed;
+    };
+    const Case cases[] = {
+        {true, true, true, false, true},
+        {true, false, false, true, true},
+        {false, true, false, false, false}, // it waits for the host's word
+        {false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host ? "host" : "client") + (c.ownMarker ? ", own marker" : ", other's"));
+        networking.granted.clear();
+        networking.smokeEvents = networking.destroyEvents = 0;
+        auto& marker = engine.Instantiate(game::SelfTemplate());
+        if (!c.ownMarker) networking.notOwned.insert(&marker);
+        auto* created = BonusSpawner::CreateBonus(engine, bonus);
+        ASSERT_NE(created, nullptr);
+        if (!c.host) networking.notOwned.insert(created);
+        engine::Ref<game::BonusBehaviour> pickup = created->GetComponent<game::BonusBehaviour>();
+        pickup->bonusID = BonusSpawner::SMOKE_ID;
+        engine.Step(engine.fixedFrameTime);
 
-    engine::LogCapture log;
-    theirs.transform().SetPosition(pickup->transform().position());
-    engine.Step(engine.fixedFrameTime);
-    EXPECT_TRUE(pickup);
-    EXPECT_FALSE(log.Contains("SMOKE BONUS!"));
-
-    mine.transform().SetPosition(pickup->transform().position());
-    engine.Step(engine.fixedFrameTime);
-    engine.Step(engine.fixedFrameTime);
-    EXPECT_FALSE(pickup);
-    EXPECT_TRUE(log.Contains("SMOKE BONUS!"));
-    EXPECT_EQ(log.Count("Protecting myself from smoke"), 1);
-    EXPECT_TRUE(mine.GetComponent<game::Self>()->isSmokeProtected);
-    EXPECT_FALSE(theirs.GetComponent<game::Self>()->isSmokeProtected);
-    // The smoke goes to every phone; the bonus goes by the host's event.
-    EXPECT_EQ(log.Count("Sending somoke event"), 1);
-    EXPECT_EQ(networking.smokeEvents, 1);
-    EXPECT_EQ(networking.destroyEvents, 1);
-    EXPECT_TRUE(log.Contains("Server destroying bonus"));
+        engine::LogCapture log;
+        marker.transform().SetPosition(pickup->transform().position());
+        engine.Step(engine.fixedFrameTime);
+        engine.Step(engine.fixedFrameTime);
+        EXPECT_EQ(!pickup, c.removed);
+        EXPECT_EQ(log.Contains("SMOKE BONUS!"), c.appliedHere);
+        EXPECT_EQ(marker.GetComponent<game::Self>()->isSmokeProtected, c.appliedHere);
+        EXPECT_EQ(networking.smokeEvents, c.appliedHere ? 1 : 0);
+        EXPECT_EQ(networking.granted, c.granted ? std::vector<const engine::GameObject*>{&marker}
+                                                : std::vector<const engine::GameObject*>{});
+        EXPECT_EQ(networking.destroyEvents, c.removed ? 1 : 0);
+        EXPECT_EQ(log.Contains("Server destroying bonus"), c.removed);
+        engine.Destroy(&marker);
+        if (auto* left = pickup.get()) engine.Destroy(&left->gameObject());
+        engine.Step(engine.fixedFrameTime);
+    }
 }
 
 TEST_F(MultiplayerBonusTest, UncollectedBonusGoesByTheHostsEventAndAClientKeepsItsCopyForTheHost) {
@@ -240,7 +257,8 @@ TEST_F(MultiplayerBonusTest, UncollectedBonusGoesByTheHostsEventAndAClientKeepsI
             EXPECT_TRUE(log.Contains("Server destroying bonus"));
             continue;
         }
-        pickup->OnDestroyBonusEvent();
+        const platform::net::NetworkEvent received;
+        pickup->OnEvent(game::DestroyBonusEvent(received));
         engine.Step(engine.fixedFrameTime);
         EXPECT_TRUE(log.Contains("Bonus is not owned by me. Not destroying bonus"));
         EXPECT_TRUE(pickup);

@@ -36,6 +36,8 @@ TEST(MultiplayerNetworkingTest, AThrownBallIsAnEntityOfItsThrowerWhosePoseAndCol
     ASSERT_TRUE(ball);
     EXPECT_TRUE(s.onClient.IsOwner(*ball));
     const NetworkId ballId = s.client.layer->EntityOf(*ball)->networkId();
+    // The thrower's id, as the ball's networked behaviour writes it on the thrower's phone.
+    BallState::Of(s.client.layer->EntityOf(*ball))->OwnerId(character->networkId());
     ASSERT_TRUE(s.phones.RunUntil([&] {
         auto* copy = s.host.Entity(ballId);
         return copy && s.onHost.BallOwnerId(*copy->gameObject()) == character->networkId();

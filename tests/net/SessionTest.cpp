@@ -117,9 +117,18 @@ TEST(SessionTest, ASceneLoadedByTheHostLoadsOnEveryPhoneAndALateJoinerLoadsItToo
     EXPECT_FALSE(host.layer->LoadScene(3));   // the unused index
     EXPECT_FALSE(client.layer->LoadScene(2)); // only the host loads for everyone
 
+    // The host's entities come to the late joiner after its scene load, with their state.
+    NetworkEntity* anchor =
+        host.layer->Instantiate(int(game::EntityTemplates::CloudAnchor), {}, {1, 0, 0, 0});
+    game::AnchorState::Of(anchor)->AnchorCloudid("ua-0123456789abcdef");
+    phones.Step();
     Phone& late = phones.Add();
     ASSERT_TRUE(phones.Join(late));
     ASSERT_TRUE(phones.RunUntil([&] { return late.heard->HeardNotice("scene 4"); }));
+    ASSERT_TRUE(phones.RunUntil([&] {
+        auto copy = game::AnchorState::Of(late.Entity(anchor->networkId()));
+        return copy && copy->AnchorCloudid() == "ua-0123456789abcdef";
+    }));
 
     // A phone that declines a load stays where it is; the others follow.
     late.layer->SetSceneLoadFilter([](int scene) { return scene != 2; });

@@ -55,6 +55,7 @@ struct RecordingNetworking : ShotNetworking {
     void IncrementScore(float multiplier) override { multipliers.push_back(multiplier); }
     void SendSmokeBonusEvent() override {}
     void SendDestroyBonusEvent(engine::GameObject&) override {}
+    void SendBonusCollected(engine::GameObject&) override {}
 };
 
 // Options of a multiplayer scene on this phone, with the stand-ins provided before it starts.
@@ -148,4 +149,26 @@ TEST(ScoreEffects, InASessionTheThrowersMarkerAndBallsAreEntitiesAndTheComboGoes
     ASSERT_EQ(networking.comboEvents.size(), 1u);
     EXPECT_EQ(networking.comboEvents[0], (std::pair{shot.Ball()->gameObject().id(), 4}));
     EXPECT_FALSE(shot.Ball()->isComboActive); // it arrives through the event, on every phone alike
+}
+
+TEST(ScoreEffects, OnlyTheThrowersOwnMissEndsTheirStreak) {
+    struct Case {
+        const char* what;
+        bool mine;
+        int streakAfter;
+    };
+    const Case cases[] = {{"this player's ball lands", true, 0}, {"another player's ball lands", false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSession session;
+        RecordingNetworking networking;
+        ShotFixture shot(InSession(GameMode::Server, GameState::PlayingMulti, session, networking));
+        BasketBall& ball = shot.SpawnFlyingBall({0, 5, 0}, {0, 0, 0});
+        if (!c.mine) networking.notMine.insert(ball.gameObject().id());
+        shot.player->serialBasketCount = 3;
+        engine::GameObject& floor = *shot.hoopObject->FindChild(Hoop::FLOOR);
+        ball.OnCollisionEnter({floor.GetComponent<engine::Collider>(), &floor, {0, -2, 0}});
+        EXPECT_EQ(shot.player->serialBasketCount, c.streakAfter);
+        EXPECT_TRUE(ball.didTouchFloor);
+    }
 }

@@ -616,23 +616,29 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
             return;
         }
     }
-    bool hasState = false;
+    // States are acknowledged only when every entity they are for is here: a state that overtook its
+    // entity's creation (or waits behind a scene load) is dropped, and its sender sends it again.
+    bool hasState = false, allKnown = true;
     for (Message& m : datagram->messages)
-        hasState |= std::holds_alternative<wire::StateUpdate>(m);
+        if (const auto* update = std::get_if<wire::StateUpdate>(&m)) {
+            hasState = true;
+            allKnown = allKnown && Find(update->entity) && !(IsClient() && pendingScene >= 0);
+        }
+    const bool acknowledge = hasState && allKnown && sequence;
     if (IsServer()) {
         auto it = links.find(from);
         if (it == links.end()) {
             ++stats.unexpected;
             return;
         }
-        if (hasState && sequence) it->second.acks.push_back(sequence);
+        if (acknowledge) it->second.acks.push_back(sequence);
         for (Message& m : datagram->messages)
             HandleOnHost(it->second, m, sequence);
     } else if (IsClient() && from == HOST_PEER) {
-        if (hasState && sequence) links[HOST_PEER].acks.push_back(sequence);
+        if (acknowledge) links[HOST_PEER].acks.push_back(sequence);
         for (Message& m : datagram->messages) {
             // Updates of entities that exist go on at once; those of entities whose creation waits
-            // wait with it (applied now they would be lost, and they are acknowledged already).
+            // wait with it and apply right after it (unacknowledged, they also come again).
             const auto* update = std::get_if<wire::StateUpdate>(&m);
             if (pendingScene >= 0 && (!update || !Find(update->entity)))
                 backlog.emplace_back(std::move(m), sequence);

@@ -1,0 +1,263 @@
+#include "apps/sim/LobbyOverRelay.h"
+
+#include "apps/GameSetup.h"
+#include "apps/sim/LobbyPhone.h"
+#include "apps/sim/PhoneProcess.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "platform/desktop/net/RelayServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace dribbix::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float FRAME_TIME = 1.0f / 60.0f;
+// How often the host puts its screen's picture out, seconds of game time.
+constexpr double SCREEN_EVERY = 0.1;
+// Frames a phone runs on after the report was asked for, so the last names and colours arrive.
+constexpr int REPORT_AFTER_FRAMES = 60;
+// The largest picture a joining phone's camera takes from the shared folder, pixels a side.
+constexpr int MAX_SCREEN_SIDE = 8192;
+constexpr const char* SCREEN_FILE = "host-screen.ppm";
+constexpr const char* SESSION_FILE = "session";
+
+// Written beside the target and renamed over it, so a reader never sees half a file.
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+    const std::filesystem::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    return !error;
+}
+
+std::string Ppm(const engine::RgbImage& image) {
+    std::string bytes = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    bytes.append(image.rgb.begin(), image.rgb.end());
+    return bytes;
+}
+
+// The host's picture from the shared folder: a binary PPM of a sane size, else nothing.
+engine::RgbImage ReadPpm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255 || width <= 0 ||
+        height <= 0 || width > MAX_SCREEN_SIDE || height > MAX_SCREEN_SIDE)
+        return {};
+    in.get(); // the one whitespace before the pixels
+    engine::RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
+    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+    return in ? image : engine::RgbImage{};
+}
+
+// The next line on stdin when one is there; never waits.
+bool ReadCommand(std::string& pending, std::string& line) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    while (poll(&fd, 1, 0) > 0) {
+        char chunk[256];
+        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) break;
+        pending.append(chunk, size_t(got));
+    }
+    const auto newline = pending.find('\n');
+    if (newline == std::string::npos) return false;
+    line = pending.substr(0, newline);
+    pending.erase(0, newline + 1);
+    return true;
+}
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
+    engine::Log::SetStderr(args.log);
+    GameOptions game;
+    game.seed = args.seed;
+    game.fixedFrameTime = FRAME_TIME;
+    game.command = "dribbix sim lobby";
+    game.logToDataFolder = true; // one phone a process: its log is its own
+    game.deviceName = "Phone " + std::to_string(args.index);
+    game.appVersion = args.appVersion;
+    const std::filesystem::path exchange = args.exchange;
+    std::unique_ptr<LobbyPhone> phone;
+    try {
+        phone = std::make_unique<LobbyPhone>(
+            LobbyPhoneSetup{
+                .index = args.index, .dataDir = args.dataDir, .seed = args.seed, .relay = args.relay},
+            game);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    if (!phone->host())
+        phone->HoldCameraTo(
+            {.showsCode = [exchange] { return std::filesystem::exists(exchange / SESSION_FILE); },
+             .screen = [exchange](int, int) { return ReadPpm(exchange / SCREEN_FILE); }});
+    phone->Launch();
+
+    const auto until = Clock::now() + std::chrono::duration<double>(args.seconds);
+    auto nextFrame = Clock::now();
+    double screenShownAt = -1e9;
+    bool settledSaid = false, sessionWritten = false;
+    int reportIn = -1;
+    std::string pending, line;
+    while (reportIn != 0) {
+        phone->Turn();
+        const double now = phone->engine().time().time;
+        if (phone->host() && now - screenShownAt >= SCREEN_EVERY) {
+            const std::string code = phone->ShownCode();
+            if (!code.empty()) {
+                const engine::Screen& screen = phone->engine().screen();
+                WriteWhole(exchange / SCREEN_FILE,
+                           Ppm(phone->ScreenPicture(screen.width / 2, screen.height / 2)));
+                if (!sessionWritten) sessionWritten = WriteWhole(exchange / SESSION_FILE, code);
+                screenShownAt = now;
+            }
+        }
+        if (!settledSaid && phone->Settled()) {
+            Say("settled");
+            settledSaid = true;
+        }
+        while (ReadCommand(pending, line))
+            if (line == "report" && reportIn < 0) reportIn = REPORT_AFTER_FRAMES;
+        if (reportIn > 0) --reportIn;
+        if (Clock::now() >= until && reportIn < 0) reportIn = 0; // out of time: report what there is
+        // Frames in real time, so the relay's timing and the game's agree.
+        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_TIME));
+        std::this_thread::sleep_until(nextFrame);
+    }
+    if (phone->host()) Say("session " + phone->ShownCode());
+    Say(std::string("rules ") + (phone->EndedAsTheRulesSay() ? "kept" : "broken"));
+    const LobbyPhoneSummary summary = phone->Summary();
+    if (summary.scanFrameMs) Say("scan_frame_ms " + std::to_string(*summary.scanFrameMs));
+    Say("summary " + LobbyPhoneSummaryJson(summary));
+    return 0;
+}
+
+LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::string& relay,
+                                 const std::string& binary) {
+    LobbyRunResult result;
+    const auto started = Clock::now();
+    const bool temporary = options.dataDir.empty();
+    const std::filesystem::path root = temporary ? FreshLobbyFolder() : options.dataDir;
+    const std::filesystem::path exchange = root / "exchange";
+    std::error_code error;
+    std::filesystem::remove_all(exchange, error);
+    std::filesystem::create_directories(exchange, error);
+    if (error) {
+        result.error = "cannot make " + exchange.string() + ": " + error.message();
+        return result;
+    }
+
+    // The relay: the one named, or one served here on a free loopback port.
+    std::unique_ptr<platform::net::RelayServer> own;
+    std::string address = relay;
+    if (address.empty()) {
+        platform::net::RelaySettings settings;
+        settings.listen.port = 0;
+        std::string why;
+        own = platform::net::RelayServer::Open(settings, why);
+        if (!own) {
+            result.error = "no relay: " + why;
+            return result;
+        }
+        address = own->address().Text();
+    }
+
+    struct Child {
+        std::unique_ptr<PhoneProcess> process;
+        bool settled = false, kept = false;
+        std::optional<double> scanFrameMs;
+        std::optional<LobbyPhoneSummary> summary;
+    };
+    std::vector<Child> children;
+    for (int i = 1; i <= options.players; ++i) {
+        std::vector<std::string> argv = {binary,
+                                         "sim",
+                                         "lobby-phone",
+                                         "--index",
+                                         std::to_string(i),
+                                         "--seed",
+                                         std::to_string(options.seed + uint64_t(i) * LOBBY_PHONE_SEED_STRIDE),
+                                         "--relay",
+                                         address,
+                                         "--exchange",
+                                         exchange.string(),
+                                         "--data-dir",
+                                         (root / ("phone-" + std::to_string(i))).string(),
+                                         "--seconds",
+                                         std::to_string(options.maxSeconds)};
+        if (i > 1 && !options.appVersion.empty())
+            argv.insert(argv.end(), {"--app-version", options.appVersion});
+        children.push_back({.process = std::make_unique<PhoneProcess>(argv),
+                            .scanFrameMs = std::nullopt,
+                            .summary = std::nullopt});
+        if (!children.back().process->started())
+            result.error = "phone " + std::to_string(i) + " did not start";
+    }
+
+    // Serve the relay and listen to the phones until every one has reported, or the time is up.
+    const auto until = started + std::chrono::duration<double>(options.maxSeconds + 20);
+    bool reportAsked = false;
+    auto reported = [&] {
+        return std::all_of(children.begin(), children.end(),
+                           [](const Child& c) { return c.summary.has_value(); });
+    };
+    while (result.error.empty() && !reported() && Clock::now() < until) {
+        if (own)
+            own->Serve(5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (Child& child : children)
+            for (const std::string& line : child.process->NewLines()) {
+                if (line == "settled") child.settled = true;
+                if (line.starts_with("session ")) result.summary.session = line.substr(8);
+                if (line.starts_with("rules ")) child.kept = line == "rules kept";
+                if (line.starts_with("scan_frame_ms "))
+                    child.scanFrameMs = std::strtod(line.c_str() + 14, nullptr);
+                if (line.starts_with("summary ")) child.summary = LobbyPhoneSummaryFromJson(line.substr(8));
+            }
+        const bool settled =
+            std::all_of(children.begin(), children.end(), [](const Child& c) { return c.settled; });
+        if (settled && !reportAsked) {
+            for (Child& child : children)
+                child.process->Send("report");
+            reportAsked = true;
+        }
+    }
+    if (result.error.empty() && !reported()) result.error = "not every phone reported in time";
+    result.asTheRulesSay = result.error.empty();
+    for (Child& child : children) {
+        if (child.summary) {
+            child.summary->scanFrameMs = child.scanFrameMs;
+            result.summary.phones.push_back(*child.summary);
+        }
+        result.asTheRulesSay = result.asTheRulesSay && child.kept && child.settled;
+        child.process->Finish(5); // each phone stops by itself once it has reported
+    }
+    if (temporary) std::filesystem::remove_all(root, error);
+    result.summary.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    return result;
+}
+
+} // namespace dribbix::sim
