@@ -105,6 +105,18 @@ TEST_F(SimLobby, JoinersTooOldForTheHostStayOnTheLoadingScreen) {
     EXPECT_EQ(phones[0]["lobby_rows"], (std::vector<std::string>{"Phone 1", "Player", "Player", "Player"}));
 }
 
+TEST_F(SimLobby, PhonesInProcessesOfTheirOwnMeetThroughARelayOnLoopback) {
+    const Outcome run = Lobby({"--players", "2", "--seed", "4", "--transport", "relay"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(std::string(summary["session"]).size(), 36u);
+    ASSERT_EQ(summary["phones"].size(), 2u);
+    for (const auto& phone : summary["phones"]) {
+        EXPECT_TRUE(phone["in_lobby"]) << phone.dump();
+        EXPECT_EQ(phone["lobby_rows"], (std::vector<std::string>{"Phone 1", "Phone 2", "Player", "Player"}));
+    }
+}
+
 TEST_F(SimLobby, RefusesWhatItCannotPlay) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--players", "6", "--seed", "1"},
