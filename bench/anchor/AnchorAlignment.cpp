@@ -4,7 +4,7 @@
 // degrees), median and worst over all phones of all matches, with the resolves each took. Not a
 // timing: a run of its own, bounded by its match count and each match's game-time limits.
 //
-//   dribbix_anchor_alignment [--matches N] [--players P] [--seed S]
+//   dribbix_anchor_alignment [--matches N] [--players P] [--seed S] [--latency MS] [--loss SHARE]
 #include "engine/core/Log.h"
 #include "tests/anchor/AnchorMatch.h"
 
@@ -30,13 +30,18 @@ int main(int argc, char** argv) {
     app.add_option("--matches", matches, "matches to play")->check(CLI::Range(1, 1000));
     app.add_option("--players", players, "phones per match, the host included")->check(CLI::Range(2, 4));
     app.add_option("--seed", seed, "seed of the first match; the others follow it");
+    double latencyMs = 0, loss = 0;
+    app.add_option("--latency", latencyMs, "one-way latency of the phones' links, ms")
+        ->check(CLI::Range(0.0, 1000.0));
+    app.add_option("--loss", loss, "share of unreliable datagrams lost")->check(CLI::Range(0.0, 0.5));
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetStderr(false);
     std::vector<double> cm, deg, attempts;
     int failed = 0;
     for (int m = 0; m < matches; ++m) {
-        anchortest::AnchorMatch match(players, seed + uint64_t(m));
+        anchortest::AnchorMatch match(players, seed + uint64_t(m),
+                                      {.latencySeconds = latencyMs / 1000.0, .lossShare = loss});
         if (!match.Start(players - 1) || !match.ShareAnchor()) {
             std::printf("seed %llu: not shared (%s)\n", static_cast<unsigned long long>(seed + uint64_t(m)),
                         match.error().empty() ? "time ran out" : match.error().c_str());

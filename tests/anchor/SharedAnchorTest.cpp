@@ -4,6 +4,9 @@
 // the room on every phone.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ar/DetectedPlaneGenerator.h"
+#include "game/ar/ModelPlacerARCore.h"
+#include "game/ar/PointCloudVisualizer.h"
 #include "game/core/GameState.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
@@ -29,6 +32,10 @@ TEST(SharedAnchor, TheHostsHoopStandsAtOnePlaceInTheRoomOnEveryPhone) {
     for (int phone : {1, 2}) {
         SCOPED_TRACE(phone);
         EXPECT_EQ(match.State(phone), int(GameState::Client_WaitingServerToStartMulti));
+        // A joining phone never places: its placer is off, and took the surface visualisers with it.
+        EXPECT_EQ(match.Find<game::ModelPlacerARCore>(phone), nullptr);
+        EXPECT_EQ(match.Find<game::DetectedPlaneGenerator>(phone), nullptr);
+        EXPECT_EQ(match.Find<game::PointCloudVisualizer>(phone), nullptr);
         const auto alignment = match.Alignment(phone);
         EXPECT_LE(alignment.errorCm, anchortest::MAX_ERROR_CM);
         EXPECT_LE(alignment.errorDeg, anchortest::MAX_ERROR_DEG);
