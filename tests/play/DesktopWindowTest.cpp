@@ -1,6 +1,7 @@
-// The desktop game in real windows under a virtual X server: a scripted Free Style start, and two games
+// The desktop game in real windows under a virtual X server: a scripted Free Style start; two games
 // side by side on one screen, one hosting and one joining by reading the other's code off the screen;
-// both checked on their screenshots. Skipped where xvfb-run is not installed.
+// and the two playing a round at one hoop; all checked on their screenshots. Skipped where xvfb-run is
+// not installed.
 #include "engine/core/Engine.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Visuals.h"
@@ -229,6 +230,53 @@ for side in Host Guest; do echo "--- $side"; grep -E "Script|rror|arning" "$dir/
 [ $hosted -eq 0 ] && [ $guest -eq 0 ]
 )";
 
+// Both games go on into a round: the host picks the first level on the floor, places the hoop a step
+// ahead and starts once the guest, who stood in the same spot of the room and looks the same way, has
+// found the shared anchor. Both step back and throw; the host, a step behind the guest, sees the
+// guest's phone in green.
+constexpr const char* HOST_ROUND = R"(press LobbyStartButton
+waitfor LevelButton_LEVEL_CLASSIC 10
+press LevelButton_LEVEL_CLASSIC
+waitfor FloorSizeButton 10
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel 20
+look 0 -35
+wait 2
+look 1.5 0
+waitfor PlacingPanel 20
+wait 0.5
+press ConfirmButton
+waitfor SelectButton 20
+press SelectButton
+waitfor StartGameButton 90
+press StartGameButton
+wait 5
+hold s 1.5
+look 0 30
+wait 1
+drag 0.5 0.85 0.5 0.45 0.26
+wait 0.4
+screenshot host-round.png
+wait 20
+quit
+)";
+constexpr const char* GUEST_ROUND = R"(wait 1
+look 0 -35
+wait 2
+look 1.5 0
+waitfor SelectButton 60
+press SelectButton
+wait 9
+hold s 1
+look 0 30
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 0.4
+screenshot guest-round.png
+quit
+)";
+
 // A UDP port on loopback that nothing holds at the moment.
 int FreeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -384,6 +432,29 @@ TEST_F(DesktopWindow, TwoWindowsOnOneScreenMeetInTheLobby) {
         EXPECT_GT(PixelsOfColours(image, {{0.898f, 0.224f, 0.208f, 1}}), 200);
         EXPECT_GT(PixelsOfColours(image, {{0.263f, 0.627f, 0.278f, 1}}), 200);
     }
+}
+
+TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    Write("Host.txt", "place 0 0\n" + std::string(TO_MULTIPLAYER) +
+                          "press HostButton\nwaittext Guest rgb:43A047 120\n" +
+                          InFolder(HOST_ROUND, {"host-round.png"}));
+    Write("Guest.txt", "place 700 0\n" + std::string(TO_MULTIPLAYER) +
+                           "press JoinButton\nwaittext Guest rgb:43A047 120\n" +
+                           InFolder(GUEST_ROUND, {"guest-round.png"}));
+    const fs::path driver = Write("two-games.sh", TWO_GAMES);
+    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1280x24", "sh", driver.string(),
+                                    binary_, dir_.string(), std::to_string(port)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // In the host's window the guest holds a phone in their green.
+    const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
+    ASSERT_EQ(host.width, 540);
+    EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
+    EXPECT_TRUE(fs::exists(dir_ / "guest-round.png"));
 }
 
 } // namespace
