@@ -56,6 +56,8 @@ float EyeHeight(const std::string& size) {
 /// Each phone throws from its own side of the hoop's front, degrees.
 constexpr float SPOT_ANGLES[4] = {0.0f, 32.0f, -32.0f, 60.0f};
 constexpr int TOUCH_FINGER = 0;
+/// How long the host looks at a round's results before it replays or closes, seconds.
+constexpr double RESULTS_READING_SECONDS = 3.0;
 
 const char* SizeButton(const std::string& size) {
     return size == "table" ? "TableSizeButton" : size == "floor" ? "FloorSizeButton" : "OutdoorSizeButton";
@@ -224,14 +226,11 @@ glm::vec3 MatchBot::Spot() const {
 }
 
 void MatchBot::PlayRound() {
-    if (!roundStarted_) {
-        roundStarted_ = true;
-        if (onPlaying) onPlaying();
-    }
     if (Active("MultiplayerSuccessPanel")) {
         if (!resultsNoted_) NoteResults();
         const auto* layer = engine_.Service<platform::net::NetworkLayer>();
-        if (host()) {
+        // The host reads the results a moment, as the others do theirs, before it goes on.
+        if (host() && engine_.time().time - resultsAt_ >= RESULTS_READING_SECONDS) {
             const bool last = int(scores_.size()) >= options_.rounds;
             if (Tap(last ? "MultiplayerCloseButton" : "MultiplayerReplayButton") && last) step_ = Step::Leave;
         } else if (!layer || !layer->IsConnected()) {
@@ -279,6 +278,7 @@ void MatchBot::Throw() {
 
 void MatchBot::NoteResults() {
     resultsNoted_ = true;
+    resultsAt_ = engine_.time().time;
     const auto* round = engine_.FindObjectOfType<game::MultiPlayerGamePlayController>(true);
     if (!round) return;
     scores_.push_back(round->score);

@@ -50,8 +50,6 @@ public:
     MatchPhone& summary() { return summary_; }
     /// Game time of entering the lobby and of the first throw; none before.
     std::optional<double> lobbyAt, firstThrowAt;
-    /// Runs when the phone reaches its first round with the shared hoop in place.
-    std::function<void()> onPlaying;
 
 private:
     enum class Step { Menu, Multiplayer, Joining, Lobby, Level, Size, Launch, Anchor, Round, Leave, Done };
@@ -75,8 +73,8 @@ private:
     /// Touches still to play, one per frame.
     std::deque<std::function<void()>> touches_;
     Step step_ = Step::Menu;
-    bool roundStarted_ = false;
     bool resultsNoted_ = false;
+    double resultsAt_ = 0; ///< game time the last results were first seen
     /// How much further than the usual throw distance this phone stands, metres.
     float spotShift_ = 0.0f;
     std::vector<int32_t> scores_;

@@ -13,7 +13,7 @@ namespace dribbix::sim {
 struct MatchRound {
     /// Each phone's own score of the round, in phone order.
     std::vector<int32_t> scores;
-    /// The winners' names as each phone decided them, in phone order.
+    /// The winners' names as each phone decided them (sorted), in phone order.
     std::vector<std::vector<std::string>> winners;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/net/NetworkLayer.h"
 #include "platform/net/SessionListener.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -253,7 +254,10 @@ MatchSummary MultiplayerMatch::Summary() const {
             const auto& scores = p->bot->scores();
             const auto& winners = p->bot->winnersSeen();
             s.rounds[r].scores.push_back(r < scores.size() ? scores[r] : 0);
-            s.rounds[r].winners.push_back(r < winners.size() ? winners[r] : std::vector<std::string>{});
+            // Each phone lists its winners in its own registry's order, which follows arrivals there.
+            std::vector<std::string> names = r < winners.size() ? winners[r] : std::vector<std::string>{};
+            std::sort(names.begin(), names.end());
+            s.rounds[r].winners.push_back(std::move(names));
             if (s.rounds[r].winners.back() != s.rounds[r].winners.front()) s.winnersAgree = false;
         }
     for (const auto& p : phones_) {
