@@ -1,10 +1,13 @@
 // `dribbix sim adventure|freestyle`: one headless game played by a bot, deterministic for a seed (fixed
-// frame time, seeded engine and services), with its summary as a table or JSON.
+// frame time, seeded engine and services), with its summary as a table or JSON; `sim lobby` and
+// `sim multiplayer`: phones of one session, in this process.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
 #include "apps/sim/LobbyOverRelay.h"
 #include "apps/sim/LobbyRun.h"
+#include "apps/sim/MatchSummary.h"
+#include "apps/sim/MultiplayerMatch.h"
 #include "apps/sim/SimBot.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/SimSummary.h"
@@ -280,6 +283,87 @@ std::string LevelNames() {
     return names;
 }
 
+std::string CheckLevelName(const std::string& name) {
+    for (const auto& level : game::PlayerPrefsHandler::LevelKeyTable())
+        if (level.levelName == name) return std::string();
+    return "unknown level '" + name + "'; the levels are " + LevelNames();
+}
+
+struct MatchArgs {
+    sim::MatchOptions options;
+    bool json = false;
+    bool log = false;
+};
+
+int RunMatch(AppContext& context, MatchArgs& args) {
+    if (!context.Prepare()) return 1;
+    engine::Log::SetStderr(args.log);
+    args.options.dataDir = context.dataDir;
+    args.options.relayAddress = context.relay;
+    if (args.options.transport == "relay" &&
+        (args.options.latencySeconds > 0 || args.options.lossShare > 0)) {
+        std::fprintf(stderr,
+                     "error: --latency and --loss shape the in-memory relay only (--transport memory)\n");
+        return 1;
+    }
+    sim::MultiplayerMatch match(args.options);
+    if (!match.ready()) {
+        std::fprintf(stderr, "error: %s\n", match.error().c_str());
+        return 1;
+    }
+    const auto summary = match.Play();
+    if (!summary) {
+        std::fprintf(stderr, "error: the match could not go on: %s\n", match.error().c_str());
+        return 1;
+    }
+    const std::string text =
+        args.json ? sim::MatchSummaryJson(*summary) + "\n" : sim::MatchSummaryTable(*summary);
+    std::fputs(text.c_str(), stdout);
+    if (const int failed = engine::PlayerPrefs::FailedWriteCount(); failed > 0) {
+        std::fprintf(stderr, "error: %d save(s) of the phones' progress failed\n", failed);
+        return 1;
+    }
+    return 0;
+}
+
+void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
+    auto args = std::make_shared<MatchArgs>();
+    sim::MatchOptions& m = args->options;
+    auto* match = simCommand.add_subcommand(
+        "multiplayer", "A multiplayer match of bot phones in this process, from the menu back to the menu");
+    match->add_option("--players", m.players, "Phones, the host included (2 to 4)")
+        ->required()
+        ->check(CLI::Range(2, 4));
+    match->add_option("--rounds", m.rounds, "Rounds played")->required()->check(CLI::Range(1, 20));
+    match->add_option("--seed", m.seed, "Seed of the phones and their bots")
+        ->required()
+        ->check(CLI::Validator(SeedText, "SEED"));
+    match->add_option("--round-time", m.roundTime, "Seconds of one round (default: the game's 60)")
+        ->check(CLI::Range(0, 600));
+    match->add_option("--level", m.level, "The level the host picks (default LEVEL_CLASSIC)")
+        ->check(CheckLevelName);
+    match->add_option("--size", m.size, "Scene size the host picks (default outdoor)")
+        ->transform(CLI::IsMember({"table", "floor", "outdoor"}, CLI::ignore_case));
+    match
+        ->add_option("--transport", m.transport,
+                     "memory: an in-memory relay (the default); relay: the relay of --relay, or this "
+                     "machine's")
+        ->check(CLI::IsMember({"memory", "relay"}));
+    match
+        ->add_option_function<double>(
+            "--latency", [&m](double ms) { m.latencySeconds = ms / 1000.0; },
+            "One-way delay of every datagram, milliseconds (memory only)")
+        ->check(CLI::Range(0.0, 2000.0));
+    match->add_option("--loss", m.lossShare, "Share of unreliable datagrams lost, 0 to 1 (memory only)")
+        ->check(CLI::Validator(UnitInterval, "0..1"));
+    match->add_flag("--json", args->json, "Print the summary as one JSON object");
+    match->add_flag("--log", args->log, "Print the game log on stderr");
+    match->add_option("--data-dir", context.dataDir, "Phone i keeps its data in DIR/phone-i")
+        ->check(CheckDataDirOption);
+    AddRelayOption(*match, context);
+    match->callback([args, &context, &exitCode] { exitCode = RunMatch(context, *args); });
+}
+
 } // namespace
 
 void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
@@ -291,11 +375,7 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
         simCommand->add_subcommand("adventure", "Adventure levels, from the start scene to their results");
     adventure->add_option("--level", adventureArgs->options.level, "The level to play, e.g. LEVEL_CLASSIC")
         ->required()
-        ->check([](const std::string& name) {
-            for (const auto& level : game::PlayerPrefsHandler::LevelKeyTable())
-                if (level.levelName == name) return std::string();
-            return "unknown level '" + name + "'; the levels are " + LevelNames();
-        });
+        ->check(CheckLevelName);
     adventure
         ->add_option("--after", adventureArgs->after,
                      "What the bot presses on the results panel (proceed: the next level after a success, "
@@ -324,6 +404,7 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
         exitCode = RunSim(context, *freeStyleArgs);
     });
     AddLobbyCommand(*simCommand, context, exitCode);
+    AddMatchCommand(*simCommand, context, exitCode);
 }
 
 } // namespace dribbix

@@ -24,28 +24,12 @@
 #include "game/shot/Player.h"
 #include "game/ui/FadeinOutController.h"
 #include "game/ui/GamePlayBackgroundMusicController.h"
+#include "game/ui/PanelShow.h"
 
 #include <algorithm>
 #include <string>
 
 namespace game {
-namespace {
-
-bool IsShown(const engine::Ref<engine::GameObject>& panel) {
-    auto* p = panel.get();
-    return p && p->activeInHierarchy();
-}
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (auto* p = panel.get()) p->SetActive(shown);
-}
-
-void SetBarFill(const engine::Ref<engine::GameObject>& fill, float share) {
-    // A score past the target fills the bar, never more than its track.
-    if (auto* f = fill.get()) f->transform().localScale.x = std::clamp(share, 0.0f, 1.0f);
-}
-
-} // namespace
 
 AdventureGamePlayController::AdventureGamePlayController() = default;
 AdventureGamePlayController::~AdventureGamePlayController() = default;

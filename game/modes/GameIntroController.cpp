@@ -11,16 +11,13 @@
 #include "game/services/BackgroundScreenShotCapturer.h"
 #include "game/shot/Player.h"
 #include "game/ui/BallSelectionPanelController.h"
+#include "game/ui/PanelShow.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace game {
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (auto* p = panel.get()) p->SetActive(shown);
-}
 
 /// A square RGBA picture of side `side` with the capture at its bottom left, black where the capture has no
 /// pixels (a screen shorter than it is wide).

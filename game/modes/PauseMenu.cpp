@@ -7,17 +7,9 @@
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/shot/Player.h"
+#include "game/ui/PanelShow.h"
 
 namespace game {
-namespace {
-
-bool IsShown(const engine::Ref<engine::GameObject>& object) {
-    const auto* o = object.get();
-    return o && o->activeInHierarchy();
-}
-
-} // namespace
-
 bool PauseMenu::paused() const {
     return IsShown(pausePanel);
 }

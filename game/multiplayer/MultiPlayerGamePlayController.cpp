@@ -16,6 +16,7 @@
 #include "game/shot/Player.h"
 #include "game/shot/ShotNetworking.h"
 #include "game/ui/FadeinOutController.h"
+#include "game/ui/PanelShow.h"
 #include "platform/net/NetworkLayer.h"
 
 #include <algorithm>
@@ -24,15 +25,6 @@
 
 namespace game {
 namespace {
-
-bool IsShown(const engine::Ref<engine::GameObject>& panel) {
-    auto* p = panel.get();
-    return p && p->activeInHierarchy();
-}
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (auto* p = panel.get()) p->SetActive(shown);
-}
 
 /// This phone's own character state, when its record and entity are there.
 std::optional<Character> MyCharacterState() {
@@ -56,6 +48,12 @@ void MultiPlayerGamePlayController::Awake() {
 }
 
 void MultiPlayerGamePlayController::OnDestroy() {
+    // The session can end (the host closes) before this phone decided a round it has ended: its
+    // winners and its XP are settled at once rather than lost with the scene.
+    if (pendingDecision_ != 0) {
+        winnersByRound.push_back(DetermineWinner());
+        StoreRoundXp();
+    }
     if (engine().Service<MultiplayerScoreDisplay>() == this)
         engine().ProvideService<MultiplayerScoreDisplay>(nullptr);
 }
@@ -150,7 +148,7 @@ void MultiPlayerGamePlayController::UpdateTimeGui(int32_t time) {
     if (auto* text = timeText.get()) text->text = std::to_string(time);
     // A round of no length shows an empty bar rather than dividing by zero.
     const float share = totalTime > 0 ? float(time) / float(totalTime) : 0.0f;
-    if (auto* fill = timeSliderFillArea.get()) fill->transform().localScale.x = std::clamp(share, 0.0f, 1.0f);
+    SetBarFill(timeSliderFillArea, share);
 }
 
 void MultiPlayerGamePlayController::EndRound() {
@@ -171,15 +169,19 @@ void MultiPlayerGamePlayController::DecideRound() {
     TimeIsOut();
 }
 
+void MultiPlayerGamePlayController::StoreRoundXp() {
+    const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), score);
+    if (PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp))
+        LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+}
+
 void MultiPlayerGamePlayController::TimeIsOut() {
     engine::Log::Info("time is out");
     if (auto* p = player.get()) {
         p->isPaused = true;
         p->DeactivateTooCloseToHoopPanel();
     }
-    const int32_t xp = AddPoints(PlayerPrefsHandler::GetInt_Encyrpted(PlayerPrefsHandler::XP), score);
-    if (PlayerPrefsHandler::SetInt_Encyrpted(PlayerPrefsHandler::XP, xp))
-        LeaderboardServiceHandler::SubmitXpPoints(engine(), xp);
+    StoreRoundXp();
 
     Show(EndOfroundPanel, true);
     StopAllTasks(); // the fades of the ticking end with the round

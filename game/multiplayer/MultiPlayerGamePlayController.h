@@ -82,6 +82,8 @@ private:
     bool IsHost() const;
     void ClockStep();
     void DecideRound();
+    /// Adds the round's score to the stored XP and submits the new total.
+    void StoreRoundXp();
 
     /// The last whole second sent (host).
     int32_t lastSentTime_ = 0;

@@ -9,6 +9,7 @@
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/services/TextLocalizer.h"
+#include "game/ui/PanelShow.h"
 #include "platform/device/Device.h"
 #include "platform/net/NetworkLayer.h"
 
@@ -17,19 +18,6 @@
 namespace game {
 
 std::string SessionConnector::HostName;
-
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (auto* p = panel.get()) p->SetActive(shown);
-}
-
-bool IsShown(const engine::Ref<engine::GameObject>& panel) {
-    const engine::GameObject* p = panel.get();
-    return p && p->activeInHierarchy();
-}
-
-} // namespace
 
 platform::net::NetworkLayer* SessionConnector::Layer() const {
     return engine().Service<platform::net::NetworkLayer>();
@@ -74,7 +62,7 @@ void SessionConnector::ShutdownNetwork() {
 
 void SessionConnector::StartServer() {
     ResetStatus();
-    SetShown(MultiPlayerMenu, false);
+    Show(MultiPlayerMenu, false);
     ShowLoading(LocalizedText(engine(), "creating_match"));
     auto* layer = Layer();
     if (!layer) {
@@ -86,7 +74,7 @@ void SessionConnector::StartServer() {
 }
 
 void SessionConnector::StartClient() {
-    SetShown(MultiPlayerMenu, false);
+    Show(MultiPlayerMenu, false);
     ResetStatus();
     auto* layer = Layer();
     if (!layer) {
@@ -99,8 +87,8 @@ void SessionConnector::StartClient() {
 
 void SessionConnector::OpenQRScanner(bool open) {
     ListenTo(engine().FindObjectOfType<CameraQRScanner>(true));
-    SetShown(MultiPlayerMenu, !open);
-    SetShown(QRScannerMenu, open);
+    Show(MultiPlayerMenu, !open);
+    Show(QRScannerMenu, open);
     if (auto* scanner = camQRScanner.get()) {
         scanner->scanQR = open;
         scanner->scannedQRcode.Clear();
@@ -116,7 +104,7 @@ void SessionConnector::TrytoGetQRCode() {
 void SessionConnector::OnCapturedQR(const std::string& code) {
     Play(qrFoundSound);
     ShowLoading(LocalizedText(engine(), "joining_match"));
-    SetShown(QRScannerMenu, false);
+    Show(QRScannerMenu, false);
     capturedQR = code;
     ConnectWithQR();
     StartTask(ConnectionReachability());
@@ -230,7 +218,7 @@ engine::Task SessionConnector::ConnectionReachability() {
     ShowLoading(LocalizedText(engine(), "check_your_internet"));
     co_await engine::WaitSeconds{NO_INTERNET_MESSAGE_SECONDS};
     if (auto* loading = loadingScreen.get()) loading->gameObject().SetActive(false);
-    SetShown(MultiPlayerMenu, true);
+    Show(MultiPlayerMenu, true);
 }
 
 void SessionConnector::ShowLoading(const std::string& message) {

@@ -102,3 +102,15 @@ TEST(RoundClockTest, ABasketScoresIntoTheOwnCharacterUntilTheTimeOutReachesThePh
     EXPECT_FALSE(s.round.isRoundOver());
     EXPECT_EQ(Character::Of(s.host.Entity(id))->Score(), 0);
 }
+
+TEST(RoundClockTest, APhoneWhoseSceneGoesBeforeItDecidedTheRoundStillDecidesIt) {
+    ClockPhones s;
+    s.Start(1);
+    ASSERT_TRUE(s.RunUntil([&] { return s.round.isRoundOver(); }, 3.0));
+    // The host closes at once: the scene goes within the time the scores are given to settle.
+    engine::LogCapture log;
+    s.host.engine.Destroy(&s.Object(s.host, MULTI_PLAYER_GAME_PLAY_PANEL));
+    s.Step();
+    EXPECT_TRUE(log.Contains("Winner is: Host"));
+    EXPECT_EQ(s.me->roundsWon, 1);
+}
