@@ -180,6 +180,8 @@ void MatchBot::BeforeFrame() {
             round->totalTime = *options_.roundTime;
         // The ball choice that follows the host's confirm: the one shown.
         if (Active(game::BALL_SELECTION_PANEL) && Tap("SelectButton")) return;
+        if (hostHoopSpot)
+            if (const std::optional<glm::vec3> spot = hostHoopSpot()) anchor_->spot = *spot;
         anchor_->BeforeFrame();
         if (host() && GameStateTracker::gameState == GameState::Server_WaitingClickToStartMulti &&
             Tap("StartGameButton"))

@@ -50,6 +50,9 @@ public:
     MatchPhone& summary() { return summary_; }
     /// Game time of entering the lobby and of the first throw; none before.
     std::optional<double> lobbyAt, firstThrowAt;
+    /// Where the host's hoop stands in the room when the host is a player rather than a bot (a window):
+    /// a joining phone looks there for the anchor. Unset or none: the spot a host bot places it at.
+    std::function<std::optional<glm::vec3>()> hostHoopSpot;
 
 private:
     enum class Step { Menu, Multiplayer, Joining, Lobby, Level, Size, Launch, Anchor, Round, Leave, Done };
