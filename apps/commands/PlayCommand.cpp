@@ -9,6 +9,7 @@
 #include "game/core/SceneNames.h"
 
 #ifdef DRIBBIX_PLAY
+#include "apps/play/BotPhones.h"
 #include "apps/play/DesktopPlay.h"
 #include "apps/play/PlayOptions.h"
 #endif
@@ -92,6 +93,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         int64_t frames = 0;
         std::string gallery;
         std::string cameraImage;
+        int bots = 0;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -107,6 +109,11 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     play->add_option("--camera-image", args->cameraImage,
                      "The phone's camera sees this PNG or PPM (a photo of a host's screen) instead of the "
                      "display the window is on");
+    play->add_option("--bots", args->bots,
+                     "N bot phones (1 to 3) in this game join the game you host by reading its code off "
+                     "your screen, and play the rounds against you")
+        ->check(CLI::Range(1, play::BotPhones::MAX_BOTS))
+        ->excludes("--gallery");
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -124,6 +131,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.frames = args->frames;
         options.gallery = args->gallery;
         options.cameraImage = args->cameraImage;
+        options.bots = args->bots;
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

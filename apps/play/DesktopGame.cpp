@@ -452,7 +452,10 @@ int DesktopGame::Run() {
         PlacePhone();
         auto* device = dynamic_cast<platform::DesktopDevice*>(engine_.Service<platform::Device>());
         const bool paused = device && device->gamePaused();
-        if (!paused) engine_.Step(dt);
+        if (!paused) {
+            engine_.Step(dt);
+            if (afterStep) afterStep(dt);
+        }
         if (audio_.open()) {
             mixer_.Sync(engine_);
             audio_.Feed(mixer_);

@@ -16,6 +16,7 @@
 #include "engine/ui/PointerRouter.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ public:
     /// (1 when the script failed or a screenshot could not be written).
     int Run();
     const RunFigures& figures() const { return figures_; }
+    /// Runs after each frame of the game with the frame time in seconds (the bot phones' frames).
+    std::function<void(float dt)> afterStep;
 
     // ScriptActions
     glm::vec2 WindowSize() const override;

@@ -3,6 +3,7 @@
 #include "apps/AppContext.h"
 #include "apps/GameSetup.h"
 #include "apps/play/AudioOutput.h"
+#include "apps/play/BotPhones.h"
 #include "apps/play/DesktopGame.h"
 #include "apps/play/DisplayCamera.h"
 #include "apps/play/GalleryScript.h"
@@ -44,7 +45,7 @@ std::unique_ptr<platform::CameraPictureSource> OpenCamera(PlayWindow& window,
 /// One game in the open window until it ends; prints the closing line with the frame figures.
 int PlayOnce(PlayWindow& window, const AppContext& context, const PlayOptions& options,
              std::optional<InputScript> script, const GameOptions& gameOptions, Clock::time_point launchedAt,
-             std::optional<engine::RgbImage> stillPicture = std::nullopt) {
+             std::optional<engine::RgbImage> stillPicture = std::nullopt, BotPhones* bots = nullptr) {
     // Made before the game and gone after it: the game's scanner holds it as a service.
     const auto camera = OpenCamera(window, std::move(stillPicture));
     auto game = Game::Create(context, gameOptions);
@@ -54,6 +55,11 @@ int PlayOnce(PlayWindow& window, const AppContext& context, const PlayOptions& o
     audio.Open();
     DesktopGame desktop(game->engine(), window, audio, options, std::move(script), launchedAt);
     game->Launch();
+    if (bots) {
+        bots->Follow(*game);
+        bots->Launch();
+        desktop.afterStep = [bots](float dt) { bots->Step(dt); };
+    }
     const int code = desktop.Run();
 
     const RunFigures& f = desktop.figures();
@@ -100,8 +106,20 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
     gameOptions.windowed = true; // the player watches and closes the ad videos
     gameOptions.command = "dribbix play";
     if (!script) gameOptions.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    // The bots read the window's picture, and the player's game talks to them: the window outlives
+    // them, they outlive the game.
+    std::unique_ptr<BotPhones> bots;
+    if (options.bots > 0) {
+        bots = BotPhones::Create(
+            context, options.bots, gameOptions.seed, [&window] { return window->ReadPixels(); }, error);
+        if (!bots) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+        bots->ShareWith(gameOptions);
+    }
     return PlayOnce(*window, context, options, std::move(script), gameOptions, launchedAt,
-                    std::move(stillPicture));
+                    std::move(stillPicture), bots.get());
 }
 
 // A fresh folder for one gallery language's progress, so each starts as a first start.

@@ -34,6 +34,8 @@ struct PlayOptions {
     std::string gallery;
     /// A PNG or PPM the phone's camera sees instead of the screen; empty: the camera sees the display.
     std::string cameraImage;
+    /// Bot phones in this process that join the player's hosted game and play against them.
+    int bots = 0;
 };
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.

@@ -1,7 +1,7 @@
 // The desktop game in real windows under a virtual X server: a scripted Free Style start; two games
 // side by side on one screen, one hosting and one joining by reading the other's code off the screen;
-// and the two playing a round at one hoop; all checked on their screenshots. Skipped where xvfb-run is
-// not installed.
+// the two playing a round at one hoop; and a hosted game that bot phones join; all checked on their
+// screenshots. Skipped where xvfb-run is not installed.
 #include "engine/core/Engine.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Visuals.h"
@@ -232,8 +232,8 @@ for side in Host Guest; do echo "--- $side"; grep -E "Script|rror|arning" "$dir/
 
 // Both games go on into a round: the host picks the first level on the floor, places the hoop a step
 // ahead and starts once the guest, who stood in the same spot of the room and looks the same way, has
-// found the shared anchor. Both step back and throw; the host, a step behind the guest, sees the
-// guest's phone in green.
+// found the shared anchor. Both throw; the host, who has stepped back, sees the guest's phone ahead in
+// green once the guest stands still (the games' clocks run at their own pace).
 constexpr const char* HOST_ROUND = R"(press LobbyStartButton
 waitfor LevelButton_LEVEL_CLASSIC 10
 press LevelButton_LEVEL_CLASSIC
@@ -252,13 +252,12 @@ press SelectButton
 waitfor StartGameButton 90
 press StartGameButton
 wait 5
-hold s 1.5
+hold s 2
 look 0 30
 wait 1
 drag 0.5 0.85 0.5 0.45 0.26
-wait 0.4
+wait 8
 screenshot host-round.png
-wait 20
 quit
 )";
 constexpr const char* GUEST_ROUND = R"(wait 1
@@ -267,13 +266,24 @@ wait 2
 look 1.5 0
 waitfor SelectButton 60
 press SelectButton
-wait 9
-hold s 1
+wait 10
 look 0 30
 wait 1.2
 drag 0.5 0.85 0.5 0.45 0.26
 wait 0.4
 screenshot guest-round.png
+wait 20
+quit
+)";
+
+// The player hosts; two bot phones of the same game read the code off the window and join. The order
+// they come in decides their colours (green, then blue).
+constexpr const char* HOST_FOR_BOTS = R"(press HostButton
+waitfor QRimage 30
+waittext Host rgb:E53935 30
+waittext "Bot 1" 60
+waittext "Bot 2" 60
+screenshot bots-lobby.png
 quit
 )";
 
@@ -455,6 +465,27 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
     ASSERT_EQ(host.width, 540);
     EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
     EXPECT_TRUE(fs::exists(dir_ / "guest-round.png"));
+}
+
+TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path script =
+        Write("bots.txt", std::string(TO_MULTIPLAYER) + InFolder(HOST_FOR_BOTS, {"bots-lobby.png"}));
+    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "2",
+                                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // Each bot keeps its progress in a folder of its own beside the player's.
+    for (const char* bot : {"bot-1", "bot-2"})
+        EXPECT_TRUE(fs::exists(dir_ / "data" / bot / "prefs.sqlite")) << bot;
+    const engine::RgbImage lobby = ReadPng(dir_ / "bots-lobby.png");
+    ASSERT_EQ(lobby.width, 540);
+    for (const engine::Color& colour :
+         {engine::Color{0.898f, 0.224f, 0.208f, 1}, engine::Color{0.263f, 0.627f, 0.278f, 1},
+          engine::Color{0.224f, 0.286f, 0.671f, 1}})
+        EXPECT_GT(PixelsOfColours(lobby, {colour}), 200) << colour.r << " " << colour.g << " " << colour.b;
 }
 
 } // namespace
