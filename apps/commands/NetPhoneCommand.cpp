@@ -5,6 +5,7 @@
 //             "closed REASON", "refused REASON"
 // It stops by itself after --seconds.
 #include "apps/Commands.h"
+#include "apps/sim/PhoneProcess.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <poll.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -90,22 +90,6 @@ private:
     SessionLayer& layer_;
 };
 
-// The next line on stdin, when one is there.
-bool ReadCommand(std::string& pending, std::string& line) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    while (poll(&fd, 1, 0) > 0) {
-        char chunk[256];
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) break;
-        pending.append(chunk, std::size_t(got));
-    }
-    const auto newline = pending.find('\n');
-    if (newline == std::string::npos) return false;
-    line = pending.substr(0, newline);
-    pending.erase(0, newline + 1);
-    return true;
-}
-
 int RunNetPhone(const NetPhoneArgs& args) {
     const auto relay = ParseRelayAddress(args.relay);
     if (!relay) {
@@ -139,7 +123,7 @@ int RunNetPhone(const NetPhoneArgs& args) {
     std::string pending, line;
     NetworkEntity* own = nullptr;
     while (std::chrono::duration<double>(Clock::now() - start).count() < args.seconds) {
-        while (ReadCommand(pending, line)) {
+        while (sim::ReadStdinLine(pending, line)) {
             std::istringstream words(line);
             std::string command, value;
             words >> command >> value;

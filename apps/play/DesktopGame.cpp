@@ -2,6 +2,7 @@
 
 #include "apps/play/AudioOutput.h"
 #include "apps/play/Gl.h"
+#include "apps/play/OtherPhones.h"
 #include "apps/play/PlayWindow.h"
 #include "apps/play/RoomStage.h"
 #include "engine/core/Engine.h"
@@ -366,6 +367,7 @@ void DesktopGame::Draw(float dt) {
             renderer_.DrawPoints(d->points(), view, {1.0f, 0.85f, 0.2f, 0.9f},
                                  std::max(3.0f, size.y / 300.0f));
         renderer_.DrawObjects(engine_, view);
+        renderer_.DrawRoom(OtherPhoneSolids(engine_), view);
         renderer_.DrawParticles(particles_.particles(), view);
     }
 

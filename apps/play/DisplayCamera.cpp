@@ -72,14 +72,22 @@ engine::RgbImage DisplayCamera::Capture(int width, int height) {
     picture.width = image->width;
     picture.height = image->height;
     picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    // The usual layout (32-bit little-endian pixels, 8 bits a channel: BGRX in memory) is copied byte by
+    // byte; anything else goes through Xlib and the masks, slowly.
+    const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                      image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
     for (int y = 0; y < image->height; ++y) {
         const auto* row =
-            reinterpret_cast<const uint32_t*>(image->data + ptrdiff_t(y) * image->bytes_per_line);
+            reinterpret_cast<const uint8_t*>(image->data + ptrdiff_t(y) * image->bytes_per_line);
         uint8_t* out = picture.rgb.data() + size_t(y) * size_t(picture.width) * 3;
         for (int x = 0; x < image->width; ++x, out += 3) {
-            // 32-bit little-endian pixels are read in place; anything else through Xlib, slowly.
-            const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
+            if (bgrx) {
+                out[0] = row[4 * x + 2];
+                out[1] = row[4 * x + 1];
+                out[2] = row[4 * x];
+                continue;
+            }
+            const unsigned long pixel = XGetPixel(image, x, y);
             out[0] = Channel(pixel, image->red_mask);
             out[1] = Channel(pixel, image->green_mask);
             out[2] = Channel(pixel, image->blue_mask);

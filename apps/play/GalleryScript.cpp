@@ -2,7 +2,7 @@
 
 namespace dribbix::play {
 
-const std::array<std::string_view, 2> GALLERY_WALKS{
+const std::array<std::string_view, 3> GALLERY_WALKS{
     // A first start: the menu's windows, then the first level won, replayed and lost with the offer of
     // extra time, and the options over the menu.
     R"(frames 2
@@ -158,6 +158,26 @@ wait 1
 drag 0.5 0.85 0.5 0.45 0.26
 wait 1.3
 screenshot 28-free-style-high-score.png
+quit
+)",
+    // The next launch: hosting a multiplayer game, the lobby with its session code and the level list in
+    // its multiplayer form, then back to the menu.
+    R"(waitfor MultiplayerButton
+wait 0.5
+press MultiplayerButton
+waitfor HostButton
+press HostButton
+waitfor QRimage 20
+wait 1
+screenshot 29-lobby-host.png
+press LobbyStartButton
+waitfor LevelListCloseButton
+wait 0.6
+screenshot 30-lobby-level-list.png
+press LevelListCloseButton
+waitfor LobbyExitButton
+press LobbyExitButton
+waitfor MultiplayerButton
 quit
 )",
 };

@@ -15,6 +15,6 @@ constexpr std::array<const char*, 2> GALLERY_LANGUAGES{"en", "de"};
 constexpr int64_t GALLERY_MAX_FRAMES = 30000;
 
 /// The parts of the walk, played one after the other.
-extern const std::array<std::string_view, 2> GALLERY_WALKS;
+extern const std::array<std::string_view, 3> GALLERY_WALKS;
 
 } // namespace dribbix::play

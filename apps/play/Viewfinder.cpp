@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <imgui.h>
+#include <iterator>
 
 namespace dribbix::play {
 
@@ -34,8 +35,11 @@ void Viewfinder::Update(const engine::Engine& engine) {
 std::vector<engine::UiElement>::const_iterator
 Viewfinder::Place(const std::vector<engine::UiElement>& elements) const {
     if (!picture_) return elements.end();
-    return std::find_if(elements.begin(), elements.end(),
-                        [](const engine::UiElement& e) { return e.object->name() == SCANNER_PANEL; });
+    const auto panel = std::find_if(elements.begin(), elements.end(), [](const engine::UiElement& e) {
+        return e.object->name() == SCANNER_PANEL;
+    });
+    // Over the panel's own card, under its title, frame and buttons.
+    return panel == elements.end() ? panel : std::next(panel);
 }
 
 void Viewfinder::Draw(ImDrawList& list, glm::vec2 screen) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the joining phone's camera sees, shown beneath the scanner panel while the scanner runs, as a
-// phone shows its camera picture behind a code reader's frame. It is the picture the scanner last
-// handed to its decoder, so showing it costs no capture of its own.
+// What the joining phone's camera sees, shown inside the scanner panel (over its card, under its
+// controls) while the scanner runs, as a phone shows its camera picture behind a code reader's frame. It is
+// the picture the scanner last handed to its decoder, so showing it costs no capture of its own.
 #include "engine/ui/UiLayout.h"
 
 #include <glm/glm.hpp>
@@ -25,14 +25,14 @@ class TextureCache;
 
 class Viewfinder {
 public:
-    /// The panel the picture lies beneath.
+    /// The panel whose controls lie over the picture.
     static constexpr const char* SCANNER_PANEL = "QRScannerMenu";
 
     explicit Viewfinder(TextureCache& textures) : textures_(textures) {}
     /// Takes the scanner's newest picture while it scans; forgets it when the scanner stops.
     void Update(const engine::Engine& engine);
-    /// Where among the elements the picture goes (the scanner panel's place); elements.end() when it
-    /// is not shown.
+    /// Where among the elements the picture goes (right after the scanner panel's own element);
+    /// elements.end() when it is not shown.
     std::vector<engine::UiElement>::const_iterator
     Place(const std::vector<engine::UiElement>& elements) const;
     /// Draws the picture over the whole screen (it has the screen's size); screen in pixels.

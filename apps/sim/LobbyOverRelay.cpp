@@ -13,10 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <poll.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace dribbix::sim {
 namespace {
@@ -28,6 +26,8 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr double SCREEN_EVERY = 0.1;
 // Frames a phone runs on after the report was asked for, so the last names and colours arrive.
 constexpr int REPORT_AFTER_FRAMES = 60;
+// How long past its time a phone that was never told to quit waits for that.
+constexpr auto QUIT_GRACE = std::chrono::seconds(10);
 // The largest picture a joining phone's camera takes from the shared folder, pixels a side.
 constexpr int MAX_SCREEN_SIDE = 8192;
 constexpr const char* SCREEN_FILE = "host-screen.ppm";
@@ -66,25 +66,17 @@ engine::RgbImage ReadPpm(const std::filesystem::path& path) {
     return in ? image : engine::RgbImage{};
 }
 
-// The next line on stdin when one is there; never waits.
-bool ReadCommand(std::string& pending, std::string& line) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    while (poll(&fd, 1, 0) > 0) {
-        char chunk[256];
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) break;
-        pending.append(chunk, size_t(got));
-    }
-    const auto newline = pending.find('\n');
-    if (newline == std::string::npos) return false;
-    line = pending.substr(0, newline);
-    pending.erase(0, newline + 1);
-    return true;
-}
-
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void Report(LobbyPhone& phone) {
+    if (phone.host()) Say("session " + phone.ShownCode());
+    Say(std::string("rules ") + (phone.EndedAsTheRulesSay() ? "kept" : "broken"));
+    const LobbyPhoneSummary summary = phone.Summary();
+    if (summary.scanFrameMs) Say("scan_frame_ms " + std::to_string(*summary.scanFrameMs));
+    Say("summary " + LobbyPhoneSummaryJson(summary));
 }
 
 } // namespace
@@ -120,8 +112,11 @@ int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
     double screenShownAt = -1e9;
     bool settledSaid = false, sessionWritten = false;
     int reportIn = -1;
+    bool reported = false, quit = false;
     std::string pending, line;
-    while (reportIn != 0) {
+    // The phone stays in its session after its report, until told to quit: a host that left at once
+    // would end the session of a phone that has not reported yet.
+    while (!quit && Clock::now() < until + QUIT_GRACE) {
         phone->Turn();
         const double now = phone->engine().time().time;
         if (phone->host() && now - screenShownAt >= SCREEN_EVERY) {
@@ -138,19 +133,21 @@ int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
             Say("settled");
             settledSaid = true;
         }
-        while (ReadCommand(pending, line))
+        while (ReadStdinLine(pending, line)) {
             if (line == "report" && reportIn < 0) reportIn = REPORT_AFTER_FRAMES;
+            quit = quit || line == "quit";
+        }
         if (reportIn > 0) --reportIn;
         if (Clock::now() >= until && reportIn < 0) reportIn = 0; // out of time: report what there is
+        if (reportIn == 0 && !reported) {
+            Report(*phone);
+            reported = true;
+        }
         // Frames in real time, so the relay's timing and the game's agree.
         nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_TIME));
         std::this_thread::sleep_until(nextFrame);
     }
-    if (phone->host()) Say("session " + phone->ShownCode());
-    Say(std::string("rules ") + (phone->EndedAsTheRulesSay() ? "kept" : "broken"));
-    const LobbyPhoneSummary summary = phone->Summary();
-    if (summary.scanFrameMs) Say("scan_frame_ms " + std::to_string(*summary.scanFrameMs));
-    Say("summary " + LobbyPhoneSummaryJson(summary));
+    if (!reported) Report(*phone);
     return 0;
 }
 
@@ -247,13 +244,15 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
     }
     if (result.error.empty() && !reported()) result.error = "not every phone reported in time";
     result.asTheRulesSay = result.error.empty();
+    for (Child& child : children)
+        child.process->Send("quit");
     for (Child& child : children) {
         if (child.summary) {
             child.summary->scanFrameMs = child.scanFrameMs;
             result.summary.phones.push_back(*child.summary);
         }
         result.asTheRulesSay = result.asTheRulesSay && child.kept && child.settled;
-        child.process->Finish(5); // each phone stops by itself once it has reported
+        child.process->Finish(5); // each phone stops once told to quit
     }
     if (temporary) std::filesystem::remove_all(root, error);
     result.summary.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();

@@ -48,8 +48,7 @@ struct LobbyPhoneSetup {
 class LobbyPhone {
 public:
     /// Builds the game in setup.dataDir with this phone's values live (options name the phone and its
-    /// version). Throws std::runtime_error when
-    /// the folder or its store cannot be opened.
+    /// version). Throws std::runtime_error when the folder or its store cannot be opened.
     LobbyPhone(const LobbyPhoneSetup& setup, const GameOptions& options);
     ~LobbyPhone();
     LobbyPhone(const LobbyPhone&) = delete;
@@ -57,7 +56,6 @@ public:
 
     bool host() const { return setup_.index == 1; }
     engine::Engine& engine();
-    game::PhoneContext& context() { return context_; }
     template <class Fn> decltype(auto) In(Fn&& fn) {
         game::PhoneContext::Scope live(context_);
         return std::forward<Fn>(fn)();
@@ -88,8 +86,6 @@ public:
     /// read).
     bool EndedAsTheRulesSay();
     LobbyPhoneSummary Summary();
-    /// Set when the player could not go on (a control missing for too long), with what was awaited.
-    const std::string& error() const { return error_; }
 
 private:
     enum class Stage { Menu, Multiplayer, Scanning, Joining, InLobby };
@@ -121,7 +117,6 @@ private:
     int decodeAttempts_ = 0;
     double scanFrameSeconds_ = 0; ///< wall time of the frames while scanning, and their count
     int scanFrames_ = 0;
-    std::string error_;
 };
 
 } // namespace dribbix::sim

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -38,22 +39,28 @@ PhoneProcess::PhoneProcess(const std::vector<std::string>& argv) {
 }
 
 PhoneProcess::~PhoneProcess() {
-    if (pid_ > 0) Finish(0);
+    if (pid_ > 0 && !exitCode_) Finish(0);
     if (in_ >= 0) close(in_);
     if (out_ >= 0) close(out_);
 }
 
 void PhoneProcess::Send(const std::string& line) {
     const std::string text = line + "\n";
-    // A child that has gone takes nothing; its missing report tells.
+    // A child that has gone takes nothing; what it does not answer tells.
     (void)!write(in_, text.data(), text.size());
+}
+
+void PhoneProcess::Signal(int signal) {
+    if (pid_ > 0 && !exitCode_) kill(pid_, signal);
 }
 
 std::vector<std::string> PhoneProcess::NewLines() {
     std::vector<std::string> lines;
     char chunk[4096];
-    for (ssize_t got; (got = read(out_, chunk, sizeof chunk)) > 0;)
+    ssize_t got = 0;
+    while ((got = read(out_, chunk, sizeof chunk)) > 0)
         partial_.append(chunk, size_t(got));
+    if (got == 0) closed_ = true;
     for (size_t newline; (newline = partial_.find('\n')) != std::string::npos;) {
         lines.push_back(partial_.substr(0, newline));
         partial_.erase(0, newline + 1);
@@ -61,21 +68,45 @@ std::vector<std::string> PhoneProcess::NewLines() {
     return lines;
 }
 
+bool PhoneProcess::WaitForOutput(double seconds) const {
+    if (out_ < 0 || seconds <= 0) return false;
+    pollfd fd{out_, POLLIN, 0};
+    return poll(&fd, 1, int(seconds * 1000) + 1) > 0;
+}
+
+std::optional<int> PhoneProcess::Exited() {
+    if (pid_ <= 0 || exitCode_) return exitCode_;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitCode_;
+}
+
 int PhoneProcess::Finish(double seconds) {
     if (pid_ <= 0) return -1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    do {
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+    while (!Exited() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < until);
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    return -1;
+    if (!exitCode_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        exitCode_ = -1;
+    }
+    return *exitCode_;
+}
+
+bool ReadStdinLine(std::string& pending, std::string& line) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    while (poll(&fd, 1, 0) > 0) {
+        char chunk[256];
+        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) break;
+        pending.append(chunk, size_t(got));
+    }
+    const auto newline = pending.find('\n');
+    if (newline == std::string::npos) return false;
+    line = pending.substr(0, newline);
+    pending.erase(0, newline + 1);
+    return true;
 }
 
 } // namespace dribbix::sim

@@ -203,7 +203,6 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, detail::BodyState*> bodyByObject;
     // Shapes replaced during a reconcile, kept until every body let go of them.
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
-    std::vector<float> scratchInputs; // a collider's pose inputs, kept to reuse its memory
 
     using Pair = std::pair<ObjectId, ObjectId>;
     std::set<Pair> touching;      // solid contacts after the last step (lower id first)

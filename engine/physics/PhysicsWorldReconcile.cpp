@@ -52,8 +52,23 @@ void PoseInBodyInputs(const GameObject& bodyObject, const Collider& c, std::vect
     add(&c.center.x, 3);
 }
 
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+// Whether PoseInBodyInputs would give exactly stored, read in place: the check runs for every collider of
+// a body every step, while the pose itself seldom needs working out again.
+bool SamePoseInBodyInputs(const GameObject& bodyObject, const Collider& c, const std::vector<float>& stored) {
+    size_t at = 0;
+    const auto same = [&](const float* v, size_t n) {
+        if (at + n > stored.size() || std::memcmp(v, stored.data() + at, n * sizeof(float)) != 0)
+            return false;
+        at += n;
+        return true;
+    };
+    for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
+        const Transform& t = o->transform();
+        if (!same(&t.localPosition.x, 3) || !same(&t.localRotation.x, 4) || !same(&t.localScale.x, 3))
+            return false;
+    }
+    const glm::vec3 scale = bodyObject.transform().lossyScale();
+    return same(&scale.x, 3) && same(&c.center.x, 3) && at == stored.size();
 }
 
 bool SameBits(const glm::vec3& a, const glm::vec3& b) {
@@ -134,10 +149,9 @@ void PhysicsWorld::Impl::ReconcileColliders() {
         if (c.body) {
             RemoveStandalone(c);
             const GameObject& bodyObject = c.body->rigidbody->gameObject();
-            PoseInBodyInputs(bodyObject, collider, scratchInputs);
-            if (!SameBits(scratchInputs, c.inBodyInputs)) {
+            if (!SamePoseInBodyInputs(bodyObject, collider, c.inBodyInputs)) {
+                PoseInBodyInputs(bodyObject, collider, c.inBodyInputs);
                 c.inBody = PoseInBody(bodyObject, collider);
-                std::swap(scratchInputs, c.inBodyInputs);
             }
             c.body->members.push_back(state);
         } else {

@@ -89,7 +89,7 @@ void CharacterBehaviour::RegisterCallbacks(platform::net::NetworkEntity& entity)
 }
 
 void CharacterBehaviour::RefreshLobbyList() const {
-    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>()) list->updateLobbyPlayerList();
+    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>(true)) list->updateLobbyPlayerList();
 }
 
 } // namespace game

@@ -25,7 +25,7 @@ private:
     /// The owner's step: the state's Name, Level, IsServer and Version.
     void PublishOwnValues(platform::net::NetworkEntity& entity);
     void RegisterCallbacks(platform::net::NetworkEntity& entity);
-    /// Refreshes the lobby's player list when one is shown.
+    /// Refreshes the lobby's player list when the scene has one, shown or hidden behind the level list.
     void RefreshLobbyList() const;
 
     platform::net::NetworkId id_ = 0;

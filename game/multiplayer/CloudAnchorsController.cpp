@@ -47,7 +47,14 @@ void CloudAnchorsController::ResetStatus() {
         return;
     }
     m_CurrentMode = ApplicationMode::Resolving;
-    // A joining phone never places: its hoop comes with the shared anchor.
+    StartTask(SwitchOffPlacers());
+}
+
+engine::Task CloudAnchorsController::SwitchOffPlacers() {
+    // A joining phone never places: its hoop comes with the shared anchor. The placers get one frame
+    // first, in which a joining phone's placer takes the surface visualisers away; switched off before
+    // that, it never would, and the found planes and points would show all game long.
+    co_await engine::NextFrame{};
     if (auto* placer = modelPlacerARCore.get()) placer->gameObject().SetActive(false);
     if (auto* placer = modelPlacerARKit.get()) placer->gameObject().SetActive(false);
 }

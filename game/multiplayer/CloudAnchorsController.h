@@ -80,6 +80,7 @@ public:
 
 private:
     void ResetStatus();
+    engine::Task SwitchOffPlacers();
     void EnterMode(ApplicationMode mode);
     /// The host's local anchor where the ARCore placer confirmed the hoop: on its last plane hit, or at
     /// the hoop's own pose when it was confirmed in air mode. Null while the session cannot make one.

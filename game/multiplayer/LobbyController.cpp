@@ -11,6 +11,7 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/LobbyPlayerList.h"
 #include "game/multiplayer/QRDecoderEncoder.h"
+#include "game/multiplayer/SessionConnector.h"
 #include "game/services/TextLocalizer.h"
 #include "platform/net/NetworkLayer.h"
 #include "platform/qr/QrCodec.h"
@@ -61,7 +62,7 @@ void LobbyController::OnSceneLoadLocalDone(int /*sceneIndex*/, const std::string
         return;
     }
     CreateMyCharacter();
-    StartTask(GenerateQR(layer->SessionName()));
+    StartTask(GenerateQR(SessionConnector::HostName));
 }
 
 engine::Task LobbyController::CheckServerVersionAndGoAhead() {
@@ -126,7 +127,7 @@ void LobbyController::OnEntityAttached(platform::net::NetworkEntity& entity) {
 void LobbyController::OnEntityDetached(platform::net::NetworkEntity& entity) {
     if (!IsCharacter(entity)) return;
     Registry::RemoveCharacter(entity.networkId());
-    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>()) list->updateLobbyPlayerList();
+    if (auto* list = engine().FindObjectOfType<LobbyPlayerList>(true)) list->updateLobbyPlayerList();
 }
 
 void LobbyController::ExitFromLobby() {

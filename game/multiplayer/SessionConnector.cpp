@@ -170,7 +170,7 @@ void SessionConnector::OnSessionListUpdated() {
 
 void SessionConnector::OnConnected() {
     engine::Log::Info("Connected");
-    Play(joinedSound);
+    PlayOverTheSceneChange(joinedSound);
 }
 
 void SessionConnector::OnDisconnected(const std::string& /*reason*/) {
@@ -230,6 +230,18 @@ void SessionConnector::ShowLoading(const std::string& message) {
 
 void SessionConnector::Play(const engine::ClipRef& clip) {
     if (auto* source = audioSource.get(); source && clip) source->PlayOneShot(clip);
+}
+
+void SessionConnector::PlayOverTheSceneChange(const engine::ClipRef& clip) {
+    const auto* source = audioSource.get();
+    if (!source || !clip) return;
+    // The host's lobby loads in the same frame, and the menu's source would silence the sound with it.
+    auto& object = engine().CreateObject("JoinedSoundSource");
+    engine().DontDestroyOnLoad(object);
+    auto& player = object.AddComponent<engine::AudioSource>();
+    player.SetVolume(source->volume());
+    player.PlayOneShot(clip);
+    engine().Destroy(&object, double(clip->length));
 }
 
 std::string SessionConnector::NewSessionName() {

@@ -92,6 +92,8 @@ private:
     void ConnectAttemptFailed();
     void ShowLoading(const std::string& message);
     void Play(const engine::ClipRef& clip);
+    /// Plays the clip as audioSource would, on a source of its own that lasts as long as the clip.
+    void PlayOverTheSceneChange(const engine::ClipRef& clip);
     engine::Task ConnectionReachability();
     /// The 36-character lower-case text of a random GUID, drawn from the phone's seeded source.
     std::string NewSessionName();

@@ -63,11 +63,12 @@ engine::GameObject& ServerScreen(engine::Engine& engine, engine::GameObject& men
     return screen;
 }
 
-/// A joining phone's screen: the player list under a waiting note, and exit.
+/// A joining phone's screen: the game's logo, a waiting note above the player list, and exit.
 engine::GameObject& ClientScreen(engine::Engine& engine, engine::GameObject& menu, LobbyController& lobby) {
     auto& screen = Child(engine, menu, "ClientScreen", {0.0f, 0.0f}, {1.0f, 1.0f});
-    LocalizedLabel(engine, screen, "Title", "lobby_title", {0.05f, 0.88f}, {0.95f, 0.96f}, 60);
-    LocalizedLabel(engine, screen, "WaitingText", "lobby_waiting_host", {0.05f, 0.6f}, {0.95f, 0.82f}, 44);
+    LocalizedLabel(engine, screen, "Title", "lobby_title", {0.05f, 0.935f}, {0.95f, 0.99f}, 60);
+    Logo(engine, screen, {0.1f, 0.71f}, {0.9f, 0.87f});
+    LocalizedLabel(engine, screen, "WaitingText", "lobby_waiting_host", {0.05f, 0.52f}, {0.95f, 0.64f}, 44);
     const engine::Ref<LobbyController> controller(&lobby);
     ActionButton(engine, screen, "LobbyClientExitButton", "exit_lobby", {0.3f, 0.02f}, {0.7f, 0.085f},
                  [controller] {

@@ -24,8 +24,9 @@ engine::GameObject& AddSizeWindow(engine::Engine& engine, engine::GameObject& ca
 /// The hidden multiplayer menu (host, join, back) with the SessionConnector its buttons call, the hidden
 /// QR-scanner panel "QRScannerMenu" (try again, back) and the scanner's camera. mainPanel is the main
 /// button panel; loadingScreen shows the connection's progress.
-engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas, MainButtons& buttons,
-                                       engine::GameObject& mainPanel, LoadingScreenController& loadingScreen);
+engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObject& canvas,
+                                       MainButtons& buttons, engine::GameObject& mainPanel,
+                                       LoadingScreenController& loadingScreen);
 /// The hidden options window: rate, share, contact and close.
 engine::GameObject& AddOptionsWindow(engine::Engine& engine, engine::GameObject& canvas);
 /// The hidden quit window of the back key: quit or stay.

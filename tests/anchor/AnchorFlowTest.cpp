@@ -14,7 +14,7 @@
 #include "game/multiplayer/NetworkStates.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/net/NetworkLayer.h"
-#include "tests/anchor/AnchorMatch.h"
+#include "tests/anchor/AnchorExpect.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,55 +25,11 @@
 namespace {
 
 using anchortest::AnchorMatch;
+using anchortest::ExpectAligned;
 using anchortest::HOOP_SPOT;
+using anchortest::QuietLog;
 using game::GameState;
 using platform::CloudServiceResponse;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-constexpr double MAX_CM = 1.0, MAX_DEG = 0.5;
-// Where a phone looks so as not to see the table's spot.
-constexpr glm::vec3 AWAY{0.0f, 1.5f, -6.0f};
-
-bool WaitForState(AnchorMatch& match, int phone, GameState state, double seconds = 5.0) {
-    return match.RunUntil([&] { return match.State(phone) == int(state); }, seconds);
-}
-
-bool Logged(AnchorMatch& match, int phone, const std::string& start) {
-    for (const std::string& line : match.phones[phone].log().Texts())
-        if (line.starts_with(start)) return true;
-    return false;
-}
-
-void ExpectAligned(AnchorMatch& match, int phone) {
-    SCOPED_TRACE("phone " + std::to_string(phone));
-    const auto alignment = match.Alignment(phone);
-    EXPECT_LE(alignment.errorCm, MAX_CM);
-    EXPECT_LE(alignment.errorDeg, MAX_DEG);
-}
-
-/// The AnchorResolved reports the host heard from the phone's player.
-size_t ReportsFrom(AnchorMatch& match, int phone) {
-    const uint64_t id = match.phones[phone].In([] { return game::CharacterObjectRegistry::MyCharacterId(); });
-    size_t count = 0;
-    for (uint64_t from : match.heard[0]->reports)
-        count += from == id;
-    return count;
-}
-
-std::string PublishedId(AnchorMatch& match, int phone) {
-    return match.phones[phone].In([&] {
-        auto* anchor = match.phones[phone].engine().FindObjectOfType<game::AnchorEntityController>();
-        return anchor ? anchor->m_CloudAnchorId : std::string();
-    });
-}
-
-template <class T> T* Find(AnchorMatch& match, int phone) {
-    return match.phones[phone].In([&] { return match.phones[phone].engine().FindObjectOfType<T>(); });
-}
 
 TEST(AnchorFlow, EdgeCases) {
     struct Case {
@@ -89,7 +45,7 @@ TEST(AnchorFlow, EdgeCases) {
          0,
          {},
          [](AnchorMatch& m) {
-             EXPECT_TRUE(WaitForState(m, 0, GameState::Server_WaitingClickToStartMulti));
+             EXPECT_TRUE(m.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
              EXPECT_EQ(m.heard[0]->reports.size(), 1u);
              EXPECT_TRUE(m.Tap(0, "ServerWaitingToStartGamePanel", "StartGameButton"));
          }},
@@ -98,32 +54,32 @@ TEST(AnchorFlow, EdgeCases) {
              m.phones[1].ar().QueueCloudResponse(CloudServiceResponse::ErrorServiceUnreachable);
          },
          [](AnchorMatch& m) {
-             EXPECT_TRUE(WaitForState(m, 0, GameState::Server_WaitingClickToStartMulti));
-             EXPECT_EQ(Find<game::CloudAnchorsController>(m, 1)->resolveAttempts, 2);
-             const std::string id = PublishedId(m, 1);
+             EXPECT_TRUE(m.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
+             EXPECT_EQ(m.Find<game::CloudAnchorsController>(1)->resolveAttempts, 2);
+             const std::string id = m.PublishedId(1);
              EXPECT_TRUE(m.phones[1].log().Contains("Client could not resolve Cloud Anchor " + id +
                                                     ": ErrorServiceUnreachable"));
              EXPECT_TRUE(
                  m.phones[1].log().Contains("Cloud Anchor could not be resolved. Will attempt again. "));
              EXPECT_TRUE(m.phones[1].log().Contains("Client successfully resolved Cloud Anchor " + id + "."));
-             EXPECT_EQ(ReportsFrom(m, 1), 1u);
+             EXPECT_EQ(m.ReportsFrom(1), 1u);
              ExpectAligned(m, 1);
          }},
         {"a host that confirmed in air mode shares the hoop where it floats", 2, 1,
          [](AnchorMatch& m) {
              // Looking at the wall, where no surface is found, the player asks for air mode.
-             m.drivers[0]->spot = AWAY;
-             m.drivers[1]->spot = AWAY;
+             m.drivers[0]->spot = anchortest::LOOK_AWAY;
+             m.drivers[1]->spot = anchortest::LOOK_AWAY;
              m.Step();
              ASSERT_TRUE(m.Tap(0, "", "SearchHelpButton"));
              ASSERT_TRUE(m.Tap(0, "", "AirModeButton"));
-             ASSERT_TRUE(WaitForState(m, 0, GameState::Server_WaitingClientToFindAnchor, 10.0));
+             ASSERT_TRUE(m.WaitForState(0, GameState::Server_WaitingClientToFindAnchor, 10.0));
              // The joining phone looks at the shared hoop, which stands where the host's floated.
              m.drivers[1]->spot = m.Hoop(0)->position;
          },
          [](AnchorMatch& m) {
-             EXPECT_TRUE(Logged(m, 0, "hit: none (air mode) trackable: 0 anchor: "));
-             EXPECT_TRUE(WaitForState(m, 0, GameState::Server_WaitingClickToStartMulti));
+             EXPECT_TRUE(m.Logged(0, "hit: none (air mode) trackable: 0 anchor: "));
+             EXPECT_TRUE(m.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
              ExpectAligned(m, 1);
          }},
     };
@@ -131,7 +87,7 @@ TEST(AnchorFlow, EdgeCases) {
         SCOPED_TRACE(c.name);
         QuietLog quiet;
         AnchorMatch match(c.phones, 21);
-        ASSERT_TRUE(match.Start(c.joinAtStart));
+        ASSERT_TRUE(match.Start(c.joinAtStart)) << match.error();
         if (c.before) c.before(match);
         ASSERT_TRUE(match.ShareAnchor());
         c.check(match);
@@ -204,7 +160,7 @@ TEST(AnchorFlow, FailedCloudRequestsAreLoggedWithTheirResponse) {
         SCOPED_TRACE(c.name);
         QuietLog quiet;
         AnchorMatch match(2, 31);
-        ASSERT_TRUE(match.Start(1));
+        ASSERT_TRUE(match.Start(1)) << match.error();
         match.phones[c.phone].ar().QueueCloudResponse(c.response);
         const std::string response(platform::CloudServiceResponseName(c.response));
         if (c.phone == 0) {
@@ -214,21 +170,21 @@ TEST(AnchorFlow, FailedCloudRequestsAreLoggedWithTheirResponse) {
             EXPECT_TRUE(match.phones[0].log().Contains("Failed to host Cloud Anchor"));
             EXPECT_EQ(match.State(0), int(c.hostState));
             EXPECT_EQ(match.State(1), int(GameState::Client_WaitingServerToHostAnchor));
-            EXPECT_EQ(PublishedId(match, 1), "");
+            EXPECT_EQ(match.PublishedId(1), "");
             continue;
         }
         ASSERT_TRUE(match.ShareAnchor());
-        EXPECT_TRUE(WaitForState(match, 0, c.hostState));
+        EXPECT_TRUE(match.WaitForState(0, c.hostState));
         EXPECT_TRUE(match.phones[1].log().Contains("Client could not resolve Cloud Anchor " +
-                                                   PublishedId(match, 1) + ": " + response));
-        EXPECT_EQ(ReportsFrom(match, 1), 1u);
+                                                   match.PublishedId(1) + ": " + response));
+        EXPECT_EQ(match.ReportsFrom(1), 1u);
     }
 }
 
 TEST(AnchorFlow, TheNetworkGoneWhenTheHostingAnswersShowsTheConnectionError) {
     QuietLog quiet;
     AnchorMatch match(1, 41);
-    ASSERT_TRUE(match.Start(0));
+    ASSERT_TRUE(match.Start(0)) << match.error();
     ASSERT_TRUE(
         match.RunUntil([&] { return match.State(0) == int(GameState::Server_HostingCloudAnchor); }, 10.0));
     match.phones[0].In([&] { match.phones[0].engine().Service<platform::net::NetworkLayer>()->Shutdown(); });

@@ -6,13 +6,14 @@
 #include "game/core/GameStateTracker.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneNames.h"
+#include "game/multiplayer/AnchorEntityController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "platform/net/NetworkLayer.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
 namespace anchortest {
 namespace {
@@ -64,20 +65,18 @@ bool AnchorMatch::Start(int joining) {
     phones[0].In([&] { Layer(phones[0]).SetServerSessionName(SESSION_NAME); });
     ok = ok &&
          phones.RunUntil([&] { return phones[0].In([&] { return Layer(phones[0]).IsConnected(); }); }, 300);
-    EXPECT_TRUE(ok) << "the host's session listed";
-    if (!ok) return false;
+    if (!ok) return Fail("the host's session was not listed");
     phones[0].In([&] {
         game::GameStateTracker::gameMode = game::GameMode::Server;
         Layer(phones[0]).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LOBBY));
     });
     ok = phones.RunUntil([&] { return phones[0].engine().Find("ServerScreen") != nullptr; }, 600);
-    EXPECT_TRUE(ok) << "the host's lobby";
+    if (!ok) return Fail("the host's lobby did not show");
     // The others join (as a scanned code connects them) and pass the lobby's version check.
     for (int i = 1; ok && i <= joining; ++i)
         ok = Connect(i) &&
              phones.RunUntil([&] { return phones[i].engine().Find("ClientScreen") != nullptr; }, 600);
-    EXPECT_TRUE(ok) << "every phone in the lobby";
-    if (!ok) return false;
+    if (!ok) return Fail("not every phone reached the lobby");
     ok = phones.RunUntil(
         [&] {
             for (int i = 0; i < playing_; ++i)
@@ -88,7 +87,7 @@ bool AnchorMatch::Start(int joining) {
             return true;
         },
         600);
-    EXPECT_TRUE(ok) << "a player record per phone on every phone";
+    if (!ok) return Fail("not every phone has a record of every player");
 
     // The host picks the first level at table size and launches it on every phone.
     for (const auto& [panel, control] :
@@ -97,7 +96,7 @@ bool AnchorMatch::Start(int joining) {
                                                           {"", "TableSizeButton"},
                                                           {"", "LaunchButton"}})
         ok = ok && Tap(0, panel, control);
-    EXPECT_TRUE(ok) << "the host's level, size and launch";
+    if (!ok) return Fail("the host could not pick the level and size and launch");
     ok = ok && phones.RunUntil(
                    [&] {
                        for (int i = 0; i < playing_; ++i)
@@ -106,8 +105,33 @@ bool AnchorMatch::Start(int joining) {
                        return true;
                    },
                    600);
-    EXPECT_TRUE(ok) << "the play scene on every phone";
-    return ok;
+    if (!ok) return Fail("not every phone loaded the play scene");
+    return true;
+}
+
+bool AnchorMatch::WaitForState(int phone, game::GameState state, double maxSeconds) {
+    return RunUntil([&] { return State(phone) == int(state); }, maxSeconds);
+}
+
+size_t AnchorMatch::ReportsFrom(int phone) {
+    const uint64_t id = phones[phone].In([] { return game::CharacterObjectRegistry::MyCharacterId(); });
+    return size_t(std::count(heard[0]->reports.begin(), heard[0]->reports.end(), id));
+}
+
+std::string AnchorMatch::PublishedId(int phone) {
+    const auto* anchor = Find<game::AnchorEntityController>(phone);
+    return anchor ? anchor->m_CloudAnchorId : std::string();
+}
+
+size_t AnchorMatch::Logged(int phone, const std::string& start) {
+    const auto texts = phones[phone].log().Texts();
+    return size_t(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& line) { return line.starts_with(start); }));
+}
+
+bool AnchorMatch::Fail(const std::string& what) {
+    if (error_.empty()) error_ = what;
+    return false;
 }
 
 bool AnchorMatch::Connect(int phone) {
@@ -129,9 +153,9 @@ bool AnchorMatch::Connect(int phone) {
             });
         },
         600);
-    EXPECT_TRUE(ok) << "phone " << phone << " joined";
-    if (ok) playing_ = std::max(playing_, phone + 1);
-    return ok;
+    if (!ok) return Fail("phone " + std::to_string(phone) + " did not join");
+    playing_ = std::max(playing_, phone + 1);
+    return true;
 }
 
 void AnchorMatch::Step() {
@@ -170,8 +194,10 @@ std::optional<platform::Pose> AnchorMatch::Hoop(int phone) {
 
 dribbix::sim::AnchorAlignment AnchorMatch::Alignment(int phone) {
     const auto host = Hoop(0), mine = Hoop(phone);
-    EXPECT_TRUE(host && mine) << "a hoop on phone 0 and phone " << phone;
-    if (!host || !mine) return {1e9, 1e9};
+    if (!host || !mine) {
+        Fail("no shared hoop on phone 0 or phone " + std::to_string(phone));
+        return {1e9, 1e9};
+    }
     return dribbix::sim::CompareHoops(*host, *mine);
 }
 

@@ -18,7 +18,7 @@
 #include "game/scenes/PlaySceneParts.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/net/NetworkLayer.h"
-#include "tests/anchor/AnchorMatch.h"
+#include "tests/anchor/AnchorExpect.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -28,27 +28,10 @@
 namespace {
 
 using anchortest::AnchorMatch;
+using anchortest::ExpectAligned;
 using anchortest::HOOP_SPOT;
+using anchortest::QuietLog;
 using game::GameState;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-constexpr glm::vec3 AWAY{0.0f, 1.5f, -6.0f};
-
-bool WaitForState(AnchorMatch& match, int phone, GameState state, double seconds = 5.0) {
-    return match.RunUntil([&] { return match.State(phone) == int(state); }, seconds);
-}
-
-template <class T> size_t Count(AnchorMatch& match, int phone) {
-    return match.phones[phone].In([&] { return match.phones[phone].engine().FindObjectsOfType<T>().size(); });
-}
-
-template <class T> T* Find(AnchorMatch& match, int phone) {
-    return match.phones[phone].In([&] { return match.phones[phone].engine().FindObjectOfType<T>(); });
-}
 
 /// The hoop entities the phone has (templates BeachTorvelRoot to WinterSeniorRoot).
 size_t SharedHoops(AnchorMatch& match, int phone) {
@@ -60,22 +43,6 @@ size_t SharedHoops(AnchorMatch& match, int phone) {
                      e->templateId() <= int(game::EntityTemplates::WinterSeniorRoot);
         return count;
     });
-}
-
-size_t Lines(AnchorMatch& match, int phone, const std::string& text) {
-    const auto texts = match.phones[phone].log().Texts();
-    return size_t(std::count(texts.begin(), texts.end(), text));
-}
-
-size_t ReportsFrom(AnchorMatch& match, int phone) {
-    const uint64_t id = match.phones[phone].In([] { return game::CharacterObjectRegistry::MyCharacterId(); });
-    return size_t(std::count(match.heard[0]->reports.begin(), match.heard[0]->reports.end(), id));
-}
-
-void ExpectAligned(AnchorMatch& match, int phone) {
-    const auto alignment = match.Alignment(phone);
-    EXPECT_LE(alignment.errorCm, 1.0);
-    EXPECT_LE(alignment.errorDeg, 0.5);
 }
 
 TEST(WorldOrigin, TheAnchorLandsOnTheOriginHoweverItIsTurned) {
@@ -123,21 +90,21 @@ TEST(WorldOrigin, TheAnchorLandsOnTheOriginHoweverItIsTurned) {
 TEST(AnchorReset, TheHostsResetLetsItPlaceAndShareANewAnchorAndHoop) {
     QuietLog quiet;
     AnchorMatch match(2, 51);
-    ASSERT_TRUE(match.Start(1));
-    match.drivers[1]->spot = AWAY; // the joining phone does not find the first anchor
-    ASSERT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClientToFindAnchor, 10.0));
+    ASSERT_TRUE(match.Start(1)) << match.error();
+    match.drivers[1]->spot = anchortest::LOOK_AWAY; // the joining phone does not find the first anchor
+    ASSERT_TRUE(match.WaitForState(0, GameState::Server_WaitingClientToFindAnchor, 10.0));
     ASSERT_TRUE(match.RunUntil(
-        [&] { return !Find<game::AnchorEntityController>(match, 1)->m_CloudAnchorId.empty(); }));
-    const std::string firstId = Find<game::AnchorEntityController>(match, 1)->m_CloudAnchorId;
+        [&] { return !match.Find<game::AnchorEntityController>(1)->m_CloudAnchorId.empty(); }));
+    const std::string firstId = match.Find<game::AnchorEntityController>(1)->m_CloudAnchorId;
 
     ASSERT_TRUE(match.Tap(0, "ServerAnchorHostedPanel", game::RESET_ANCHOR_BUTTON));
     EXPECT_TRUE(match.phones[0].log().Contains("Inside ResetAR"));
-    ASSERT_TRUE(WaitForState(match, 0, GameState::SearchingPlane, 4.0));
+    ASSERT_TRUE(match.WaitForState(0, GameState::SearchingPlane, 4.0));
     // The first anchor and hoop are gone on every phone.
     match.RunUntil([&] { return SharedHoops(match, 1) == 0; }, 1.0);
     for (int phone : {0, 1}) {
         EXPECT_EQ(SharedHoops(match, phone), 0u);
-        EXPECT_EQ(Count<game::AnchorEntityController>(match, phone), 0u);
+        EXPECT_EQ(match.Count<game::AnchorEntityController>(phone), 0u);
     }
 
     // The host places again; this time the joining phone looks at the table.
@@ -145,30 +112,30 @@ TEST(AnchorReset, TheHostsResetLetsItPlaceAndShareANewAnchorAndHoop) {
                                                                           match.phones[0].hand(), HOOP_SPOT);
     match.drivers[1]->spot = HOOP_SPOT;
     ASSERT_TRUE(match.ShareAnchor());
-    ASSERT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClickToStartMulti));
-    const std::string secondId = Find<game::AnchorEntityController>(match, 1)->m_CloudAnchorId;
+    ASSERT_TRUE(match.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
+    const std::string secondId = match.Find<game::AnchorEntityController>(1)->m_CloudAnchorId;
     EXPECT_NE(secondId, firstId);
     for (int phone : {0, 1}) {
         EXPECT_EQ(SharedHoops(match, phone), 1u);
-        EXPECT_EQ(Count<game::Hoop>(match, phone), 1u);
-        EXPECT_EQ(Count<game::AnchorEntityController>(match, phone), 1u);
+        EXPECT_EQ(match.Count<game::Hoop>(phone), 1u);
+        EXPECT_EQ(match.Count<game::AnchorEntityController>(phone), 1u);
     }
-    EXPECT_EQ(Lines(match, 0, "spawnanchor"), 2u);
-    EXPECT_EQ(ReportsFrom(match, 0), 2u);
-    EXPECT_EQ(ReportsFrom(match, 1), 1u);
+    EXPECT_EQ(match.Logged(0, "spawnanchor"), 2u);
+    EXPECT_EQ(match.ReportsFrom(0), 2u);
+    EXPECT_EQ(match.ReportsFrom(1), 1u);
     ExpectAligned(match, 1);
 }
 
 TEST(AnchorReset, AfterTheStartAResolveMovesTheOriginQuietlyAndALateReportChangesNothing) {
     QuietLog quiet;
     AnchorMatch match(2, 61);
-    ASSERT_TRUE(match.Start(1));
+    ASSERT_TRUE(match.Start(1)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
-    ASSERT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClickToStartMulti));
+    ASSERT_TRUE(match.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
 
     // A late second report from the same player.
-    match.phones[1].In([&] { Find<game::CloudAnchorStatus>(match, 1)->SendResolvedStatus(); });
-    ASSERT_TRUE(match.RunUntil([&] { return ReportsFrom(match, 1) == 2; }));
+    match.phones[1].In([&] { match.Find<game::CloudAnchorStatus>(1)->SendResolvedStatus(); });
+    ASSERT_TRUE(match.RunUntil([&] { return match.ReportsFrom(1) == 2; }));
     match.Step();
     EXPECT_EQ(match.State(0), int(GameState::Server_WaitingClickToStartMulti));
     EXPECT_TRUE(match.phones[0].In(
@@ -177,24 +144,24 @@ TEST(AnchorReset, AfterTheStartAResolveMovesTheOriginQuietlyAndALateReportChange
     // The match starts on both phones; then the joining phone restarts its AR and resolves again.
     for (int phone : {0, 1})
         match.phones[phone].In(
-            [&] { Find<game::GameIntroController>(match, phone)->ActivateMultiplayerGamePlayPanel(); });
-    const auto* session = Find<game::ARCoreSession>(match, 1);
+            [&] { match.Find<game::GameIntroController>(phone)->ActivateMultiplayerGamePlayPanel(); });
+    const auto* session = match.Find<game::ARCoreSession>(1);
     const glm::vec3 rootBefore = session->transform().position();
     const platform::Pose originBefore = match.phones[1].ar().trackingOrigin();
-    match.phones[1].In([&] { Find<game::AnchorSpawner>(match, 1)->ResetAR(); });
+    match.phones[1].In([&] { match.Find<game::AnchorSpawner>(1)->ResetAR(); });
     ASSERT_TRUE(match.RunUntil(
         [&] {
-            return Lines(match, 1,
-                         "Client successfully resolved Cloud Anchor " +
-                             Find<game::AnchorEntityController>(match, 1)->m_CloudAnchorId + ".") == 2;
+            return match.Logged(1, "Client successfully resolved Cloud Anchor " +
+                                       match.Find<game::AnchorEntityController>(1)->m_CloudAnchorId + ".") ==
+                   2;
         },
         10.0));
     match.Frames(3);
     EXPECT_TRUE(match.phones[1].log().Contains("Cloud anchors enabled: True"));
     EXPECT_NE(match.phones[1].ar().trackingOrigin().position, originBefore.position);
-    EXPECT_NE(Find<game::ARCoreSession>(match, 1)->transform().position(), rootBefore);
+    EXPECT_NE(match.Find<game::ARCoreSession>(1)->transform().position(), rootBefore);
     EXPECT_EQ(match.State(1), int(GameState::PlayingMulti));
-    EXPECT_EQ(ReportsFrom(match, 1), 2u);
+    EXPECT_EQ(match.ReportsFrom(1), 2u);
     ExpectAligned(match, 1);
 }
 
@@ -202,13 +169,13 @@ TEST(AnchorReset, AnIPhoneHostMakesItsAnchorOnce) {
     QuietLog quiet;
     AnchorMatch match(1, 71);
     match.phones[0].In([] { engine::Application::platform = engine::RuntimePlatform::IPhonePlayer; });
-    ASSERT_TRUE(match.Start(0));
+    ASSERT_TRUE(match.Start(0)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
-    const size_t anchors = Count<game::ARAnchor>(match, 0);
+    const size_t anchors = match.Count<game::ARAnchor>(0);
     match.Frames(60);
-    EXPECT_EQ(Count<game::ARAnchor>(match, 0), anchors);
-    EXPECT_EQ(Lines(match, 0, "spawnanchor"), 1u);
-    EXPECT_TRUE(WaitForState(match, 0, GameState::Server_WaitingClickToStartMulti));
+    EXPECT_EQ(match.Count<game::ARAnchor>(0), anchors);
+    EXPECT_EQ(match.Logged(0, "spawnanchor"), 1u);
+    EXPECT_TRUE(match.WaitForState(0, GameState::Server_WaitingClickToStartMulti));
 }
 
 } // namespace

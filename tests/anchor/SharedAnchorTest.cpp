@@ -4,29 +4,27 @@
 // the room on every phone.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ar/DetectedPlaneGenerator.h"
+#include "game/ar/ModelPlacerARCore.h"
+#include "game/ar/PointCloudVisualizer.h"
 #include "game/core/GameState.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
-#include "tests/anchor/AnchorMatch.h"
+#include "tests/anchor/AnchorExpect.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using anchortest::AnchorMatch;
+using anchortest::ExpectAligned;
+using anchortest::QuietLog;
 using game::GameState;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-constexpr double MAX_CM = 1.0, MAX_DEG = 0.5;
 
 TEST(SharedAnchor, TheHostsHoopStandsAtOnePlaceInTheRoomOnEveryPhone) {
     QuietLog quiet;
     AnchorMatch match(3, 11);
-    ASSERT_TRUE(match.Start(2));
+    ASSERT_TRUE(match.Start(2)) << match.error();
     ASSERT_TRUE(match.ShareAnchor());
     // The last report is on its way to the host.
     EXPECT_TRUE(match.phones.RunUntil(
@@ -34,9 +32,13 @@ TEST(SharedAnchor, TheHostsHoopStandsAtOnePlaceInTheRoomOnEveryPhone) {
     for (int phone : {1, 2}) {
         SCOPED_TRACE(phone);
         EXPECT_EQ(match.State(phone), int(GameState::Client_WaitingServerToStartMulti));
+        // A joining phone never places: its placer is off, and took the surface visualisers with it.
+        EXPECT_EQ(match.Find<game::ModelPlacerARCore>(phone), nullptr);
+        EXPECT_EQ(match.Find<game::DetectedPlaneGenerator>(phone), nullptr);
+        EXPECT_EQ(match.Find<game::PointCloudVisualizer>(phone), nullptr);
         const auto alignment = match.Alignment(phone);
-        EXPECT_LE(alignment.errorCm, MAX_CM);
-        EXPECT_LE(alignment.errorDeg, MAX_DEG);
+        EXPECT_LE(alignment.errorCm, anchortest::MAX_ERROR_CM);
+        EXPECT_LE(alignment.errorDeg, anchortest::MAX_ERROR_DEG);
         EXPECT_GE(match.phones[phone].In(
                       [&] { return dribbix::sim::ResolveAttempts(match.phones[phone].engine()); }),
                   1);

@@ -1,19 +1,16 @@
 #pragma once
-// Phones in the "Lobby" scene of one session on the harness's in-memory relay. Phone 0 hosts; the
-// others join in turn, each with its own device name and application version. Sessions are started on
-// the networking layer itself, as the menu's connector does, so the lobby is what is under test.
+// Phones in the "Lobby" scene of one session on the harness's in-memory relay. Phone 0 hosts from its
+// menu; the others join in turn on their networking layers (their connector's part once the code is
+// read), each with its own device name and application version.
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
-#include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
 #include "game/multiplayer/LobbyPlayer.h"
 #include "game/multiplayer/LobbyPlayerList.h"
-#include "game/multiplayer/NetworkScenes.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/net/NetworkLayer.h"
-#include "platform/net/SessionListener.h"
 #include "tests/support/PhoneHarness.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -23,7 +20,6 @@
 
 namespace lobby_test {
 
-inline constexpr const char* SESSION = "0f8fad5b-d9cb-469f-a165-70867728950e";
 /// Rounds of frames a step may take: 20 s of game time.
 inline constexpr int64_t MAX_ROUNDS = 20 * 60;
 
@@ -65,14 +61,12 @@ public:
     };
 
     explicit LobbyPhones(std::vector<PhoneSetup> setups, uint64_t seed = 3)
-        : setups_(std::move(setups)), started_(setups_.size()),
-          phones_({.phones = int(setups_.size()), .seed = seed}) {
+        : setups_(std::move(setups)), phones_({.phones = int(setups_.size()), .seed = seed}) {
         engine::Log::SetStderr(false);
         for (int i = 0; i < phones_.size(); ++i)
             phones_[i].In([&] {
                 engine::Application::version = setups_[size_t(i)].version;
                 phones_[i].game().device().SetDeviceName(setups_[size_t(i)].deviceName);
-                Layer(i).AddListener(&started_[size_t(i)]);
             });
     }
     ~LobbyPhones() { engine::Log::SetStderr(true); }
@@ -83,31 +77,42 @@ public:
         return *phones_[i].engine().Service<platform::net::NetworkLayer>();
     }
 
-    /// Phone 0 hosts SESSION and loads the lobby on every phone; true once its server screen is open.
+    /// Phone 0 starts and hosts a session from its menu, which loads the lobby on every phone; true once
+    /// its server screen is open.
     bool Host() {
-        phones_[0].In([&] { Layer(0).StartServer(); });
-        if (!phones_.RunUntil([&] { return started_[0].started; }, MAX_ROUNDS)) return false;
-        phones_[0].In([&] { Layer(0).SetServerSessionName(SESSION); });
-        if (!phones_.RunUntil([&] { return Layer(0).IsConnected(); }, MAX_ROUNDS)) return false;
-        phones_[0].In([&] {
-            game::GameStateTracker::gameMode = game::GameMode::Server;
-            Layer(0).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LOBBY));
-        });
+        phones_[0].Launch();
+        if (!phones_.RunUntil([&] { return Shown(0, "WelcomeCloseButton"); }, MAX_ROUNDS)) return false;
+        for (const char* control :
+             {"WelcomeCloseButton", "MultiplayerButton", "MultiInfoCloseButton", "HostButton"}) {
+            if (!phones_.RunUntil([&] { return Shown(0, control); }, MAX_ROUNDS) || !Tap(0, control))
+                return false;
+        }
         return phones_.RunUntil([&] { return ScreenOpen(0, "ServerScreen"); }, MAX_ROUNDS);
     }
 
-    /// Phone i joins SESSION; true once the host's lobby has loaded on it.
-    bool Join(int i) {
+    /// The name of the session phone 0 hosts.
+    std::string Session() { return Layer(0).SessionName(); }
+
+    /// Phone i joins the host's session on its networking layer, as its connector does once the code is
+    /// read; true once the host has accepted it.
+    bool Connect(int i) {
         phones_[i].In([&] { Layer(i).StartClient(); });
         const auto listed = [&]() -> const platform::net::SessionListing* {
             for (const auto& s : Layer(i).SessionList())
-                if (s.name == SESSION) return &s;
+                if (s.name == Session()) return &s;
             return nullptr;
         };
         if (!phones_.RunUntil([&] { return listed() != nullptr; }, MAX_ROUNDS)) return false;
         phones_[i].In([&] { Layer(i).Connect(*listed()); });
-        return phones_.RunUntil(
-            [&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; }, MAX_ROUNDS);
+        return phones_.RunUntil([&] { return Layer(i).IsConnected(); }, MAX_ROUNDS);
+    }
+
+    /// Phone i joins; true once the host's lobby has loaded on it.
+    bool Join(int i) {
+        return Connect(i) &&
+               phones_.RunUntil(
+                   [&] { return phones_[i].engine().activeSceneName() == game::SceneNames::LOBBY; },
+                   MAX_ROUNDS);
     }
 
     /// Phone i joins and passes its version check: its client screen is open.
@@ -152,13 +157,7 @@ public:
     }
 
 private:
-    struct StartWatch : platform::net::SessionListener {
-        bool started = false;
-        void OnStartDone(bool ok) override { started = ok; }
-    };
-
     std::vector<PhoneSetup> setups_;
-    std::vector<StartWatch> started_; // outlives the phones' layers it listens to
     test_support::PhoneHarness phones_;
 };
 

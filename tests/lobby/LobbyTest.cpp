@@ -1,6 +1,7 @@
 // The lobby on real phones of one session: who is listed where, in which colour, what the start and
 // exit controls do, the version check of a joining phone and the launch of the game from the lobby.
 #include "engine/ui/UiLayout.h"
+#include "game/core/GameStateTracker.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/core/SceneSizes.h"
@@ -16,10 +17,13 @@ namespace {
 
 using game::CharacterObjectRegistry;
 
+// The host went through its menu, where the leaderboard sign-in stored its player's name.
+const std::string HOST = "phone0";
+
 TEST(LobbyTest, AHostAloneListsItselfAboveThreeEmptyRowsShowsTheCodeAndMayStart) {
     LobbyPhones lobby({{"Host Phone"}});
     ASSERT_TRUE(lobby.Host());
-    EXPECT_EQ(lobby.Rows(0), (std::vector<Row>{Player("Host Phone", RED), Empty(), Empty(), Empty()}));
+    EXPECT_EQ(lobby.Rows(0), (std::vector<Row>{Player(HOST, RED), Empty(), Empty(), Empty()}));
 
     // The session code: the session's name, drawn sharp, about 80 % of the screen wide and square.
     engine::Engine& host = lobby[0].engine();
@@ -27,7 +31,7 @@ TEST(LobbyTest, AHostAloneListsItselfAboveThreeEmptyRowsShowsTheCodeAndMayStart)
     ASSERT_TRUE(image->sprite.texture);
     EXPECT_TRUE(image->sprite.pointFilter);
     const auto* codec = host.Service<platform::QrCodec>();
-    EXPECT_EQ(image->sprite.texture->rgba, codec->Encode(SESSION, 256, 256));
+    EXPECT_EQ(image->sprite.texture->rgba, codec->Encode(lobby.Session(), 256, 256));
     const auto box = image->gameObject().GetComponent<engine::RectBox>()->ScreenRect();
     const auto canvas = engine::RectBox::CanvasRect(host.screen());
     EXPECT_NEAR(box.width / canvas.width, 0.8f, 0.02f);
@@ -49,14 +53,16 @@ TEST(LobbyTest, PlayersGetTheColoursOfTheirArrivalAndTheListShowsTheFirstFour) {
     ASSERT_TRUE(lobby.Host());
     for (int i = 1; i < 5; ++i)
         ASSERT_TRUE(lobby.JoinLobby(i)) << "phone " << i;
-    const std::vector<Row> listed{Player("Host Phone", RED), Player("Pixel", GREEN), Player("Anna", BLUE),
+    const std::vector<Row> listed{Player(HOST, RED), Player("Pixel", GREEN), Player("Anna", BLUE),
                                   Player("Player", AMBER)};
     const auto hostRecords = [&] {
         return lobby[0].In([] { return CharacterObjectRegistry::AllPlayersDictionary().size(); });
     };
-    ASSERT_TRUE(
-        lobby.phones().RunUntil([&] { return hostRecords() == 5 && lobby.Rows(0) == listed; }, MAX_ROUNDS))
-        << testing::PrintToString(lobby.Rows(0));
+    // Every phone lists the same players in the same colours once the host's colours have gone round.
+    ASSERT_TRUE(lobby.phones().RunUntil(
+        [&] { return hostRecords() == 5 && lobby.Rows(0) == listed && lobby.Rows(4) == listed; }, MAX_ROUNDS))
+        << testing::PrintToString(lobby.Rows(0)) << "\n"
+        << testing::PrintToString(lobby.Rows(4));
     // The fifth player is in the host's registry, white, but has no row.
     lobby[0].In([] {
         const auto records = CharacterObjectRegistry::AllPlayersDictionary().Records();
@@ -81,18 +87,19 @@ TEST(LobbyTest, ANameChangeShowsAtOnceAndAPlayerLeavingFromTheMiddleMovesTheOthe
     ASSERT_TRUE(lobby.phones().RunUntil([&] { return lobby.Rows(0)[2].name == "Zoe"; }, MAX_ROUNDS));
     EXPECT_EQ(lobby.Rows(2)[2].name, "Zoe");
 
-    // The second player leaves: its phone is back in the menu without a session, and the later
-    // players move up one row on every list.
+    // The second player leaves while the host looks at the level list: its phone is back in the menu
+    // without a session, and the later players move up one row on every list.
+    ASSERT_TRUE(lobby.Tap(0, "LobbyStartButton"));
     ASSERT_TRUE(lobby.Tap(1, "LobbyClientExitButton"));
-    const std::vector<Row> after{Player("Host Phone", RED), Player("Zoe", BLUE), Player("Nokia", AMBER),
-                                 Empty()};
-    const std::vector<std::string> names{"Host Phone", "Zoe", "Nokia", "Player"};
-    ASSERT_TRUE(lobby.phones().RunUntil(
-        [&] { return lobby.Rows(0) == after && Names(lobby.Rows(3)) == names; }, MAX_ROUNDS))
+    const std::vector<Row> after{Player(HOST, RED), Player("Zoe", BLUE), Player("Nokia", AMBER), Empty()};
+    ASSERT_TRUE(
+        lobby.phones().RunUntil([&] { return lobby.Rows(0) == after && lobby.Rows(3) == after; }, MAX_ROUNDS))
         << testing::PrintToString(lobby.Rows(0)) << "\n"
         << testing::PrintToString(lobby.Rows(3));
     EXPECT_EQ(lobby[1].engine().activeSceneName(), game::SceneNames::MENU);
     EXPECT_FALSE(lobby.Layer(1).IsRunning());
+    ASSERT_TRUE(lobby.Tap(0, "LevelListCloseButton"));
+    EXPECT_EQ(lobby.Rows(0), after);
 }
 
 // A joining phone enters the lobby only with the host's major and minor version; one that fails the
@@ -168,7 +175,7 @@ TEST(LobbyTest, TheVersionCheckLetsInOnlyMatchingPhonesAndTheLaunchLeavesTheOthe
 // Every control of every lobby screen takes a press where a finger lands, and the host's way through
 // the level list and the size panel loads the game scene on every phone that is in the lobby.
 TEST(LobbyTest, EveryShownLobbyControlTakesATapAtItsCentreOnTheWayToTheGame) {
-    LobbyPhones lobby({{"Host Phone"}, {"Pixel"}});
+    LobbyPhones lobby({{"Host Phone"}, {"Pixel"}, {"Late"}});
     ASSERT_TRUE(lobby.Host());
     ASSERT_TRUE(lobby.JoinLobby(1));
     const auto everyButtonTakesATap = [&](int phone, const char* screen) {
@@ -196,7 +203,13 @@ TEST(LobbyTest, EveryShownLobbyControlTakesATapAtItsCentreOnTheWayToTheGame) {
     ASSERT_TRUE(lobby.Tap(0, "LevelButton_LEVEL_CLASSIC"));
     ASSERT_TRUE(lobby.Tap(0, "TableSizeButton"));
     ASSERT_TRUE(lobby.Tap(0, "FloorSizeButton"));
+    // The host's choice is every phone's.
     EXPECT_EQ(lobby[0].In([] { return game::GameStateTracker::sceneSize; }), game::SceneSizes::Floor);
+    EXPECT_TRUE(lobby.phones().RunUntil(
+        [&] {
+            return lobby[1].In([] { return game::GameStateTracker::sceneSize; }) == game::SceneSizes::Floor;
+        },
+        MAX_ROUNDS));
     ASSERT_TRUE(lobby.Tap(0, "LaunchButton"));
     ASSERT_TRUE(lobby.phones().RunUntil(
         [&] {
@@ -207,6 +220,13 @@ TEST(LobbyTest, EveryShownLobbyControlTakesATapAtItsCentreOnTheWayToTheGame) {
     EXPECT_EQ(lobby[0].In([] { return game::GameStateTracker::levelData->levelName; }), "LEVEL_CLASSIC");
     // The players stay registered into the game.
     EXPECT_EQ(lobby[1].In([] { return CharacterObjectRegistry::AllPlayersDictionary().size(); }), 2u);
+
+    // A phone that joins the running game has not been in the lobby: it is not pulled into the round.
+    ASSERT_TRUE(lobby.Connect(2));
+    ASSERT_TRUE(
+        lobby.phones().RunUntil([&] { return lobby[2].log().Count("Not in the lobby") > 0; }, MAX_ROUNDS));
+    lobby.phones().Seconds(0.5);
+    EXPECT_NE(lobby[2].engine().activeSceneName(), game::SceneNames::LEVEL_CLASSIC);
 }
 
 TEST(LobbyTest, APlayerGoesByItsStoredNameElseByItsDevicesUnlessThatIsUnknown) {

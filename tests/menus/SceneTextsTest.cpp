@@ -21,9 +21,8 @@ TEST(SceneTexts, EveryLabelOfEverySceneHasItsText) {
     MenuTestGame game;
     engine::LogCapture log;
     ASSERT_TRUE(game.StartMenu());
-    for (const char* scene :
-         {game::SceneNames::MENU, game::SceneNames::LEVEL_CLASSIC, game::SceneNames::LEADERBOARD,
-          game::SceneNames::LOBBY}) {
+    for (const char* scene : {game::SceneNames::MENU, game::SceneNames::LEVEL_CLASSIC,
+                              game::SceneNames::LEADERBOARD, game::SceneNames::LOBBY}) {
         SCOPED_TRACE(scene);
         game.engine.LoadScene(scene);
         game.Frames(3);

@@ -228,6 +228,8 @@ TEST(NetworkedEntities, SmokeBlindsEveryPlayerButTheCollector) {
             EXPECT_EQ(self->isSmokeProtected, collector);
             EXPECT_EQ(self->smoke->activeSelf(), !collector);
         }
+    for (int phone : {0, 1})
+        EXPECT_EQ(play.phones[phone].log().Count("Attaching self"), 2); // its own marker and the other's
     EXPECT_EQ(play.phones[0].log().Count("Protecting myself from smoke"), 1);
     EXPECT_EQ(play.phones[1].log().Count("SMOKE BONUS!"), 0);
     play.phones.Seconds(game::Self::SMOKE_TIME);

@@ -1,20 +1,25 @@
-// The desktop game in a real window under a virtual X server: a scripted Free Style start, checked on
-// its screenshots. Skipped where xvfb-run is not installed.
+// The desktop game in real windows under a virtual X server: a scripted Free Style start; two games
+// side by side on one screen, one hosting and one joining by reading the other's code off the screen;
+// and the two playing a round at one hoop; all checked on their screenshots. Skipped where xvfb-run is
+// not installed.
 #include "engine/core/Engine.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Visuals.h"
 #include "game/scenes/HoopTemplates.h"
 #include "tests/support/BinaryTest.h"
 
+#include <arpa/inet.h>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <png.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +183,115 @@ quit
 // A safety limit: the script quits long before.
 constexpr int MAX_FRAMES = 3600;
 
+// Two games on one screen of 1280 × 1280, side by side. Each presses its way to the multiplayer menu;
+// the host hosts, the guest joins and its camera, which sees the screen, reads the host's code. Each
+// then waits until its lobby lists both players in their colours: the host red, the guest green.
+constexpr const char* TO_MULTIPLAYER = R"(waitfor WelcomeCloseButton 20
+press WelcomeCloseButton
+press MultiplayerButton
+waitfor MultiInfoCloseButton 5
+press MultiInfoCloseButton
+)";
+constexpr const char* HOST_SIDE = R"(waitfor QRimage 30
+waittext Host rgb:E53935 30
+waittext Guest rgb:43A047 120
+screenshot host-lobby.png
+wait 5
+quit
+)";
+constexpr const char* GUEST_SIDE = R"(waitfor QRScannerMenu 10
+frames 2
+screenshot guest-scanner.png
+waittext Guest rgb:43A047 120
+waittext Host rgb:E53935 10
+screenshot guest-lobby.png
+quit
+)";
+// Starts the relay on loopback and both games, and waits for both; each game is bounded in frames
+// and in wall-clock time.
+constexpr const char* TWO_GAMES = R"(set -u
+bin=$1 dir=$2 port=$3
+"$bin" relay --listen 127.0.0.1:$port >"$dir/relay.log" 2>&1 &
+relay=$!
+game() {
+  timeout 240 "$bin" --data-dir "$dir/$1" --device-name "$1" --user "$1" play --relay 127.0.0.1:$port \
+    --script "$dir/$1.txt" --frames 30000 >"$dir/$1.log" 2>&1
+}
+game Host &
+host=$!
+game Guest
+guest=$?
+wait $host
+hosted=$?
+kill $relay
+wait $relay
+echo "host exit $hosted, guest exit $guest"
+for side in Host Guest; do echo "--- $side"; grep -E "Script|rror|arning" "$dir/$side.log" | tail -25; done
+[ $hosted -eq 0 ] && [ $guest -eq 0 ]
+)";
+
+// Both games go on into a round: the host picks the first level on the floor, places the hoop a step
+// ahead and starts once the guest, who stood in the same spot of the room and looks the same way, has
+// found the shared anchor. Both step back and throw; the host, a step behind the guest, sees the
+// guest's phone in green.
+constexpr const char* HOST_ROUND = R"(press LobbyStartButton
+waitfor LevelButton_LEVEL_CLASSIC 10
+press LevelButton_LEVEL_CLASSIC
+waitfor FloorSizeButton 10
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel 20
+look 0 -35
+wait 2
+look 1.5 0
+waitfor PlacingPanel 20
+wait 0.5
+press ConfirmButton
+waitfor SelectButton 20
+press SelectButton
+waitfor StartGameButton 90
+press StartGameButton
+wait 5
+hold s 1.5
+look 0 30
+wait 1
+drag 0.5 0.85 0.5 0.45 0.26
+wait 0.4
+screenshot host-round.png
+wait 20
+quit
+)";
+constexpr const char* GUEST_ROUND = R"(wait 1
+look 0 -35
+wait 2
+look 1.5 0
+waitfor SelectButton 60
+press SelectButton
+wait 9
+hold s 1
+look 0 30
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 0.4
+screenshot guest-round.png
+quit
+)";
+
+// A UDP port on loopback that nothing holds at the moment.
+int FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -194,6 +308,12 @@ protected:
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name) << text;
         return dir_ / name;
+    }
+    // The script's file names made paths in the test's folder.
+    std::string InFolder(std::string text, const std::vector<std::string>& names) const {
+        for (const std::string& name : names)
+            text.replace(text.find(name), name.size(), "\"" + (dir_ / name).string() + "\"");
+        return text;
     }
     // The window runs without leak checks: the display and GL libraries keep a few allocations to the end.
     const std::vector<std::string> quiet_{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
@@ -287,6 +407,54 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     EXPECT_GT(MeanDifference(menuShot, playShot), 8) << "the menu and the play scene look the same";
     EXPECT_GT(hoopInPlay, 2000) << "no hoop near the middle of the screen";
     EXPECT_LT(hoopInMenu, hoopInPlay / 10);
+}
+
+TEST_F(DesktopWindow, TwoWindowsOnOneScreenMeetInTheLobby) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    Write("Host.txt", "place 0 0\n" + std::string(TO_MULTIPLAYER) + "press HostButton\n" +
+                          InFolder(HOST_SIDE, {"host-lobby.png"}));
+    Write("Guest.txt", "place 700 0\n" + std::string(TO_MULTIPLAYER) + "press JoinButton\n" +
+                           InFolder(GUEST_SIDE, {"guest-scanner.png", "guest-lobby.png"}));
+    const fs::path driver = Write("two-games.sh", TWO_GAMES);
+    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1280x24", "sh", driver.string(),
+                                    binary_, dir_.string(), std::to_string(port)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    for (const char* shot : {"host-lobby.png", "guest-lobby.png"}) {
+        SCOPED_TRACE(shot);
+        const engine::RgbImage image = ReadPng(dir_ / shot);
+        ASSERT_EQ(image.width, 540);
+        ASSERT_EQ(image.height, 1170);
+        // Both rows drawn: the host's red and the guest's green are on the screen.
+        EXPECT_GT(PixelsOfColours(image, {{0.898f, 0.224f, 0.208f, 1}}), 200);
+        EXPECT_GT(PixelsOfColours(image, {{0.263f, 0.627f, 0.278f, 1}}), 200);
+    }
+}
+
+TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    Write("Host.txt", "place 0 0\n" + std::string(TO_MULTIPLAYER) +
+                          "press HostButton\nwaittext Guest rgb:43A047 120\n" +
+                          InFolder(HOST_ROUND, {"host-round.png"}));
+    Write("Guest.txt", "place 700 0\n" + std::string(TO_MULTIPLAYER) +
+                           "press JoinButton\nwaittext Guest rgb:43A047 120\n" +
+                           InFolder(GUEST_ROUND, {"guest-round.png"}));
+    const fs::path driver = Write("two-games.sh", TWO_GAMES);
+    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1280x24", "sh", driver.string(),
+                                    binary_, dir_.string(), std::to_string(port)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // In the host's window the guest holds a phone in their green.
+    const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
+    ASSERT_EQ(host.width, 540);
+    EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
+    EXPECT_TRUE(fs::exists(dir_ / "guest-round.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // host's QR code, the session-list retries and the client restarts, the reachability watch, and what a
 // phone does when its session ends under it.
 #include "game/multiplayer/SessionConnector.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -172,7 +173,11 @@ testing::AssertionResult HostAndJoin(PhoneHarness& phones, std::string* sessionN
 
 TEST(SessionConnector, HostAndJoinButtonsTakeBothPhonesIntoTheHostsSession) {
     QuietLog quiet;
-    PhoneHarness phones({.phones = 2, .seed = 5});
+    // Versions that differ after their first three characters play together.
+    const char* versions[] = {"1.4.0", "1.4.7"};
+    PhoneHarness phones({.phones = 2, .seed = 5, .configure = [&](int i, dribbix::GameOptions& options) {
+                             options.appVersion = versions[i];
+                         }});
     phones.Launch();
     std::string name;
     ASSERT_TRUE(HostAndJoin(phones, &name, [&] {
@@ -189,6 +194,17 @@ TEST(SessionConnector, HostAndJoinButtonsTakeBothPhonesIntoTheHostsSession) {
         EXPECT_TRUE(phones[1].log().Contains(line)) << line;
     EXPECT_EQ(phones[1].log().Count("Connection Attempt Left"), 0);
     EXPECT_EQ(phones[1].In([] { return game::GameStateTracker::gameMode; }), game::GameMode::Client);
+    // The joined sound goes on playing in the lobby, which loads in the frame the phone is let in.
+    EXPECT_TRUE(phones[1].In([&] {
+        for (const auto* source : phones[1].engine().FindObjectsOfType<engine::AudioSource>())
+            for (const auto& shot : source->oneShots())
+                if (shot.clip->name == "joinedSound") return true;
+        return false;
+    }));
+    // Past the version check: the client screen instead of the loading screen.
+    EXPECT_TRUE(phones.RunUntil(
+        [&] { return Shown(phones[1], "ClientScreen") && !Shown(phones[1], "LoadingScreen"); },
+        5 * FRAMES_PER_SECOND));
     // The host hears the players' anchor reports; every phone hears the game-wide events.
     const auto listeners = [&](int i) {
         return phones[i].In([&] {

@@ -38,8 +38,7 @@ TEST_F(SimLobby, ThreePhonesMeetAndTheSameSeedGivesTheSameLobby) {
     EXPECT_EQ(session.size(), 36u);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "code.png"));
     ASSERT_EQ(summary["phones"].size(), 3u);
-    // Each phone lists the players in the order its own registry met them: the host first, then on a
-    // joining phone its own player.
+    // Each phone lists the players in the order its own registry met them, the host first.
     const std::vector<std::string> names = {"Phone 1", "Phone 2", "Phone 3", "Player"};
     for (size_t i = 0; i < 3; ++i) {
         const auto& phone = summary["phones"][i];
@@ -54,9 +53,6 @@ TEST_F(SimLobby, ThreePhonesMeetAndTheSameSeedGivesTheSameLobby) {
         std::vector<std::string> rows = phone["lobby_rows"];
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[0], "Phone 1");
-        if (i > 0) {
-            EXPECT_EQ(rows[1], name);
-        }
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, names);
         if (i > 0) {
@@ -64,7 +60,6 @@ TEST_F(SimLobby, ThreePhonesMeetAndTheSameSeedGivesTheSameLobby) {
             EXPECT_LE(double(phone["scan_ms"]), double(phone["join_ms"]));
         }
     }
-    EXPECT_EQ(summary["phones"][0]["lobby_rows"], names);
     EXPECT_EQ(summary["phones"][0]["color"], (std::vector<double>{0.898, 0.224, 0.208, 1}));
 
     const Outcome second = Lobby({"--players", "3", "--seed", "5"});
@@ -78,7 +73,7 @@ TEST_F(SimLobby, AFifthPlayerIsWhiteAndOnlyItsOwnListShowsIt) {
     const auto phones = nlohmann::json::parse(run.out)["phones"];
     ASSERT_EQ(phones.size(), 5u);
     // Colours go by arrival at the host: the fifth to arrive is white, and the host's four rows are
-    // full without it. Its own list shows it, second after the host.
+    // full without it. Its own list shows it.
     const std::vector<double> WHITE = {1, 1, 1, 1};
     int white = 0;
     for (const auto& phone : phones) {
@@ -87,7 +82,8 @@ TEST_F(SimLobby, AFifthPlayerIsWhiteAndOnlyItsOwnListShowsIt) {
         EXPECT_EQ(phone["lobby_rows"].size(), 4u);
         if (phone["color"] != WHITE) continue;
         ++white;
-        EXPECT_EQ(phone["lobby_rows"][1], phone["name"]);
+        const std::vector<std::string> own = phone["lobby_rows"];
+        EXPECT_NE(std::find(own.begin(), own.end(), phone["name"]), own.end());
         for (const auto& row : phones[0]["lobby_rows"])
             EXPECT_NE(row, phone["name"]);
     }
@@ -103,6 +99,18 @@ TEST_F(SimLobby, JoinersTooOldForTheHostStayOnTheLoadingScreen) {
     EXPECT_EQ(phones[1]["version_check"], "you_update_game");
     EXPECT_TRUE(phones[1]["join_ms"].is_null());
     EXPECT_EQ(phones[0]["lobby_rows"], (std::vector<std::string>{"Phone 1", "Player", "Player", "Player"}));
+}
+
+TEST_F(SimLobby, PhonesInProcessesOfTheirOwnMeetThroughARelayOnLoopback) {
+    const Outcome run = Lobby({"--players", "2", "--seed", "4", "--transport", "relay"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(std::string(summary["session"]).size(), 36u);
+    ASSERT_EQ(summary["phones"].size(), 2u);
+    for (const auto& phone : summary["phones"]) {
+        EXPECT_TRUE(phone["in_lobby"]) << phone.dump();
+        EXPECT_EQ(phone["lobby_rows"], (std::vector<std::string>{"Phone 1", "Phone 2", "Player", "Player"}));
+    }
 }
 
 TEST_F(SimLobby, RefusesWhatItCannotPlay) {

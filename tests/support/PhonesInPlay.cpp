@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ar/ARSystemSelector.h"
 #include "game/ar/ModelPlacer.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
@@ -14,39 +15,23 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "game/multiplayer/NetworkScenes.h"
-#include "game/multiplayer/SessionConnector.h"
 #include "game/scenes/HoopTemplates.h"
 #include "game/shot/Player.h"
 #include "platform/net/NetworkLayer.h"
-#include "platform/net/SessionListener.h"
 
 namespace test_support {
 namespace {
 
-using platform::net::NetworkEntity;
 using platform::net::NetworkId;
 
-constexpr const char* SESSION = "6f1c2b8e-3d4a-4e5f-9a7b-1c2d3e4f5a6b";
 constexpr float HOOP_DISTANCE = 4.0f;
-
-// The layer's relay link is up.
-struct Started : platform::net::SessionListener {
-    bool done = false;
-    void OnStartDone(bool ok) override { done = ok; }
-};
-
-bool IsCharacter(const NetworkEntity& e) {
-    return e.templateId() == int(game::EntityTemplates::Character);
-}
 
 } // namespace
 
 PhonesInPlay::PhonesInPlay(const PhonesInPlayOptions& options) : phones(options.phones), options_(options) {
-    phones.Launch();
-    Take(RunUntil([&] { return AllIn(game::SceneNames::MENU); }), "reach the menu") &&
-        Take(LeaveTheMenus(), "leave their menus") && Take(Host(), "host") && Take(Join(), "join") &&
-        Take(MakeCharacters(), "make their characters") && Take(LoadPlayScene(), "load the play scene") &&
-        Take(PutUpHoop(), "put the hoop up") && Take(StartPlaying(), "start playing");
+    Take(Host(), "host") && Take(Join(), "join") && Take(MeetInLobby(), "meet in the lobby") &&
+        Take(LoadPlayScene(), "load the play scene") && Take(PutUpHoop(), "put the hoop up") &&
+        Take(StartPlaying(), "start playing");
 }
 
 bool PhonesInPlay::Take(bool done, const char* what) {
@@ -106,77 +91,47 @@ bool PhonesInPlay::Tap(int phone, const std::string& control) {
     return true;
 }
 
-// Each player closes the first start's welcome (the AR session starts). The menu's session connector
-// is switched off: the session is started on the layer here, and the characters made as the lobby
-// makes them.
-bool PhonesInPlay::LeaveTheMenus() {
-    for (int i = 0; i < phones.size(); ++i) {
-        if (!Tap(i, "WelcomeCloseButton")) return false;
-        On(i, [&] {
-            if (auto* connector = phones[i].engine().FindObjectOfType<game::SessionConnector>())
-                connector->gameObject().SetActive(false);
-        });
-    }
-    return true;
-}
-
-bool PhonesInPlay::Start(int phone, bool server) {
-    platform::net::NetworkLayer& layer = Layer(phone);
-    Started started;
-    layer.AddListener(&started);
-    On(phone, [&] { server ? layer.StartServer() : layer.StartClient(); });
-    const bool done = RunUntil([&] { return started.done; });
-    layer.RemoveListener(&started);
-    return done;
-}
-
+// The host's player starts the game, closes the first start's welcome (its AR session starts) and hosts
+// from the multiplayer menu: the connector names the session and loads the lobby.
 bool PhonesInPlay::Host() {
-    if (!Start(0, true)) return false;
-    On(0, [&] { Layer(0).SetServerSessionName(SESSION); });
-    return RunUntil([&] { return Layer(0).IsConnected(); });
+    phones[0].Launch();
+    for (const char* control :
+         {"WelcomeCloseButton", "MultiplayerButton", "MultiInfoCloseButton", "HostButton"})
+        if (!RunUntil([&] { return phones[0].engine().Find(control) != nullptr; }) || !Tap(0, control))
+            return false;
+    return RunUntil([&] { return phones[0].engine().activeSceneName() == game::SceneNames::LOBBY; });
 }
 
+// Each joining phone joins on its networking layer, as its connector does once its camera has read the
+// host's code, and passes the lobby's version check.
 bool PhonesInPlay::Join() {
     for (int i = 1; i < phones.size(); ++i) {
         platform::net::NetworkLayer& layer = Layer(i);
-        if (!Start(i, false)) return false;
-        if (!RunUntil([&] { return !layer.SessionList().empty(); })) return false;
-        On(i, [&] { layer.Connect(layer.SessionList().front()); });
-        if (!RunUntil([&] { return layer.IsConnected(); })) return false;
+        On(i, [&] { layer.StartClient(); });
+        const auto listed = [&]() -> const platform::net::SessionListing* {
+            for (const platform::net::SessionListing& s : layer.SessionList())
+                if (s.name == Layer(0).SessionName()) return &s;
+            return nullptr;
+        };
+        if (!RunUntil([&] { return listed() != nullptr; })) return false;
+        On(i, [&] { layer.Connect(*listed()); });
+        if (!RunUntil([&] { return phones[i].engine().Find("ClientScreen") != nullptr; })) return false;
     }
     return true;
 }
 
-// Each phone makes its character; every phone records them in the order they arrived, the host giving
-// the colours, which the others take from it.
-bool PhonesInPlay::MakeCharacters() {
-    for (int i = 0; i < phones.size(); ++i)
-        On(i,
-           [&] { Layer(i).Instantiate(int(game::EntityTemplates::Character), {}, glm::quat(1, 0, 0, 0)); });
-    const auto charactersOn = [&](int phone) {
-        int count = 0;
-        for (NetworkEntity* e : Layer(phone).Entities())
-            count += IsCharacter(*e);
-        return count;
-    };
-    if (!RunUntil([&] {
-            for (int i = 0; i < phones.size(); ++i)
-                if (charactersOn(i) != phones.size()) return false;
-            return true;
-        }))
-        return false;
-    for (int i = 0; i < phones.size(); ++i)
-        On(i, [&] {
-            for (NetworkEntity* e : Layer(i).Entities())
-                if (IsCharacter(*e)) game::CharacterObjectRegistry::CreatePlayer(e->networkId(), *e);
-        });
-    for (int i = 1; i < phones.size(); ++i)
-        for (int j = 0; j < phones.size(); ++j) {
-            const NetworkId id = CharacterOf(j);
-            const engine::Color color = ColorOn(0, id);
-            On(i, [&] { game::CharacterObjectRegistry::SetCharacterColor(id, color); });
+// Every phone's registry holds every player, each with the colour the host gave them.
+bool PhonesInPlay::MeetInLobby() {
+    return RunUntil([&] {
+        for (int i = 0; i < phones.size(); ++i) {
+            const auto records =
+                On(i, [] { return game::CharacterObjectRegistry::AllPlayersDictionary().Records(); });
+            if (int(records.size()) != phones.size()) return false;
+            for (const game::CharacterRecord& r : records)
+                if (r->color.a == 0) return false;
         }
-    return true;
+        return true;
+    });
 }
 
 bool PhonesInPlay::LoadPlayScene() {
@@ -188,9 +143,12 @@ bool PhonesInPlay::LoadPlayScene() {
         });
     On(0, [&] { Layer(0).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LEVEL_CLASSIC)); });
     if (!RunUntil([&] { return AllIn(game::SceneNames::LEVEL_CLASSIC); })) return false;
-    // Nobody places a hoop of their own: the shared one comes from the host.
+    // Nobody places a hoop of their own: the shared one comes from the host. The joining phones never
+    // showed the welcome whose closing starts the AR session.
     for (int i = 0; i < phones.size(); ++i)
         On(i, [&] {
+            if (auto* selector = phones[i].engine().FindObjectOfType<game::ARSystemSelector>(true))
+                if (!selector->isARSystemSelected) selector->SelectARSystem();
             for (game::ModelPlacer* placer : phones[i].engine().FindObjectsOfType<game::ModelPlacer>(true))
                 placer->gameObject().SetActive(false);
             if (options_.inPlayScene) options_.inPlayScene(phones[i]);

@@ -1,11 +1,12 @@
 #pragma once
-// Whole games in one session's play scene, put there through the networking layer as the menu and the
-// lobby would: phone 0 hosts, the others join; each makes its character and every phone records the
-// players in arrival order with the host's colours; the host loads the
-// play scene everywhere and puts up the shared hoop (a Classic one, 4 m in front of its camera) in place of
-// the shared-anchor flow, and presses start: after the countdown every thrower holds a ball and may throw.
+// Whole games in one session's play scene. Phone 0 hosts from its multiplayer menu; the others join its
+// session on their networking layers, as their connectors do once the camera has read the host's code
+// (not what is tested here); the lobby makes the characters and every phone's player records with the
+// host's colours; the host loads the play scene everywhere, puts up the shared hoop (a Classic one, 4 m
+// in front of its camera) in place of the shared-anchor flow and presses start: after the countdown
+// every thrower holds a ball and may throw.
 //
-//   test_support::PhonesInPlay play({.phones = 3, .seed = 11});
+//   test_support::PhonesInPlay play({.phones = {.phones = 3, .seed = 11}});
 //   ASSERT_EQ(play.error, "");
 //   play.Thrower(1).ThrowBall(0.8f);  // with phone 1 live: play.On(1, [&] { ... })
 #include "engine/core/Color.h"
@@ -65,11 +66,9 @@ private:
     bool AllIn(const std::string& scene);
     /// Taps the active control at the centre of its box, as a finger does; false when it is not shown.
     bool Tap(int phone, const std::string& control);
-    bool LeaveTheMenus();
-    bool Start(int phone, bool server);
     bool Host();
     bool Join();
-    bool MakeCharacters();
+    bool MeetInLobby();
     bool LoadPlayScene();
     bool PutUpHoop();
     bool StartPlaying();

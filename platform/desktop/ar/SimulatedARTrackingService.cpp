@@ -365,6 +365,13 @@ void SimulatedARTrackingService::ResolveCloudAnchor(const std::string& cloudAnch
     queued.cloudAnswer->error = CLOUD_ANCHOR_NOT_FOUND;
 }
 
+std::optional<CloudServiceResponse> SimulatedARTrackingService::Refusal(const CloudRequest& request) const {
+    if (!hasSession_ || request.session != session_) return CloudServiceResponse::ErrorRequestCancelled;
+    if (!config_.cloudAnchorsEnabled) return CloudServiceResponse::ErrorNotSupportedByConfiguration;
+    if (request.scripted && *request.scripted != CloudServiceResponse::Success) return *request.scripted;
+    return std::nullopt;
+}
+
 std::optional<CloudAnchorResult> SimulatedARTrackingService::Answer(CloudRequest& request, double dt) {
     if (!request.hosting) return AnswerResolve(request, dt);
     if (now_ < request.dueTime) return std::nullopt;
@@ -374,12 +381,9 @@ std::optional<CloudAnchorResult> SimulatedARTrackingService::Answer(CloudRequest
         result.response = response;
         return result;
     };
-    if (!hasSession_ || request.session != session_) return fail(CloudServiceResponse::ErrorRequestCancelled);
+    if (const auto refused = Refusal(request)) return fail(*refused);
     // The upload is done: the service checks the request, then keeps the anchor in the cloud.
     if (!request.askedCloud) {
-        if (!config_.cloudAnchorsEnabled) return fail(CloudServiceResponse::ErrorNotSupportedByConfiguration);
-        if (request.scripted && *request.scripted != CloudServiceResponse::Success)
-            return fail(*request.scripted);
         if (status() != ARSessionStatus::Tracking) return fail(CloudServiceResponse::ErrorNotTracking);
         if (!anchors_.contains(request.anchor)) {
             engine::Log::Error("Cloud anchor not hosted: anchor " + std::to_string(request.anchor) +
@@ -411,29 +415,25 @@ std::optional<CloudAnchorResult> SimulatedARTrackingService::AnswerResolve(Cloud
 
     CloudAnchorResult result;
     result.cloudId = request.cloudId;
-    auto fail = [&](CloudServiceResponse response) {
-        result.response = response;
-        return result;
-    };
-    if (!hasSession_ || request.session != session_) return fail(CloudServiceResponse::ErrorRequestCancelled);
-    if (!config_.cloudAnchorsEnabled) return fail(CloudServiceResponse::ErrorNotSupportedByConfiguration);
-    if (request.scripted && *request.scripted != CloudServiceResponse::Success)
-        return fail(*request.scripted);
-    if (cloud && !cloud->ok) {
-        if (cloud->error == CLOUD_ANCHOR_NOT_FOUND) return fail(CloudServiceResponse::ErrorCloudIdNotFound);
-        engine::Log::Warning("Cloud anchor not resolved: " + cloud->error);
-        return fail(CloudServiceResponse::ErrorServiceUnreachable);
+    std::optional<CloudServiceResponse> failure = Refusal(request);
+    if (!failure && cloud && !cloud->ok) {
+        if (cloud->error != CLOUD_ANCHOR_NOT_FOUND)
+            engine::Log::Warning("Cloud anchor not resolved: " + cloud->error);
+        failure = cloud->error == CLOUD_ANCHOR_NOT_FOUND ? CloudServiceResponse::ErrorCloudIdNotFound
+                                                         : CloudServiceResponse::ErrorServiceUnreachable;
     }
-    if (looking && request.seenSeconds >= settings_.cloudResolveSeconds) {
+    if (!failure && looking && request.seenSeconds >= settings_.cloudResolveSeconds) {
         const AnchorId id = nextAnchorId_++;
         anchors_[id] = {WithResolveError(cloud->roomPose), NO_TRACKABLE};
         result.response = CloudServiceResponse::Success;
         result.anchor = id;
         return result;
     }
-    if (waited < settings_.cloudResolveGiveUpSeconds) return std::nullopt;
-    return fail(cloud ? CloudServiceResponse::ErrorResolvingLocalizationNoMatch
-                      : CloudServiceResponse::ErrorServiceUnreachable);
+    if (!failure && waited < settings_.cloudResolveGiveUpSeconds) return std::nullopt;
+    result.response = failure ? *failure
+                      : cloud ? CloudServiceResponse::ErrorResolvingLocalizationNoMatch
+                              : CloudServiceResponse::ErrorServiceUnreachable;
+    return result;
 }
 
 bool SimulatedARTrackingService::SeesSurroundings(const glm::vec3& roomPoint) const {

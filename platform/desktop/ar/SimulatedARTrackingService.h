@@ -146,6 +146,8 @@ private:
     void FindVisiblePoints();
     CloudAnchorStore& Cloud();
     void AskCloud(CloudRequest& request);
+    /// Why the service turns the request down whatever the cloud says; none when it does not.
+    std::optional<CloudServiceResponse> Refusal(const CloudRequest& request) const;
     /// The answer to give now; none while the request waits.
     std::optional<CloudAnchorResult> Answer(CloudRequest& request, double dt);
     std::optional<CloudAnchorResult> AnswerResolve(CloudRequest& request, double dt);

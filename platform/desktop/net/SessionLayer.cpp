@@ -1026,6 +1026,10 @@ void SessionLayer::Impl::Recycle(void* impl, NetworkEvent* event) {
 
 // --- SessionLayer ------------------------------------------------------------------------------------
 
+bool SameCreator(NetworkId a, NetworkId b) {
+    return (a >> 32) == (b >> 32);
+}
+
 SessionLayer::SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
                            EntitySpawner spawner, SessionLayerSettings settings)
     : impl_(std::make_unique<Impl>(*this, engine, std::move(transports), schema, std::move(spawner),

@@ -55,6 +55,10 @@ using EntitySpawner =
 /// Opens a fresh link to the relay; called at each start, so nothing is looked for before multiplayer.
 using TransportFactory = std::function<std::unique_ptr<Transport>()>;
 
+/// The two entities were created by the same phone of a session: the ids a phone hands out share their
+/// high half. For presentation (whose phone an object is); game logic compares ids only for equality.
+bool SameCreator(NetworkId a, NetworkId b);
+
 class SessionLayer final : public NetworkLayer {
 public:
     SessionLayer(engine::Engine& engine, TransportFactory transports, const SchemaDesc& schema,
