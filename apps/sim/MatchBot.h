@@ -41,6 +41,8 @@ public:
     bool done() const { return step_ == Step::Done; }
     /// What the bot is at, for a match that got stuck.
     std::string stepName() const;
+    /// Grows with every step and every round ended: unchanged for long, the bot is stuck.
+    int progress() const { return int(step_) * 100 + int(scores_.size()); }
     bool host() const { return index_ == 0; }
     /// The phone's round scores and the winners it saw, per round ended.
     const std::vector<int32_t>& scores() const { return scores_; }

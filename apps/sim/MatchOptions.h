@@ -27,8 +27,6 @@ struct MatchOptions {
     double lossShare = 0;
     /// Phone i keeps its data in dataDir/phone-i.
     std::string dataDir;
-    /// Longest the whole match may take, seconds of game time.
-    double maxGameSeconds = 30 * 60;
 };
 
 } // namespace dribbix::sim

@@ -34,6 +34,8 @@ namespace {
 
 /// Longest wait for a phone's code decode, milliseconds.
 constexpr int DECODE_WAIT_SPINS = 5000;
+/// Wall seconds without progress after which a phone is taken for stuck.
+constexpr int STUCK_WALL_SECONDS = 60;
 
 using H = game::PlayerPrefsHandler;
 
@@ -224,16 +226,29 @@ bool MultiplayerMatch::Finished() const {
 std::optional<MatchSummary> MultiplayerMatch::Play() {
     if (!ready()) return std::nullopt;
     const auto started = std::chrono::steady_clock::now();
-    const double until = options_.maxGameSeconds;
+    // A phone that makes no progress for this long is stuck (a relay that never answers, a step that
+    // never comes): the longest step is a round, with its countdown, settling and results. Wall time
+    // bounds it too, since a link that waits for a relay can make frames slow.
+    const double stuckAfter = 2.0 * double(options_.roundTime.value_or(60)) + 60.0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<int> progress(size_t(size()), -1);
+    std::vector<double> since(size_t(size()), 0.0);
+    std::vector<Clock::time_point> sinceWall(size_t(size()), started);
     while (!Finished()) {
-        if (engine(0).time().time > until) {
-            for (int i = 0; i < size(); ++i)
-                if (!bot(i).done()) {
-                    error_ = "phone " + std::to_string(i + 1) + " did not get through the match (stuck at " +
-                             bot(i).stepName() + ")";
-                    break;
-                }
-            return std::nullopt;
+        const double now = engine(0).time().time;
+        const Clock::time_point wall = Clock::now();
+        for (int i = 0; i < size(); ++i) {
+            if (bot(i).progress() != progress[size_t(i)]) {
+                progress[size_t(i)] = bot(i).progress();
+                since[size_t(i)] = now;
+                sinceWall[size_t(i)] = wall;
+            } else if (!bot(i).done() &&
+                       (now - since[size_t(i)] > stuckAfter ||
+                        wall - sinceWall[size_t(i)] > std::chrono::seconds(STUCK_WALL_SECONDS))) {
+                error_ = "phone " + std::to_string(i + 1) + " did not get through the match (stuck at " +
+                         bot(i).stepName() + ")";
+                return std::nullopt;
+            }
         }
         Step();
     }
