@@ -221,6 +221,17 @@ TEST(RelayLoopbackTest, APhoneThatSaysNothingIsLetGoAndItsSessionCloses) {
     EXPECT_EQ(relay.Drops("idle"), 1u);
 }
 
+TEST(RelayLoopbackTest, APhoneWaitingQuietlyInItsSessionIsNotLetGo) {
+    RelaySettings settings;
+    settings.idleSeconds = 2.0;
+    LoopbackRelay relay(settings);
+    Gathered g = Gather(relay, 1);
+    relay.For(3.5); // neither phone has anything to send, as in a lobby before anyone joins
+    EXPECT_FALSE(g.host->Saw(TransportEventKind::RelayLost));
+    EXPECT_FALSE(g.clients[0]->Saw(TransportEventKind::SessionClosed));
+    EXPECT_EQ(relay.Drops("idle"), 0u);
+}
+
 TEST(RelayLoopbackTest, HostileMessagesAreDroppedAndCountedAndTheRelayGoesOn) {
     using relay::Op;
     struct Case {

@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t UDP_IP_HEADER_BYTES = 28;
 /// A leaving phone says so with a non-zero code, which tells the relay it did not just time out.
 constexpr enet_uint32 LEAVING = 1;
+/// A session layer with nothing to replicate sends nothing, and the relay lets phones it does not hear
+/// from go: a phone waiting in a lobby says it is still here once a second of silence.
+constexpr double STILL_SECONDS = 1.0;
 
 } // namespace
 
@@ -57,6 +60,7 @@ bool RelayLink::Send(std::span<const std::uint8_t> bytes, std::uint8_t channel) 
     // An unreliable packet over the path's MTU would be split and sent reliably; refuse it instead.
     if (channel == UNRELIABLE_CHANNEL && bytes.size() + UDP_IP_HEADER_BYTES > peer_->mtu) return false;
     if (!SendBytes(peer_, channel, bytes)) return false;
+    sentSinceStill_ = true;
     enet_host_flush(host_);
     return true;
 }
@@ -94,6 +98,8 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
                     return Down(handler, "the relay speaks protocol " + std::to_string(message->version));
                 }
                 up_ = true;
+                stillAt_ = nowSeconds;
+                sentSinceStill_ = false;
                 handler.OnUp();
             } else if (up_) {
                 handler.OnMessage(*message, event.channelID);
@@ -109,6 +115,15 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
     }
     if (host_ && !up_ && nowSeconds - openedAt_ > CONNECT_SECONDS)
         return Down(handler, "no relay answered at " + address_.Text());
+    if (up_ && nowSeconds - stillAt_ >= STILL_SECONDS) {
+        if (!sentSinceStill_) {
+            Message still;
+            still.op = Op::Still;
+            SendBytes(peer_, RELIABLE_CHANNEL, Encode(still));
+        }
+        stillAt_ = nowSeconds;
+        sentSinceStill_ = false;
+    }
     if (host_) enet_host_flush(host_);
 }
 

@@ -173,6 +173,7 @@ template <class Stream> bool Serialize(Stream& s, Message& m) {
         return true;
     case Op::List:
     case Op::Hosted:
+    case Op::Still:
         return true;
     case Op::Bye:
     case Op::HostRefused:

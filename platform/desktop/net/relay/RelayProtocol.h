@@ -38,6 +38,7 @@ enum class Op : std::uint8_t {
     Kick = 6,
     AnchorHost = 7,
     AnchorResolve = 8,
+    Still = 9, ///< nothing to say: keeps a quiet phone from being let go as idle
     // relay to phone
     Welcome = 32,
     Bye = 33,

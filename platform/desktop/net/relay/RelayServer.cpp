@@ -306,6 +306,8 @@ struct RelayServer::Impl {
             return HostAnchor(phone, m);
         case Op::AnchorResolve:
             return ResolveAnchor(phone, m);
+        case Op::Still:
+            return; // heard, which is all it is for
         default:
             return Drop("malformed"); // a relay-to-phone message sent the wrong way
         }
