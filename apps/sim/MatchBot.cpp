@@ -7,6 +7,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
+#include "game/core/SceneSizes.h"
 #include "game/hoop/Hoop.h"
 #include "game/modes/CountdownAnimatorBehaviour.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
@@ -204,10 +205,19 @@ void MatchBot::BeforeFrame() {
     }
 }
 
+std::string MatchBot::PlaySize() const {
+    // A joining phone plays at the size its host sent, which a player hosting in a window chooses.
+    if (host()) return options_.size;
+    const float scale = game::GameStateTracker::sceneSize;
+    if (scale == game::SceneSizes::Table) return "table";
+    if (scale == game::SceneSizes::Floor) return "floor";
+    return "outdoor";
+}
+
 glm::vec3 MatchBot::RimInRoom() const {
     auto* hoop = engine_.FindObjectOfType<game::Hoop>();
     engine::GameObject* pass1 = hoop ? game::FindPass1(*hoop) : nullptr;
-    return pass1 ? phone_.RoomFromWorld(pass1->transform().position()) : StanceFor(options_.size).hoopSpot;
+    return pass1 ? phone_.RoomFromWorld(pass1->transform().position()) : StanceFor(PlaySize()).hoopSpot;
 }
 
 glm::vec3 MatchBot::Spot() const {
@@ -222,8 +232,9 @@ glm::vec3 MatchBot::Spot() const {
     const float a = glm::radians(SPOT_ANGLES[index_ % 4]);
     const glm::vec3 bearing{front.x * std::cos(a) - front.z * std::sin(a), 0.0f,
                             front.x * std::sin(a) + front.z * std::cos(a)};
-    glm::vec3 spot = RimInRoom() + bearing * (StanceFor(options_.size).throwDistance + spotShift_);
-    spot.y = ground.y + EyeHeight(options_.size);
+    const std::string size = PlaySize();
+    glm::vec3 spot = RimInRoom() + bearing * (StanceFor(size).throwDistance + spotShift_);
+    spot.y = ground.y + EyeHeight(size);
     return spot;
 }
 

@@ -65,6 +65,8 @@ private:
     void PlayRound();
     void Throw();
     void NoteResults();
+    /// "table", "floor" or "outdoor": the size this phone's round is played at.
+    std::string PlaySize() const;
     glm::vec3 RimInRoom() const;
     glm::vec3 Spot() const;
 
