@@ -125,6 +125,9 @@ public:
     float mass = 1.0f; ///< kg, > 0
     bool isKinematic = false;
     bool useGravity = true;
+    /// false: the body still meets triggers and reports its collisions, but pushes nothing and is
+    /// pushed by nothing (a copy that only shows where another simulation moved it).
+    bool contactResponse = true;
     float drag = 0.0f;         ///< 1/s: each step v *= 1 / (1 + drag * dt)
     float angularDrag = 0.05f; ///< 1/s, likewise for the angular velocity
     /// A force (newtons, world axes) that stays on every step until changed.

@@ -86,6 +86,7 @@ struct BodyState {
     std::vector<btTransform> builtPoses;
     std::vector<const btCollisionShape*> builtShapes;
     bool builtKinematic = false;
+    bool builtContactResponse = true;
     float builtMass = 0;
     float validMass = 1;   // last accepted mass
     float sweepRadius = 0; // inner radius of a single convex shape, for continuous collision; 0: none

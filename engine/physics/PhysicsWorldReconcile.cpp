@@ -206,8 +206,8 @@ void PhysicsWorld::Impl::ReconcileBody(BodyState& b) {
         b.warnedMass = true;
     }
     const bool kinematic = rb.isKinematic;
-    bool rebuild = !b.body || kinematic != b.builtKinematic || (!kinematic && b.validMass != b.builtMass) ||
-                   b.members.size() != b.built.size();
+    bool rebuild = !b.body || kinematic != b.builtKinematic || rb.contactResponse != b.builtContactResponse ||
+                   (!kinematic && b.validMass != b.builtMass) || b.members.size() != b.built.size();
     for (size_t i = 0; !rebuild && i < b.members.size(); ++i)
         rebuild = b.members[i] != b.built[i] || !(b.members[i]->inBody == b.builtPoses[i]) ||
                   b.members[i]->shape.get() != b.builtShapes[i];
@@ -284,6 +284,10 @@ void PhysicsWorld::Impl::BuildBody(BodyState& b) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     else
         flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.contactResponse)
+        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.body->updateInertiaTensor();
@@ -316,6 +320,7 @@ void PhysicsWorld::Impl::BuildBody(BodyState& b) {
         b.builtShapes.push_back(m->shape.get());
     }
     b.builtKinematic = kinematic;
+    b.builtContactResponse = rb.contactResponse;
     b.builtMass = mass;
 }
 

@@ -23,12 +23,13 @@ void BallBehaviour::OnAttached(platform::net::NetworkEntity& entity) {
         return;
     }
     // Another player's ball follows the poses that arrive; a body that only follows them lets this
-    // phone see it pass the rim's volumes, so every phone shows that player's baskets.
-    if (!GetComponent<engine::Rigidbody>()) {
-        auto& body = gameObject().AddComponent<engine::Rigidbody>();
-        body.isKinematic = true;
-        body.useGravity = false;
-    }
+    // phone see it pass the rim's volumes, so every phone shows that player's baskets. It pushes
+    // nothing: a copy jumping from pose to pose would knock this phone's sprung rim off its hinge.
+    auto* body = GetComponent<engine::Rigidbody>();
+    if (!body) body = &gameObject().AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    body->contactResponse = false;
 }
 
 void BallBehaviour::OnEvent(const ActivateComboEvent& event) {

@@ -84,6 +84,9 @@ void ExpectAPlayedMatch(const MatchSummary& s, int rounds) {
             won += int(std::count(r.winners[0].begin(), r.winners[0].end(), p.name));
         EXPECT_EQ(p.roundsWon, won);
         EXPECT_TRUE(p.joinToFirstThrowS) << "the bot threw";
+        // Every bot scores in every round: the others' balls must not knock the rim off its hinge.
+        for (size_t r = 0; r < p.scores.size(); ++r)
+            EXPECT_GT(p.scores[r], 0) << "round " << r + 1;
         EXPECT_GT(p.upBytesPerS, 0.0);
         EXPECT_GT(p.downBytesPerS, 0.0);
     }
