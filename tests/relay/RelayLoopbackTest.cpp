@@ -223,10 +223,10 @@ TEST(RelayLoopbackTest, APhoneThatSaysNothingIsLetGoAndItsSessionCloses) {
 
 TEST(RelayLoopbackTest, APhoneWaitingQuietlyInItsSessionIsNotLetGo) {
     RelaySettings settings;
-    settings.idleSeconds = 2.0;
+    settings.idleSeconds = 2.5;
     LoopbackRelay relay(settings);
     Gathered g = Gather(relay, 1);
-    relay.For(3.5); // neither phone has anything to send, as in a lobby before anyone joins
+    relay.For(4.0); // neither phone has anything to send, as in a lobby before anyone joins
     EXPECT_FALSE(g.host->Saw(TransportEventKind::RelayLost));
     EXPECT_FALSE(g.clients[0]->Saw(TransportEventKind::SessionClosed));
     EXPECT_EQ(relay.Drops("idle"), 0u);

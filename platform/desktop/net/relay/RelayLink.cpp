@@ -115,14 +115,14 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
     }
     if (host_ && !up_ && nowSeconds - openedAt_ > CONNECT_SECONDS)
         return Down(handler, "no relay answered at " + address_.Text());
-    if (up_ && nowSeconds - stillAt_ >= STILL_SECONDS) {
-        if (!sentSinceStill_) {
-            Message still;
-            still.op = Op::Still;
-            SendBytes(peer_, RELIABLE_CHANNEL, Encode(still));
-        }
-        stillAt_ = nowSeconds;
+    if (up_ && sentSinceStill_) {
+        stillAt_ = nowSeconds; // the relay heard from us about now
         sentSinceStill_ = false;
+    } else if (up_ && nowSeconds - stillAt_ >= STILL_SECONDS) {
+        Message still;
+        still.op = Op::Still;
+        SendBytes(peer_, RELIABLE_CHANNEL, Encode(still));
+        stillAt_ = nowSeconds;
     }
     if (host_) enet_host_flush(host_);
 }

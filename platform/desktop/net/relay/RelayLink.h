@@ -61,7 +61,7 @@ private:
     _ENetPeer* peer_ = nullptr;
     bool up_ = false;
     double openedAt_ = -1.0; ///< time of the first Poll after Open
-    double stillAt_ = 0.0;   ///< when the link last told the relay it is still here (or came up)
+    double stillAt_ = 0.0;   ///< when the relay last heard from this link, as its polls see it
     bool sentSinceStill_ = false;
     int malformed_ = 0; ///< messages from the relay that did not decode; the first is logged
 };
