@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev lld
   libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
@@ -48,9 +48,13 @@ build_release() {
 # compile is a quarter quicker than with full debug information.
 DEBUG_LINES=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 
+# clang compiles the sanitizer build in half the time gcc takes; gcc still compiles every source but the
+# tests' in the release build, with the same warnings as errors.
+CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
 build_test() {
-  configure build/test -DCMAKE_BUILD_TYPE=Debug "${DEBUG_LINES[@]}" -DDRIBBIX_SANITIZE=ON -DDRIBBIX_TESTS=ON \
-    -DDRIBBIX_BENCH=OFF
+  configure build/test "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug "${DEBUG_LINES[@]}" -DDRIBBIX_SANITIZE=ON \
+    -DDRIBBIX_TESTS=ON -DDRIBBIX_BENCH=OFF
   ninja -C build/test -j "$(jobs)"
 }
 
@@ -74,7 +78,7 @@ run_tsan() {
 }
 
 build_fuzz() {
-  configure build/fuzz -DCMAKE_BUILD_TYPE=Debug "${DEBUG_LINES[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  configure build/fuzz "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug "${DEBUG_LINES[@]}" \
     -DDRIBBIX_FUZZ=ON -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=OFF -DDRIBBIX_PLAY=OFF
   ninja -C build/fuzz -j "$(jobs)" $(ninja -C build/fuzz -t targets all | grep -o '^fuzz_[a-z_]*' | sort -u)
 }

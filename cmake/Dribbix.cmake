@@ -8,6 +8,29 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND DRIBBIX_WARNINGS -Wno-restrict)
 endif()
 
+# Headers that most of our sources include, compiled once per target instead of once per source. Only the
+# standard library and third-party headers that every folder may use; our own headers stay out, as they
+# change often.
+set(DRIBBIX_PCH_HEADERS
+  <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <functional> <map> <memory> <mutex>
+  <optional> <random> <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>
+  <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp>)
+set(DRIBBIX_TEST_PCH_HEADERS ${DRIBBIX_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+
+# Adds headers to target's precompiled ones (a call may add more to a target). A source compiled with
+# other optimisation options than its target cannot use them: mark it SKIP_PRECOMPILE_HEADERS.
+# Optimised gcc builds go without: with the headers precompiled, gcc 12 inlines std::string differently
+# and reports false -Wstringop-overflow errors in "literal" + string.
+set(DRIBBIX_PRECOMPILE ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(DRIBBIX_PRECOMPILE OFF)
+endif()
+function(dribbix_precompile target)
+  if(DRIBBIX_PRECOMPILE)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # Makes the folders (relative to the project root) includable by target, at the scope given.
 function(dribbix_expose target scope)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
@@ -45,6 +68,7 @@ function(dribbix_library name)
   target_compile_options(${name} PRIVATE ${DRIBBIX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   add_dependencies(${name} dribbix_include_check)
+  dribbix_precompile(${name} ${DRIBBIX_PCH_HEADERS})
 endfunction()
 
 # One test binary per folder of tests, registered with CTest case by case. Every test binary may run the
@@ -60,5 +84,13 @@ function(dribbix_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE DRIBBIX_BINARY_PATH="$<TARGET_FILE:dribbix>")
   add_dependencies(${name} dribbix)
+  # The test binaries are built with the same options, so they share one set of precompiled headers.
+  get_property(pch_owner GLOBAL PROPERTY DRIBBIX_TEST_PCH_OWNER)
+  if(DRIBBIX_PRECOMPILE AND pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+  elseif(DRIBBIX_PRECOMPILE)
+    dribbix_precompile(${name} ${DRIBBIX_TEST_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY DRIBBIX_TEST_PCH_OWNER ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -474,7 +474,7 @@ TEST(NetworkCallbacks, SetColorPaintsOnlyThisPhonesOwnCharacter) {
     const engine::Color hostColour = game::CharacterObjectRegistry::ColorForCount(0);
     // The client's colour, then the host's again: each phone keeps only the one meant for it.
     for (const auto& [colour, id] : {std::pair{sent, ids[1]}, std::pair{hostColour, ids[0]}})
-        phones[0].In([&] {
+        phones[0].In([&, colour = colour, id = id] {
             auto event = game::SetColor::Create(Layer(phones[0]));
             ASSERT_TRUE(event);
             event.CharacterColor(colour);
