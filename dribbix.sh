@@ -83,23 +83,39 @@ build_fuzz() {
   ninja -C build/fuzz -j "$(jobs)" $(ninja -C build/fuzz -t targets all | grep -o '^fuzz_[a-z_]*' | sort -u)
 }
 
+# Fuzzes one target for the seconds given: its committed seeds (tests/fuzz/corpus/NAME) start it; what it
+# finds goes to build/fuzz.
+fuzz_target() { # binary, seconds
+  local name seeds work
+  name=$(basename "$1")
+  seeds="tests/fuzz/corpus/${name#fuzz_}"
+  work="build/fuzz/corpus/${name#fuzz_}"
+  mkdir -p "$work"
+  [ -d "$seeds" ] || seeds=""
+  "$1" -max_total_time="$2" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log"
+}
+
 run_fuzz() { # seconds per target
-  local secs=${1:-20}
+  local secs=${1:-20} f i failed=0 pids=() names=()
   build_fuzz
   for f in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    # A target's committed seeds (tests/fuzz/corpus/NAME) start it; what it finds goes to build/fuzz.
-    local name seeds work
-    name=$(basename "$f")
-    seeds="tests/fuzz/corpus/${name#fuzz_}"
-    work="build/fuzz/corpus/${name#fuzz_}"
-    mkdir -p "$work"
-    [ -d "$seeds" ] || seeds=""
-    echo "fuzz: $name for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log" ||
-      { tail -40 "build/fuzz/$(basename "$f").log"; return 1; }
-    grep -h 'stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^/fuzz: $name /"
+    # As many targets at once as there are cores, so that each still has a core for its time.
+    while [ "$(builtin jobs -rp | wc -l)" -ge "$(jobs)" ]; do wait -n || true; done
+    echo "fuzz: $(basename "$f") for ${secs}s"
+    fuzz_target "$f" "$secs" &
+    pids+=($!)
+    names+=("$(basename "$f")")
   done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      grep -h 'stat::number_of_executed_units' "build/fuzz/${names[$i]}.log" | sed "s/^/fuzz: ${names[$i]} /"
+    else
+      tail -40 "build/fuzz/${names[$i]}.log"
+      failed=1
+    fi
+  done
+  return $failed
 }
 
 cmd=${1:-play}

@@ -19,8 +19,9 @@ set(DRIBBIX_TEST_PCH_HEADERS ${DRIBBIX_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock
 
 # Adds headers to target's precompiled ones (a call may add more to a target). A source compiled with
 # other optimisation options than its target cannot use them: mark it SKIP_PRECOMPILE_HEADERS.
-# Optimised gcc builds go without: with the headers precompiled, gcc 12 inlines std::string differently
-# and reports false -Wstringop-overflow errors in "literal" + string.
+# Optimised gcc builds go without: gcc 12 leaves the standard library's own diagnostic pragmas out of a
+# precompiled header, and its optimiser then reports the false -Wstringop-overflow in std::string that
+# libstdc++ switches off.
 set(DRIBBIX_PRECOMPILE ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(DRIBBIX_PRECOMPILE OFF)
