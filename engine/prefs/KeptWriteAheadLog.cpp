@@ -40,6 +40,11 @@ bool IsSoundHeader(const unsigned char* h) {
 
 } // namespace
 
+bool HoldStoreLock(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return true;
+    return sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool KeepWriteAheadLog(sqlite3* db) {
     const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(WAL_FOLD_PAGES * 4096);
     const std::string fold = "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_FOLD_PAGES);

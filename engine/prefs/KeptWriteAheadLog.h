@@ -1,14 +1,20 @@
 #pragma once
 // The SQLite stores of the data folder (preferences, leaderboards) keep their write-ahead log beside their
-// file between runs (path-wal, with its index path-shm) instead of folding it into the main file at every
-// close: each commit is still synced to the log, which is all its durability needs, and a run saves the
-// two syncs of the fold. The log is folded on a commit once it passes a size, so it stays small; tools
-// that move or copy a store's file fold it first (SqlitePrefStore::FoldLog).
+// file between runs (path-wal) instead of folding it into the main file at every close: each commit is still
+// synced to the log, which is all its durability needs, and a run saves the two syncs of the fold. The log is
+// folded on a commit once it passes a size, so it stays small; tools that move or copy a store's file fold it
+// first (SqlitePrefStore::FoldLog).
 #include <string>
 
 struct sqlite3;
 
 namespace engine {
+
+/// Before db enters WAL mode: a store open for writing holds its file's lock until it is closed (the data
+/// folder has one game at a time), so its log needs no shared index file (path-shm) and no lock is taken
+/// for each read and write. A store that can only be read locks per read, as a write lock cannot be had.
+/// False when SQLite refused (the caller logs).
+bool HoldStoreLock(sqlite3* db);
 
 /// Pages in the log after which a commit folds it into the main file (about 256 KiB with 4 KiB pages).
 constexpr int WAL_FOLD_PAGES = 64;

@@ -59,9 +59,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     auto damagedOr = [&](OpenProblem other) {
         const int code = sqlite3_errcode(db) & 0xFF;
-        outcome = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenProblem::Damaged : other;
+        outcome = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenProblem::Damaged
+                  : code == SQLITE_BUSY                           ? OpenProblem::InUse
+                                                                  : other;
         return nullptr;
     };
+    if (!HoldStoreLock(db)) {
+        store->LogError("cannot hold its lock");
+        return damagedOr(OpenProblem::Unopenable);
+    }
     if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=FULL"))
         return damagedOr(OpenProblem::Unopenable);
     if (!KeepWriteAheadLog(db)) {

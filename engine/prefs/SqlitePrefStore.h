@@ -4,6 +4,7 @@
 // The file runs in WAL mode with synchronous=FULL: a write is on disk (in the write-ahead log) when it
 // returns, and a process killed at any moment leaves every value either old or new, never torn. The log
 // stays beside the file between runs (KeptWriteAheadLog.h): the store is the file and its log together.
+// An open store holds the file's lock until it is closed: no other process reads it meanwhile.
 #include "engine/prefs/PrefStore.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
         None,
         Refused,    ///< the file or a journal beside it is a link, a FIFO or any other non-regular file
         Damaged,    ///< not a database, or one that fails SQLite's quick check
+        InUse,      ///< another process (a running game) has it open
         Unopenable, ///< anything else (no permission, a missing folder)
     };
     /// Opens (creating when missing) the store at path. Null (logged, and the kind in problem) when the

@@ -76,6 +76,7 @@ TEST(PrefsSqliteStore, KeysAndValuesSurviveAReopenExactly) {
     EXPECT_FALSE(store->HasKey(u"\u0131osxz808cbuKNE"));
     EXPECT_EQ(store->GetString(u"never written"), u"");
 
+    store.reset(); // an open store holds its file's lock
     // On disk: keys as UTF-8 text, values as little-endian 16-bit units.
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM prefs"), "8");
     EXPECT_EQ(RawQuery(file, "SELECT hex(key) FROM prefs WHERE key LIKE 'qt%'"),
@@ -154,8 +155,10 @@ TEST(PrefsSqliteStore, TheLogIsKeptAtCloseFoldedOnceItGrowsAndFoldedForAMove) {
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->SetString(u"first", u"kept"));
     }
-    // Synced into the log at the commit; the close leaves it there.
+    // Synced into the log at the commit; the close leaves it there. The store's lock was held while it
+    // was open, so there is no shared index beside the log.
     ASSERT_GT(std::filesystem::file_size(log), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
     EXPECT_EQ(RawQuery(file, "SELECT hex(value) FROM prefs WHERE key = 'first'"), "6B00650070007400");
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM sqlite_schema", true), "0");
 
@@ -172,7 +175,6 @@ TEST(PrefsSqliteStore, TheLogIsKeptAtCloseFoldedOnceItGrowsAndFoldedForAMove) {
 
     ASSERT_TRUE(store->FoldLog());
     EXPECT_FALSE(std::filesystem::exists(log));
-    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
     ASSERT_TRUE(store->SetString(u"first", u"after"));
     store.reset();
     EXPECT_EQ(RawQuery(file, "SELECT hex(value) FROM prefs WHERE key = 'first'", true),
@@ -226,6 +228,24 @@ TEST(PrefsSqliteStore, AStoreWhoseLogIsDamagedOrMissingOpensWithItsMainFile) {
         store.reset();
         EXPECT_EQ(SqlitePrefStore::Open(file)->GetString(u"a"), u"new");
     }
+}
+
+TEST(PrefsSqliteStore, AnOpenStoreHoldsItsFileUntilItIsClosed) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.sqlite");
+    auto game = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(game && game->SetString(u"a", u"b"));
+    {
+        engine::LogCapture log;
+        SqlitePrefStore::OpenProblem problem = SqlitePrefStore::OpenProblem::None;
+        EXPECT_EQ(SqlitePrefStore::Open(file, &problem), nullptr); // after the busy timeout
+        EXPECT_EQ(problem, SqlitePrefStore::OpenProblem::InUse);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    game.reset();
+    auto reader = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetString(u"a"), u"b");
 }
 
 TEST(PrefsSqliteStore, OpenFailuresAreOneLoggedLine) {

@@ -86,7 +86,9 @@ DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFold
         return;
     }
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
-    bool ready = Exec("PRAGMA journal_mode=WAL");
+    bool ready = engine::HoldStoreLock(db_);
+    if (!ready) LogError("cannot hold its lock");
+    ready = ready && Exec("PRAGMA journal_mode=WAL");
     if (ready && !engine::KeepWriteAheadLog(db_)) {
         LogError("cannot keep its write-ahead log");
         ready = false;
