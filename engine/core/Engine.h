@@ -133,8 +133,11 @@ private:
     void DestroyRoots(bool keepPersistent);
     void RunPendingStarts();
     /// Calls the hook on every started, enabled, live component of the list, in creation order; drops
-    /// from the list the components whose class turned out to have no hook of its own (idleBit).
-    void ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t idleBit);
+    /// from the list the components whose class turned out to have no hook of its own (bit) and those
+    /// found switched off (they come back when enabled again).
+    void ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t bit);
+    /// Puts an enabled component back in its place in the per-frame lists it was dropped from.
+    void Relist(Component& c);
     void FlushDestroys();
     void DoLoadScene(const std::string& name);
     void ReleaseDestroyed();
@@ -170,8 +173,15 @@ private:
     ObjectNameIndex byName_;              // the same objects, by name
     std::vector<Component*> components_;  // creation order; destroyed ones leave when released
     ComponentTypeIndex componentsByType_; // the same components, by type, for the look-ups
-    // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own.
+    // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own
+    // and those last seen switched off, so a frame does not visit every dormant menu and widget.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    // The list ForEachLive is walking: where it is and where the components there at its start end.
+    struct HookWalk {
+        std::vector<Component*>* list = nullptr;
+        size_t next = 0, end = 0;
+    };
+    HookWalk* walk_ = nullptr;
     // Destroyed but not yet released (see ReleaseScope).
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
