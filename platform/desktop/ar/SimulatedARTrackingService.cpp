@@ -178,10 +178,11 @@ void SimulatedARTrackingService::FindVisiblePoints() {
     cells_.Look({camera_.position, toCamera, tanHalfH, tanHalfV, NEAR_DEPTH, settings_.featureRange});
     const Pose toTracking = Inverse(origin_);
 
+    const SimulatedRoom::Sightlines sightlines(*room_, camera_.position);
+
     visiblePoints_.clear();
     pointCloud_.clear();
-    for (int i = 0; i < int(points.size()); ++i) {
-        if (!cells_.MaybeSeen(i)) continue;
+    for (int i : cells_.candidates()) {
         const SimulatedFeaturePoint& p = points[size_t(i)];
         const glm::vec3 local = toCamera * (p.position - camera_.position);
         if (local.z <= NEAR_DEPTH || local.z > settings_.featureRange) continue;
@@ -189,7 +190,7 @@ void SimulatedARTrackingService::FindVisiblePoints() {
         const SimulatedSurface& surface = surfaces[size_t(p.surface)];
         // A surface is seen from its own side only, and not through another one.
         if (glm::dot(camera_.position - p.position, surface.normal()) <= 0.0f) continue;
-        if (room_->Occluded(camera_.position, p.position, p.surface)) continue;
+        if (sightlines.Occluded(p.position, p.surface)) continue;
         visiblePoints_.push_back(i);
         FeaturePoint seen{p.id, TransformPoint(toTracking, p.position), p.hasNormal,
                           toTracking.rotation * surface.normal()};
