@@ -151,19 +151,21 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
 
     tracker_.Update(dt, config_.planeFindingMode, nextPlaneId_);
     const auto& surfaces = room_->surfaces();
-    planes_.clear();
-    for (const TrackedSurfacePlane& tracked : tracker_.planes()) {
+    // Made again in place every frame, so the corner lists keep their room.
+    planes_.resize(tracker_.planes().size());
+    for (size_t i = 0; i < planes_.size(); ++i) {
+        const TrackedSurfacePlane& tracked = tracker_.planes()[i];
         const SimulatedSurface& surface = surfaces[size_t(tracked.surface)];
-        DetectedPlane plane;
+        DetectedPlane& plane = planes_[i];
         plane.id = tracked.id;
         plane.orientation = surface.orientation;
         plane.centerPose =
             ToTracking({surface.PointAt((tracked.min + tracked.max) * 0.5f), surface.rotation});
         plane.extent = tracked.max - tracked.min;
+        plane.boundary.clear();
         for (const glm::vec2& corner : {tracked.min, glm::vec2(tracked.max.x, tracked.min.y), tracked.max,
                                         glm::vec2(tracked.min.x, tracked.max.y)})
             plane.boundary.push_back(TransformPoint(Inverse(origin_), surface.PointAt(corner)));
-        planes_.push_back(std::move(plane));
     }
 }
 
