@@ -15,6 +15,7 @@ Engine::~Engine() {
         ReleaseScope scope(*this);
         DestroyRoots(false);
     }
+    systemsGoing_ = true;
     systems_.clear();
 }
 
