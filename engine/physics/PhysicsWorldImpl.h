@@ -15,7 +15,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -217,8 +216,17 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
 
     using Pair = std::pair<ObjectId, ObjectId>;
-    std::set<Pair> touching;      // solid contacts after the last step (lower id first)
-    std::set<Pair> insideTrigger; // (trigger, collider) overlapping after the last step
+    // Sorted and without repeats: looked up by binary search.
+    std::vector<Pair> touching;      // solid contacts after the last step (lower id first)
+    std::vector<Pair> insideTrigger; // (trigger, collider) overlapping after the last step
+
+    // Working lists of a step, kept from step to step so that stepping allocates nothing once they have
+    // grown to the scene.
+    std::vector<Pair> stepPairs;
+    std::vector<std::pair<detail::ColliderState*, const detail::BodyState*>> stepTriggers;
+    std::vector<detail::BodyState*> stepBodies;
+    std::vector<detail::ContactEvent> stepContacts;
+    std::vector<detail::TriggerEvent> stepEntries;
 };
 
 } // namespace engine
