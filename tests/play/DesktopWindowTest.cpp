@@ -324,6 +324,38 @@ screenshot bots-lobby.png
 quit
 )";
 
+// The player hosts a short round for a bot phone: the bot joins by reading the code, finds the shared
+// hoop and plays; the round ends on the results panel, which lists both, and the player's close goes
+// back to the menu.
+constexpr const char* ROUND_WITH_A_BOT = R"(press HostButton
+waitfor QRimage 30
+waittext "Bot 1" 60
+press LobbyStartButton
+waitfor LevelButton_LEVEL_CLASSIC 10
+press LevelButton_LEVEL_CLASSIC
+waitfor FloorSizeButton 10
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel 20
+look 0 -35
+wait 2
+look 1.5 0
+waitfor PlacingPanel 20
+press ConfirmButton
+waitfor SelectButton 20
+press SelectButton
+waitfor StartGameButton 60
+press StartGameButton
+waitfor MultiplayerCloseButton 40
+waittext "Bot 1" rgb:43A047 5
+waittext Host rgb:E53935 5
+wait 0.5
+screenshot bot-results.png
+press MultiplayerCloseButton
+waitfor MultiplayerButton 20
+quit
+)";
+
 // A UDP port on loopback that nothing holds at the moment.
 int FreeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -538,6 +570,28 @@ TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
          {engine::Color{0.898f, 0.224f, 0.208f, 1}, engine::Color{0.263f, 0.627f, 0.278f, 1},
           engine::Color{0.224f, 0.286f, 0.671f, 1}})
         EXPECT_GT(PixelsOfColours(lobby, {colour}), 200) << colour.r << " " << colour.g << " " << colour.b;
+}
+
+TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path script =
+        Write("round.txt", std::string(TO_MULTIPLAYER) + InFolder(ROUND_WITH_A_BOT, {"bot-results.png"}));
+    const Outcome out =
+        RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "1", "--round-time", "5",
+                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // The bot threw and scored: the round's best score, which both phones decide, is not 0.
+    const size_t best = out.output.find("Max score this round is: ");
+    ASSERT_NE(best, std::string::npos) << out.output;
+    EXPECT_NE(out.output.compare(best, 26, "Max score this round is: 0"), 0) << out.output.substr(best, 40);
+    // The results panel lists both players in their colours.
+    const engine::RgbImage results = ReadPng(dir_ / "bot-results.png");
+    ASSERT_EQ(results.width, 540);
+    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 100);
+    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 100);
 }
 
 } // namespace
