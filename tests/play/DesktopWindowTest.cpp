@@ -275,9 +275,9 @@ hold s 2
 look 0 30
 waittext 50 30
 drag 0.5 0.85 0.5 0.45 0.26
-wait 0.25
+wait 0.2
 screenshot host-flight-1.png
-wait 0.15
+wait 0.35
 screenshot host-flight-2.png
 wait 8
 screenshot host-round.png
@@ -303,9 +303,9 @@ hold s 0.35
 look 0 30
 waittext 50 30
 drag 0.5 0.85 0.5 0.45 0.26
-wait 0.25
+wait 0.2
 screenshot guest-flight-1.png
-wait 0.15
+wait 0.35
 screenshot guest-flight-2.png
 wait 20
 quit
