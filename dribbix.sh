@@ -96,12 +96,16 @@ fuzz_target() { # binary, seconds
 }
 
 run_fuzz() { # seconds per target
-  local secs=${1:-20} f i failed=0 pids=() names=()
+  local secs=${1:-20} f i running failed=0 pids=() names=()
   build_fuzz
   for f in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     # As many targets at once as there are cores, so that each still has a core for its time.
-    while [ "$(builtin jobs -rp | wc -l)" -ge "$(jobs)" ]; do wait -n || true; done
+    running=$(builtin jobs -rp)
+    while [ "$(grep -c . <<<"$running")" -ge "$(jobs)" ]; do
+      wait -n || true
+      running=$(builtin jobs -rp)
+    done
     echo "fuzz: $(basename "$f") for ${secs}s"
     fuzz_target "$f" "$secs" &
     pids+=($!)
