@@ -53,7 +53,9 @@ int StartFrontEnd(char** argv) {
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
+    GameOptions options;
+    options.command = "dribbix play";
+    auto game = Game::Create(context, options);
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();
@@ -94,6 +96,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::string gallery;
         std::string cameraImage;
         int bots = 0;
+        int roundTime = 0;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -114,6 +117,10 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
                      "your screen, and play the rounds against you")
         ->check(CLI::Range(1, play::BotPhones::MAX_BOTS))
         ->excludes("--gallery");
+    play->add_option("--round-time", args->roundTime,
+                     "Seconds of each round you host for the bots (default: the game's 60)")
+        ->check(CLI::Range(1, 600))
+        ->needs("--bots");
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -132,6 +139,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.gallery = args->gallery;
         options.cameraImage = args->cameraImage;
         options.bots = args->bots;
+        if (args->roundTime > 0) options.roundTime = args->roundTime;
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

@@ -14,11 +14,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UiLayout.h"
-#include "engine/ui/Widgets.h"
 #include "game/core/PlayerPrefsHandler.h"
 #if DRIBBIX_PLAY
-#include "apps/play/LayoutCheck.h"
+#include "apps/play/LayoutWatch.h"
 #include "apps/play/PlayOptions.h"
 #endif
 
@@ -30,7 +28,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,35 +68,6 @@ std::string UnitInterval(const std::string& text) {
     return {};
 }
 
-#if DRIBBIX_PLAY
-/// Runs the layout check whenever what the interface shows changes, and keeps each problem once with
-/// the first state it was seen in.
-class LayoutWatch {
-public:
-    explicit LayoutWatch(const engine::Engine& engine) : engine_(engine) {}
-    void AfterFrame() {
-        // What is shown, and what the shown texts say.
-        std::vector<std::string> shown;
-        for (const engine::UiElement& e : engine::CollectUiElements(engine_)) {
-            const auto* text = e.object->GetComponent<engine::Text>();
-            shown.push_back(std::to_string(e.object->id()) + (text ? text->text : std::string()));
-        }
-        if (shown == lastShown_) return;
-        lastShown_ = std::move(shown);
-        for (std::string& problem : check_.Check(engine_))
-            if (seen_.insert(problem).second) problems_.push_back(std::move(problem));
-    }
-    const std::vector<std::string>& problems() const { return problems_; }
-
-private:
-    const engine::Engine& engine_;
-    play::LayoutCheck check_;
-    std::vector<std::string> lastShown_;
-    std::set<std::string> seen_;
-    std::vector<std::string> problems_;
-};
-#endif
-
 int RunSim(AppContext& context, SimArgs& args) {
     args.options.after = args.after == "proceed"  ? sim::AfterRound::Proceed
                          : args.after == "replay" ? sim::AfterRound::Replay
@@ -129,9 +97,9 @@ int RunSim(AppContext& context, SimArgs& args) {
         screen.height = size->height;
         screen.safeArea = {0, 0, float(size->width), float(size->height)};
     }
-    std::unique_ptr<LayoutWatch> layout;
+    std::unique_ptr<play::LayoutWatch> layout;
     if (args.checkLayout) {
-        layout = std::make_unique<LayoutWatch>(game->engine());
+        layout = std::make_unique<play::LayoutWatch>(game->engine());
         bot.afterFrame = [&layout] { layout->AfterFrame(); };
     }
 #endif

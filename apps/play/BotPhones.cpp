@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/FrameCapture.h"
 #include "game/core/PhoneContext.h"
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedRoom.h"
@@ -46,14 +47,17 @@ struct BotPhones::Bot {
 BotPhones::BotPhones() = default;
 
 std::unique_ptr<BotPhones> BotPhones::Create(const AppContext& player, int count, uint64_t seed,
+                                             std::optional<int> roundTime,
                                              std::function<engine::RgbImage()> playerScreen,
                                              std::string& error) {
     std::unique_ptr<BotPhones> bots(new BotPhones());
     bots->shared_ = std::make_unique<Shared>(seed);
+    bots->roundTime_ = roundTime;
     // The player is the match's host (phone 0); the bots join as phones 1 to count.
     sim::MatchOptions match;
     match.players = count + 1;
     match.seed = seed;
+    match.roundTime = roundTime;
     for (int i = 1; i <= count; ++i) {
         auto bot = std::make_unique<Bot>();
         Bot& b = *bot;
@@ -127,6 +131,10 @@ void BotPhones::Launch() {
 
 void BotPhones::Step(float dt) {
     playerHoop_.reset();
+    // The round's length is a scene value; the host's clock, the player's, decides it.
+    if (roundTime_ && playerEngine_)
+        if (auto* round = playerEngine_->FindObjectOfType<game::MultiPlayerGamePlayController>(true))
+            round->totalTime = *roundTime_;
     if (player_)
         if (const std::optional<platform::Pose> hoop = sim::HoopInRoom(*playerEngine_, *player_))
             playerHoop_ = hoop->position;

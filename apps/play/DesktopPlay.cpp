@@ -111,7 +111,8 @@ int Play(const AppContext& context, const PlayOptions& options, Clock::time_poin
     std::unique_ptr<BotPhones> bots;
     if (options.bots > 0) {
         bots = BotPhones::Create(
-            context, options.bots, gameOptions.seed, [&window] { return window->ReadPixels(); }, error);
+            context, options.bots, gameOptions.seed, options.roundTime,
+            [&window] { return window->ReadPixels(); }, error);
         if (!bots) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return 1;

@@ -48,9 +48,14 @@ bool Related(const engine::GameObject* a, const engine::GameObject* b) {
     return false;
 }
 
+/// How opaque the image is drawn: a see-through strip lets what lies beneath show.
 float ImageAlpha(const engine::GameObject& o) {
     const auto* image = o.GetComponent<engine::Image>();
-    return image && image->enabled() && image->fillAmount > 0 ? image->color.a : 0.0f;
+    if (!image || !image->enabled() || image->fillAmount <= 0) return 0.0f;
+    const auto* look = o.GetComponent<engine::WidgetLook>();
+    const bool strip = look && !look->modal && look->icon.empty() && look->model.empty() &&
+                       !o.GetComponent<engine::Button>();
+    return strip ? image->color.a * UiPainter::STRIP_OPACITY : image->color.a;
 }
 
 bool Interactable(const engine::GameObject& o) {

@@ -36,6 +36,8 @@ struct PlayOptions {
     std::string cameraImage;
     /// Bot phones in this process that join the player's hosted game and play against them.
     int bots = 0;
+    /// Seconds of each multiplayer round the player hosts for the bots; none: the game's own length.
+    std::optional<int> roundTime;
 };
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.

@@ -301,8 +301,8 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
                 const float rounding = std::min(p1.x - p0.x, p1.y - p0.y) * 0.18f;
                 SoftShadow(list, p0, p1, rounding, (p1.y - p0.y) * 0.06f, 0.25f * colour.a);
                 ShadedBox(list, p0, p1, rounding,
-                          {DIALOG_TOP.r, DIALOG_TOP.g, DIALOG_TOP.b, 0.86f * colour.a},
-                          {DIALOG_BOTTOM.r, DIALOG_BOTTOM.g, DIALOG_BOTTOM.b, 0.86f * colour.a});
+                          {DIALOG_TOP.r, DIALOG_TOP.g, DIALOG_TOP.b, STRIP_OPACITY * colour.a},
+                          {DIALOG_BOTTOM.r, DIALOG_BOTTOM.g, DIALOG_BOTTOM.b, STRIP_OPACITY * colour.a});
                 list.AddRect(p0, p1, ToU32({1, 1, 1, 0.12f * colour.a}), rounding, 0, 1.5f);
             } else if (!glyph.empty()) {
                 DrawIconImage(list, fonts_.text, glyph, p0, p1, colour, look->icon == "lock");

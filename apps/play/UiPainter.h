@@ -28,6 +28,9 @@ public:
     static constexpr float REFERENCE_WIDTH = 1080, REFERENCE_HEIGHT = 2340;
     /// Seconds a dialog takes to slide and fade in.
     static constexpr double APPEAR_SECONDS = 0.22;
+    /// A strip the player looks past into the room (a plain image with a look but no icon, model or
+    /// dialog) is drawn this opaque, whatever its colour's alpha.
+    static constexpr float STRIP_OPACITY = 0.86f;
 
     UiPainter(TextureCache& textures, const UiFonts& fonts) : textures_(textures), fonts_(fonts) {}
 

@@ -144,6 +144,17 @@ struct TriggerEvent {
     EventSide trigger, other;
 };
 
+/// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, written page by
+/// page when a world is built). Our scenes peak near 30 of each, ten balls in flight at a few dozen; past
+/// its pools Bullet takes from the heap, so this only bounds what is reserved up front.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    constexpr int POOLED = 128;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOLED;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOLED;
+    return info;
+}
+
 } // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -190,7 +201,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -20,6 +20,9 @@ void MultiPlayerGamePlayPanelScoreBoardController::Start() {
 }
 
 void MultiPlayerGamePlayPanelScoreBoardController::ActivateGameplayScoreBoard() {
+    // A player who left between the panel's showing and its start has had the board built already:
+    // build it anew rather than add a second set of rows.
+    DestroyRows();
     if (!rowTemplate) {
         engine::Log::Warning("The scoreboard has no row template; no rows");
         return;
@@ -75,7 +78,6 @@ void MultiPlayerGamePlayPanelScoreBoardController::checkPlayerOrder() {
 void MultiPlayerGamePlayPanelScoreBoardController::OnEntityDetached(platform::net::NetworkEntity& entity) {
     if (entity.templateId() != int(EntityTemplates::Character)) return;
     CharacterObjectRegistry::RemoveCharacter(entity.networkId());
-    DestroyRows();
     ActivateGameplayScoreBoard();
     UpdateScoreBoard();
 }

@@ -24,7 +24,7 @@ public:
 
     MultiPlayerGamePlayPanelScoreBoardController();
     void Start() override;
-    /// One row per record in registry order, on rows 1, 2, ...
+    /// One row per record in registry order, on rows 1, 2, ...; the rows there were go.
     void ActivateGameplayScoreBoard();
     /// Every row shows its player's score; then the rows re-order.
     void UpdateScoreBoard();

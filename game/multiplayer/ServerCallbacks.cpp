@@ -9,10 +9,14 @@ namespace game {
 
 void ServerCallbacks::OnEvent(const AnchorResolved& event) {
     CharacterObjectRegistry::SetResolveStatus(event);
+    OfferStartOnceEveryoneFoundTheHoop(engine());
+}
+
+void ServerCallbacks::OfferStartOnceEveryoneFoundTheHoop(engine::Engine& engine) {
     if (!CharacterObjectRegistry::CheckIfEveryoneResolvedAnchor() ||
         GameStateTracker::gameState == GameState::PlayingMulti)
         return;
-    if (auto* intro = engine().FindObjectOfType<GameIntroController>())
+    if (auto* intro = engine.FindObjectOfType<GameIntroController>())
         intro->ActivateServerWaitingToStartGamePanel();
 }
 

@@ -11,6 +11,9 @@ public:
     /// Marks the reporting player; when every player has reported (and the match has not started), the
     /// intro's waiting-to-start panel with the start button.
     void OnEvent(const AnchorResolved& event) override;
+    /// When every player in the registry has found the shared anchor and the match has not started,
+    /// shows the intro's waiting-to-start panel with the start button.
+    static void OfferStartOnceEveryoneFoundTheHoop(engine::Engine& engine);
 };
 
 } // namespace game

@@ -127,10 +127,16 @@ std::vector<engine::Color> HoopColours() {
     return colours;
 }
 
+struct ColourPatch {
+    int pixels = 0;
+    glm::vec2 centre{0.0f}; // mean pixel position
+};
+
 // Pixels in the middle of the picture whose hue and saturation are those of one of the colours, at
-// any brightness the lighting gives.
-int PixelsOfColours(const engine::RgbImage& image, const std::vector<engine::Color>& colours) {
-    int found = 0;
+// any brightness the lighting gives, and where they lie.
+ColourPatch PatchOfColours(const engine::RgbImage& image, const std::vector<engine::Color>& colours) {
+    ColourPatch patch;
+    glm::vec2 sum(0.0f);
     for (int y = image.height / 6; y < image.height * 5 / 6; ++y)
         for (int x = image.width / 5; x < image.width * 4 / 5; ++x) {
             const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
@@ -140,12 +146,18 @@ int PixelsOfColours(const engine::RgbImage& image, const std::vector<engine::Col
             for (const engine::Color& c : colours) {
                 const float chi = std::max({c.r, c.g, c.b});
                 if (glm::length(pixel - glm::vec3(c.r, c.g, c.b) / chi) < 0.12f) {
-                    ++found;
+                    ++patch.pixels;
+                    sum += glm::vec2(x, y);
                     break;
                 }
             }
         }
-    return found;
+    if (patch.pixels > 0) patch.centre = sum / float(patch.pixels);
+    return patch;
+}
+
+int PixelsOfColours(const engine::RgbImage& image, const std::vector<engine::Color>& colours) {
+    return PatchOfColours(image, colours).pixels;
 }
 
 // A first start: the welcome panel, Free Style, floor size, the hoop on the floor a step ahead, the first
@@ -231,9 +243,11 @@ for side in Host Guest; do echo "--- $side"; grep -E "Script|rror|arning" "$dir/
 )";
 
 // Both games go on into a round: the host picks the first level on the floor, places the hoop a step
-// ahead and starts once the guest, who stood in the same spot of the room and looks the same way, has
-// found the shared anchor. Both throw; the host, who has stepped back, sees the guest's phone ahead in
-// green once the guest stands still (the games' clocks run at their own pace).
+// ahead, chooses the Ice ball and starts once the guest, who stood in the same spot of the room and
+// looks the same way, has found the shared anchor and chosen the Mighty ball. Both step back, the guest
+// less far, and throw when their screens show the host's clock at 50 (the games' own clocks run at their
+// own pace); each takes two pictures of the balls on their way. The host, behind the guest, then sees
+// the guest's phone ahead in green.
 constexpr const char* HOST_ROUND = R"(press LobbyStartButton
 waitfor LevelButton_LEVEL_CLASSIC 10
 press LevelButton_LEVEL_CLASSIC
@@ -248,14 +262,23 @@ waitfor PlacingPanel 20
 wait 0.5
 press ConfirmButton
 waitfor SelectButton 20
+press NextBallButton
+wait 0.5
+press NextBallButton
+wait 0.5
 press SelectButton
 waitfor StartGameButton 90
+wait 3
 press StartGameButton
 wait 5
 hold s 2
 look 0 30
-wait 1
+waittext 50 30
 drag 0.5 0.85 0.5 0.45 0.26
+wait 0.2
+screenshot host-flight-1.png
+wait 0.35
+screenshot host-flight-2.png
 wait 8
 screenshot host-round.png
 quit
@@ -265,16 +288,30 @@ look 0 -35
 wait 2
 look 1.5 0
 waitfor SelectButton 60
+press NextBallButton
+wait 0.5
+press NextBallButton
+wait 0.5
+press NextBallButton
+wait 0.5
+press NextBallButton
+wait 0.5
 press SelectButton
-wait 10
+waitfor CountDownTimerPanel 60
+wait 4.5
+hold s 0.35
 look 0 30
-wait 1.2
+waittext 50 30
 drag 0.5 0.85 0.5 0.45 0.26
-wait 0.4
-screenshot guest-round.png
+wait 0.2
+screenshot guest-flight-1.png
+wait 0.35
+screenshot guest-flight-2.png
 wait 20
 quit
 )";
+// The balls' colours in the window (their look's base colour): Ice, the host's, and Mighty, the guest's.
+const engine::Color ICE_BALL{0.62f, 0.86f, 1.0f, 1}, MIGHTY_BALL{0.55f, 0.3f, 0.8f, 1};
 
 // The player hosts; two bot phones of the same game read the code off the window and join. The order
 // they come in decides their colours (green, then blue).
@@ -284,6 +321,38 @@ waittext Host rgb:E53935 30
 waittext "Bot 1" 60
 waittext "Bot 2" 60
 screenshot bots-lobby.png
+quit
+)";
+
+// The player hosts a short round for a bot phone: the bot joins by reading the code, finds the shared
+// hoop and plays; the round ends on the results panel, which lists both, and the player's close goes
+// back to the menu.
+constexpr const char* ROUND_WITH_A_BOT = R"(press HostButton
+waitfor QRimage 30
+waittext "Bot 1" 60
+press LobbyStartButton
+waitfor LevelButton_LEVEL_CLASSIC 10
+press LevelButton_LEVEL_CLASSIC
+waitfor FloorSizeButton 10
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel 20
+look 0 -35
+wait 2
+look 1.5 0
+waitfor PlacingPanel 20
+press ConfirmButton
+waitfor SelectButton 20
+press SelectButton
+waitfor StartGameButton 60
+press StartGameButton
+waitfor MultiplayerCloseButton 40
+waittext "Bot 1" rgb:43A047 5
+waittext Host rgb:E53935 5
+wait 0.5
+screenshot bot-results.png
+press MultiplayerCloseButton
+waitfor MultiplayerButton 20
 quit
 )";
 
@@ -451,20 +520,35 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
     ASSERT_GT(port, 0);
     Write("Host.txt", "place 0 0\n" + std::string(TO_MULTIPLAYER) +
                           "press HostButton\nwaittext Guest rgb:43A047 120\n" +
-                          InFolder(HOST_ROUND, {"host-round.png"}));
+                          InFolder(HOST_ROUND, {"host-flight-1.png", "host-flight-2.png", "host-round.png"}));
     Write("Guest.txt", "place 700 0\n" + std::string(TO_MULTIPLAYER) +
                            "press JoinButton\nwaittext Guest rgb:43A047 120\n" +
-                           InFolder(GUEST_ROUND, {"guest-round.png"}));
+                           InFolder(GUEST_ROUND, {"guest-flight-1.png", "guest-flight-2.png"}));
     const fs::path driver = Write("two-games.sh", TWO_GAMES);
     const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1280x24", "sh", driver.string(),
                                     binary_, dir_.string(), std::to_string(port)},
                                    quiet_, dir_ / "log.txt");
     ASSERT_EQ(out.code, 0) << out.output;
+    // On each screen both players' balls fly: each is there in both pictures, and has moved between them.
+    for (const char* side : {"host", "guest"}) {
+        SCOPED_TRACE(side);
+        const engine::RgbImage first = ReadPng(dir_ / (std::string(side) + "-flight-1.png"));
+        const engine::RgbImage second = ReadPng(dir_ / (std::string(side) + "-flight-2.png"));
+        ASSERT_EQ(first.width, 540);
+        ASSERT_EQ(second.width, 540);
+        for (const auto& [ball, colour] : {std::pair{"the host's Ice ball", ICE_BALL},
+                                           std::pair{"the guest's Mighty ball", MIGHTY_BALL}}) {
+            const ColourPatch before = PatchOfColours(first, {colour}),
+                              after = PatchOfColours(second, {colour});
+            EXPECT_GT(before.pixels, 150) << ball;
+            EXPECT_GT(after.pixels, 150) << ball;
+            EXPECT_GT(glm::length(after.centre - before.centre), 3.0f) << ball << " stands still";
+        }
+    }
     // In the host's window the guest holds a phone in their green.
     const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
     ASSERT_EQ(host.width, 540);
     EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
-    EXPECT_TRUE(fs::exists(dir_ / "guest-round.png"));
 }
 
 TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
@@ -486,6 +570,28 @@ TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
          {engine::Color{0.898f, 0.224f, 0.208f, 1}, engine::Color{0.263f, 0.627f, 0.278f, 1},
           engine::Color{0.224f, 0.286f, 0.671f, 1}})
         EXPECT_GT(PixelsOfColours(lobby, {colour}), 200) << colour.r << " " << colour.g << " " << colour.b;
+}
+
+TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path script =
+        Write("round.txt", std::string(TO_MULTIPLAYER) + InFolder(ROUND_WITH_A_BOT, {"bot-results.png"}));
+    const Outcome out =
+        RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "1", "--round-time", "5",
+                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // The bot threw and scored: the round's best score, which both phones decide, is not 0.
+    const size_t best = out.output.find("Max score this round is: ");
+    ASSERT_NE(best, std::string::npos) << out.output;
+    EXPECT_NE(out.output.compare(best, 26, "Max score this round is: 0"), 0) << out.output.substr(best, 40);
+    // The results panel lists both players in their colours.
+    const engine::RgbImage results = ReadPng(dir_ / "bot-results.png");
+    ASSERT_EQ(results.width, 540);
+    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 100);
+    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 100);
 }
 
 } // namespace

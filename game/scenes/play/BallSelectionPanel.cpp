@@ -38,9 +38,10 @@ void AddPlayBallSelection(engine::Engine& engine) {
         controller.panelBackgroundImage = &backdrop;
         const engine::Ref<BallSelectionPanelController> ref(&controller);
 
-        LocalizedLabel(engine, panel, "Title", "choose_ball", {0.05f, 0.85f}, {0.95f, 0.93f}, 56);
+        // Below the band of the instruction strips, which show over this panel in multiplayer.
+        LocalizedLabel(engine, panel, "Title", "choose_ball", {0.05f, 0.8f}, {0.95f, 0.87f}, 56);
         // The carousel: one item per ball; dragging it (or the arrows) centres another ball.
-        auto& listObject = Child(engine, panel, "BallList", {0.15f, 0.6f}, {0.85f, 0.82f});
+        auto& listObject = Child(engine, panel, "BallList", {0.15f, 0.585f}, {0.85f, 0.785f});
         auto& list = listObject.AddComponent<engine::SnapList>();
         list.itemCount = int(controller.basketBalls.size());
         auto& reporter = listObject.AddComponent<ScrollSnapReporter>();
@@ -56,15 +57,16 @@ void AddPlayBallSelection(engine::Engine& engine) {
                 "ball:" + controller.basketBalls[i].name;
         }
         const engine::Ref<engine::SnapList> listRef(&list);
-        ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.66f}, {0.13f, 0.76f},
+        ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.635f}, {0.13f, 0.735f},
                      [listRef] {
                          if (auto* l = listRef.get()) l->SnapTo(l->selected() - 1);
                      });
-        ActionButton(engine, panel, "NextBallButton", "next_ball", {0.87f, 0.66f}, {0.98f, 0.76f}, [listRef] {
-            if (auto* l = listRef.get()) l->SnapTo(l->selected() + 1);
-        });
+        ActionButton(engine, panel, "NextBallButton", "next_ball", {0.87f, 0.635f}, {0.98f, 0.735f},
+                     [listRef] {
+                         if (auto* l = listRef.get()) l->SnapTo(l->selected() + 1);
+                     });
 
-        controller.ballNameText = &Label(engine, panel, "BallNameText", {0.1f, 0.5f}, {0.9f, 0.58f}, 64);
+        controller.ballNameText = &Label(engine, panel, "BallNameText", {0.1f, 0.495f}, {0.9f, 0.575f}, 64);
         controller.scoreFeatureSlider = &FeatureBar(engine, panel, "ScoreFeatureSlider", "feature_score", 0);
         controller.accuracyFeatureSlider =
             &FeatureBar(engine, panel, "AccuracyFeatureSlider", "feature_accuracy", 1);

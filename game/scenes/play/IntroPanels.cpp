@@ -17,7 +17,7 @@ using Intro = engine::Ref<GameIntroController>;
 /// An instruction strip at the top of the screen with its text, hidden until the intro shows it.
 engine::GameObject& InstructionPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
                                      const char* key) {
-    auto& panel = HiddenPanel(engine, canvas, name, {0.05f, 0.8f}, {0.95f, 0.95f});
+    auto& panel = HiddenPanel(engine, canvas, name, STRIP_MIN, STRIP_MAX);
     // The player looks at the room through it: a strip, not a dialog.
     panel.GetComponent<engine::WidgetLook>()->modal = false;
     LocalizedLabel(engine, panel, "Text", key, {0.04f, 0.1f}, {0.96f, 0.9f}, 40);
@@ -47,15 +47,15 @@ void AddPlayIntroPanels(engine::Engine& engine) {
 
         auto& search = InstructionPanel(engine, canvas, "SearchSurfacePanel", "search_surface");
         const engine::Ref<engine::GameObject> help(engine.Find(SEARCH_HELP_PANEL, true));
-        ActionButton(engine, search, "SearchHelpButton", "search_help_button", {0.7f, -0.5f}, {0.96f, -0.1f},
-                     [help] {
+        ScreenButton(engine, search, "SearchHelpButton", "search_help_button", {0.68f, 0.815f},
+                     {0.92f, 0.875f}, [help] {
                          if (auto* panel = help.get()) panel->SetActive(true);
                      });
         intro.searchSurfacePanel = &search;
 
         // Confirming fixes the hoop; the ball is chosen next, and play starts once the thrower has it.
         auto& placing = InstructionPanel(engine, canvas, "PlacingPanel", "placing_hoop");
-        ActionButton(engine, placing, "ConfirmButton", "place_hoop", {0.2f, -0.6f}, {0.8f, -0.15f}, [ref] {
+        ScreenButton(engine, placing, "ConfirmButton", "place_hoop", {0.23f, 0.8f}, {0.77f, 0.87f}, [ref] {
             auto* controller = ref.get();
             ModelPlacer* placer = controller ? LivePlacer(*controller) : nullptr;
             if (!placer) return;
@@ -93,9 +93,12 @@ void AddPlayIntroPanels(engine::Engine& engine) {
             &InstructionPanel(engine, canvas, "ServerAnchorHostedPanel", "server_anchor_hosted");
         auto& waiting =
             InstructionPanel(engine, canvas, "ServerWaitingToStartGamePanel", "server_waiting_start");
-        ActionButton(engine, waiting, "StartGameButton", "start_game", {0.2f, -0.6f}, {0.8f, -0.15f}, [ref] {
-            if (auto* controller = ref.get()) controller->ActivateMultiplayerGamePlayPanelButton();
-        });
+        // At the foot of the screen, clear of the ball choice the host may still be making.
+        ScreenButton(engine, waiting, "StartGameButton", "start_game", FOOT_BUTTON_MIN, FOOT_BUTTON_MAX,
+                     [ref] {
+                         if (auto* controller = ref.get())
+                             controller->ActivateMultiplayerGamePlayPanelButton();
+                     });
         intro.serverWaitingToStartGamePanel = &waiting;
     });
 }

@@ -14,20 +14,11 @@ namespace {
 
 using namespace panels;
 
-// At the foot of the screen (fractions of it), below the ball choice that shows with the anchor panels.
-constexpr glm::vec2 RESET_BUTTON_MIN{0.25f, 0.008f}, RESET_BUTTON_MAX{0.75f, 0.068f};
-
-/// A point in fractions of the screen, in the anchors of a panel that lies on the full-screen canvas.
-glm::vec2 InPanel(const engine::RectBox& panel, glm::vec2 screen) {
-    return (screen - panel.anchorMin) / (panel.anchorMax - panel.anchorMin);
-}
-
+// At the foot of the screen, below the ball choice that shows with the anchor panels.
 void AddResetButton(engine::Engine& engine, const char* panelName, std::function<void()> action) {
-    engine::GameObject* panel = engine.Find(panelName, true);
-    const auto* box = panel ? panel->GetComponent<engine::RectBox>() : nullptr;
-    if (!box) return;
-    ActionButton(engine, *panel, RESET_ANCHOR_BUTTON, "reset_ar", InPanel(*box, RESET_BUTTON_MIN),
-                 InPanel(*box, RESET_BUTTON_MAX), std::move(action));
+    if (engine::GameObject* panel = engine.Find(panelName, true))
+        ScreenButton(engine, *panel, RESET_ANCHOR_BUTTON, "reset_ar", FOOT_BUTTON_MIN, FOOT_BUTTON_MAX,
+                     std::move(action));
 }
 
 } // namespace

@@ -104,6 +104,16 @@ engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent,
     return button;
 }
 
+engine::Button& ScreenButton(engine::Engine& engine, engine::GameObject& panel, const char* name,
+                             std::string_view key, glm::vec2 screenMin, glm::vec2 screenMax,
+                             std::function<void()> action) {
+    const auto* box = panel.GetComponent<engine::RectBox>();
+    const glm::vec2 origin = box ? box->anchorMin : glm::vec2(0.0f);
+    const glm::vec2 size = box ? box->anchorMax - box->anchorMin : glm::vec2(1.0f);
+    return ActionButton(engine, panel, name, key, (screenMin - origin) / size, (screenMax - origin) / size,
+                        std::move(action));
+}
+
 engine::Text& Logo(engine::Engine& engine, engine::GameObject& parent, glm::vec2 anchorMin,
                    glm::vec2 anchorMax) {
     // The product name, the same in every language.

@@ -34,6 +34,15 @@ engine::Text& LocalizedLabel(engine::Engine& engine, engine::GameObject& parent,
 engine::Button& ActionButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
                              std::string_view key, glm::vec2 anchorMin, glm::vec2 anchorMax,
                              std::function<void()> action);
+/// A button like ActionButton on a panel that lies on the full-screen canvas, placed in fractions of
+/// the screen rather than of the panel.
+engine::Button& ScreenButton(engine::Engine& engine, engine::GameObject& panel, const char* name,
+                             std::string_view key, glm::vec2 screenMin, glm::vec2 screenMax,
+                             std::function<void()> action);
+/// The instruction strips' band at the top of the screen (fractions of it), and the band at its foot for
+/// a strip's own control: the ball choice that shows with the multiplayer strips keeps clear of both.
+inline constexpr glm::vec2 STRIP_MIN{0.04f, 0.895f}, STRIP_MAX{0.96f, 0.985f};
+inline constexpr glm::vec2 FOOT_BUTTON_MIN{0.25f, 0.008f}, FOOT_BUTTON_MAX{0.75f, 0.068f};
 /// The game's name drawn as its logo.
 engine::Text& Logo(engine::Engine& engine, engine::GameObject& parent, glm::vec2 anchorMin,
                    glm::vec2 anchorMax);
