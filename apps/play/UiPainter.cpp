@@ -352,6 +352,8 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
             const float yaw = centred ? float(now) * BALL_TURN_SPEED : 0.6f;
             DrawBallPicture(list, centre, radius, BallLookOf(look->model.substr(BALL_MODEL.size())), yaw,
                             alpha * (centred ? 1.0f : 0.6f));
+            // A neighbour peeks in at the list's edge: its name would show cut off there.
+            textDrawn = !centred;
         } else if (look && look->model == "logo") {
             if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled())
                 DrawLogo(list, fonts_.display, p0, p1, text->text.c_str(), float(now) * BALL_TURN_SPEED,
