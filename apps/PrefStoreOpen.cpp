@@ -26,6 +26,12 @@ std::unique_ptr<engine::SqlitePrefStore> OpenPrefStoreOrExplain(const std::strin
                      "not); it was not opened\n",
                      path.c_str());
         break;
+    case Problem::InUse:
+        std::fprintf(stderr,
+                     "error: the preference store %s is in use by a running game; try again once it has "
+                     "ended\n",
+                     path.c_str());
+        break;
     case Problem::Unopenable:
         std::fprintf(stderr, "error: cannot open the preference store %s (see the log)\n", path.c_str());
         break;

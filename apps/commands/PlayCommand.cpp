@@ -53,7 +53,9 @@ int StartFrontEnd(char** argv) {
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
-    auto game = Game::Create(context, GameOptions{.command = "dribbix play"});
+    GameOptions options;
+    options.command = "dribbix play";
+    auto game = Game::Create(context, options);
     if (!game) return 1;
     game->Launch();
     auto& e = game->engine();

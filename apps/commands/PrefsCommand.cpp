@@ -188,13 +188,14 @@ int Repair(const AppContext& context) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         ::unlink((rebuiltPath + suffix).c_str()); // what an earlier repair cut off left behind
     {
+        // Folded: the rename below moves the main file only, and a log left behind would be lost.
         auto fresh = engine::SqlitePrefStore::Open(rebuiltPath);
-        if (!fresh || !fresh->WriteBatch(rebuilt)) {
+        if (!fresh || !fresh->WriteBatch(rebuilt) || !fresh->FoldLog()) {
             std::fprintf(stderr, "error: cannot build a new store at %s (see the log); nothing was changed\n",
                          rebuiltPath.c_str());
             return 1;
         }
-    } // closed: its journal is folded in and removed
+    }
     std::string kept;
     if (!SwapInRebuiltStore(path, rebuiltPath, kept)) return 1;
 

@@ -80,7 +80,8 @@ private:
     bool destroying_ = false;
     bool awaitingBuild_ = false; // created inside a build scope that has not finished yet
     static constexpr uint8_t IDLE_FIXED_UPDATE = 1, IDLE_UPDATE = 2, IDLE_LATE_UPDATE = 4;
-    uint8_t idleHooks_ = 0; // per-frame hooks this component's class leaves to the base
+    uint8_t idleHooks_ = 0;   // per-frame hooks this component's class leaves to the base
+    uint8_t listedHooks_ = 0; // the engine's per-frame lists (same bits) that hold this component
 };
 
 } // namespace engine

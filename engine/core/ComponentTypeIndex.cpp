@@ -1,6 +1,16 @@
 #include "engine/core/ComponentTypeIndex.h"
 
+#include <atomic>
+
 namespace engine {
+
+namespace detail {
+size_t NextTypeSlot() {
+    // Engines may run on several threads (tests, bots); the numbers are shared by all of them.
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+} // namespace detail
 
 void ComponentTypeIndex::Add(Component& component) {
     Group*& group = byType_[std::type_index(typeid(component))];

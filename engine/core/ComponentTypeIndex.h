@@ -4,6 +4,7 @@
 // group converts to a looked-up type is asked once, with a cast of one of its members, and remembered:
 // every member of a group has the same type, so the answer holds for all of them and for good.
 #include "engine/core/Component.h"
+#include "engine/core/TypeSlot.h"
 
 #include <memory>
 #include <typeindex>
@@ -41,7 +42,8 @@ private:
 
     std::vector<std::unique_ptr<Group>> groups_; // in order of first appearance; never removed
     std::unordered_map<std::type_index, Group*> byType_;
-    mutable std::unordered_map<std::type_index, Matches> matches_;
+    // By the looked-up type's slot; each held apart, so an answer stays put while others are added.
+    mutable std::vector<std::unique_ptr<Matches>> matches_;
 };
 
 template <class Gone> void ComponentTypeIndex::RemoveIf(Gone&& gone) {
@@ -55,7 +57,9 @@ template <class T> bool ComponentTypeIndex::Converts(const Group& group) {
 
 template <class T>
 const std::vector<const ComponentTypeIndex::Members*>& ComponentTypeIndex::GroupsOf() const {
-    Matches& m = matches_[std::type_index(typeid(T))];
+    std::unique_ptr<Matches>& slot = SlotEntry(matches_, TypeSlot<T>());
+    if (!slot) slot = std::make_unique<Matches>();
+    Matches& m = *slot;
     // Types that appeared since the last look-up, then those that had no member to ask before.
     for (; m.seenGroups < groups_.size(); ++m.seenGroups)
         m.unasked.push_back(m.seenGroups);

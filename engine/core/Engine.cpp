@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -14,6 +15,7 @@ Engine::~Engine() {
         ReleaseScope scope(*this);
         DestroyRoots(false);
     }
+    systemsGoing_ = true;
     systems_.clear();
 }
 
@@ -100,6 +102,7 @@ void Engine::Register(Component& c) {
     componentsByType_.Add(c);
     for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
         list->push_back(&c);
+    c.listedHooks_ = Component::IDLE_FIXED_UPDATE | Component::IDLE_UPDATE | Component::IDLE_LATE_UPDATE;
     if (buildDepth_ > 0) {
         c.awaitingBuild_ = true;
         builtComponents_.push_back(c.id_);
@@ -118,6 +121,7 @@ void Engine::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.owner_->activeInHierarchy()) {
         c.enabledCalled_ = true;
+        Relist(c);
         c.OnEnable();
         if (!c.started_) pendingStarts_.push_back(c.id_);
     }
@@ -356,17 +360,52 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t idleBit) {
+void Engine::ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t bit) {
     // By index, and only those there at the start: a hook may add components (they wait a frame).
-    size_t count = list.size();
-    bool foundIdle = false;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c->started_ || !c->enabledCalled_ || c->destroying_) continue;
+    // Relist keeps the walk's place when a hook enables a component that was dropped.
+    HookWalk walk{&list, 0, list.size()};
+    HookWalk* outer = std::exchange(walk_, &walk);
+    bool drop = false;
+    for (; walk.next < walk.end; ++walk.next) {
+        Component* c = list[walk.next];
+        if (!c->enabledCalled_) {
+            drop = true;
+            continue;
+        }
+        if (!c->started_ || c->destroying_) continue;
         (c->*hook)();
-        foundIdle = foundIdle || (c->idleHooks_ & idleBit);
+        drop = drop || (c->idleHooks_ & bit);
     }
-    if (foundIdle) std::erase_if(list, [idleBit](const Component* c) { return c->idleHooks_ & idleBit; });
+    walk_ = outer;
+    // Judged after the walk, so a component switched off and on again during it keeps its place.
+    if (drop)
+        std::erase_if(list, [bit](Component* c) {
+            if (!(c->idleHooks_ & bit) && c->enabledCalled_) return false;
+            c->listedHooks_ &= uint8_t(~bit);
+            return true;
+        });
+}
+
+void Engine::Relist(Component& c) {
+    const std::pair<std::vector<Component*>*, uint8_t> lists[] = {
+        {&fixedUpdaters_, Component::IDLE_FIXED_UPDATE},
+        {&updaters_, Component::IDLE_UPDATE},
+        {&lateUpdaters_, Component::IDLE_LATE_UPDATE}};
+    for (auto [list, bit] : lists) {
+        if ((c.listedHooks_ & bit) || (c.idleHooks_ & bit)) continue;
+        // The lists are in creation order, which is the order of the ids.
+        auto at = std::lower_bound(list->begin(), list->end(), c.id_,
+                                   [](const Component* listed, ObjectId id) { return listed->id_ < id; });
+        const size_t index = size_t(at - list->begin());
+        list->insert(at, &c);
+        c.listedHooks_ |= bit;
+        // It was in the list when the walk began, so it counts among those there at the start; one put
+        // back behind the walk's place has had its turn.
+        if (walk_ && walk_->list == list) {
+            ++walk_->end;
+            if (index <= walk_->next) ++walk_->next;
+        }
+    }
 }
 
 void Engine::ReleaseDestroyed() {

@@ -20,13 +20,13 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeSlot.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -112,10 +112,10 @@ public:
     template <class T> T& System();
     template <class T> T* FindSystem() const;
     /// Platform services are provided by the application; game code asks for their interfaces.
-    template <class T> void ProvideService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T> void ProvideService(T* service) { SlotEntry(services_, TypeSlot<T>()) = service; }
     template <class T> T* Service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = TypeSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
 private:
@@ -133,8 +133,11 @@ private:
     void DestroyRoots(bool keepPersistent);
     void RunPendingStarts();
     /// Calls the hook on every started, enabled, live component of the list, in creation order; drops
-    /// from the list the components whose class turned out to have no hook of its own (idleBit).
-    void ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t idleBit);
+    /// from the list the components whose class turned out to have no hook of its own (bit) and those
+    /// found switched off (they come back when enabled again).
+    void ForEachLive(std::vector<Component*>& list, void (Component::*hook)(), uint8_t bit);
+    /// Puts an enabled component back in its place in the per-frame lists it was dropped from.
+    void Relist(Component& c);
     void FlushDestroys();
     void DoLoadScene(const std::string& name);
     void ReleaseDestroyed();
@@ -170,8 +173,15 @@ private:
     ObjectNameIndex byName_;              // the same objects, by name
     std::vector<Component*> components_;  // creation order; destroyed ones leave when released
     ComponentTypeIndex componentsByType_; // the same components, by type, for the look-ups
-    // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own.
+    // The same components less those known to have no FixedUpdate, Update or LateUpdate of their own
+    // and those last seen switched off, so a frame does not visit every dormant menu and widget.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    // The list ForEachLive is walking: where it is and where the components there at its start end.
+    struct HookWalk {
+        std::vector<Component*>* list = nullptr;
+        size_t next = 0, end = 0;
+    };
+    HookWalk* walk_ = nullptr;
     // Destroyed but not yet released (see ReleaseScope).
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
@@ -191,7 +201,11 @@ private:
     std::string pendingScene_;
     bool quitRequested_ = false;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    // FindSystem's answers by the looked-up type's slot (systems stay until the engine goes); not used
+    // while the systems are destroyed, when one may look for another that is already gone.
+    mutable std::vector<void*> systemsByType_;
+    bool systemsGoing_ = false;
+    std::vector<void*> services_; // by the interface's slot
 };
 
 /// Defined out of line so that Ref works in files that do not include this header.
@@ -237,8 +251,14 @@ template <class T> T& Engine::System() {
 }
 
 template <class T> T* Engine::FindSystem() const {
+    const size_t slot = TypeSlot<T>();
+    if (!systemsGoing_ && slot < systemsByType_.size() && systemsByType_[slot])
+        return static_cast<T*>(systemsByType_[slot]);
     for (auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+            if (!systemsGoing_) SlotEntry(systemsByType_, slot) = t;
+            return t;
+        }
     return nullptr;
 }
 

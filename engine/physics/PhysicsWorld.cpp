@@ -171,11 +171,16 @@ void PhysicsWorld::Impl::Step(float dt) {
     // maxSubSteps 0: exactly one Bullet step of dt, no interpolation.
     world.stepSimulation(dt, 0);
     WriteBack();
-    std::vector<detail::ContactEvent> contacts;
+    // Moved out while the handlers run, and back after, keeping their room.
+    std::vector<detail::ContactEvent> contacts = std::move(stepContacts);
+    std::vector<detail::TriggerEvent> entries = std::move(stepEntries);
+    contacts.clear();
+    entries.clear();
     CollectContacts(contacts);
-    std::vector<detail::TriggerEvent> entries;
     CollectTriggerEntries(entries);
     Deliver(contacts, entries);
+    stepContacts = std::move(contacts);
+    stepEntries = std::move(entries);
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,

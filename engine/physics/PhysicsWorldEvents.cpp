@@ -84,7 +84,8 @@ bool AabbsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3&
 } // namespace
 
 void PhysicsWorld::Impl::CollectContacts(std::vector<detail::ContactEvent>& out) {
-    std::set<Pair> now;
+    std::vector<Pair>& now = stepPairs;
+    now.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -99,25 +100,30 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<detail::ContactEvent>& out)
             ColliderState* cb = detail::ColliderAt(*b, pt.m_index1);
             if (!ca || !cb) continue;
             const Pair key = std::minmax(ca->id, cb->id);
-            if (!now.insert(key).second || touching.contains(key)) continue;
+            const auto at = std::lower_bound(now.begin(), now.end(), key);
+            if (at != now.end() && *at == key) continue;
+            now.insert(at, key);
+            if (std::binary_search(touching.begin(), touching.end(), key)) continue;
             const glm::vec3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
             out.push_back({SideOf(*ca, onA), SideOf(*cb, onB), onA, onB, ToGlm(pt.m_normalWorldOnB)});
         }
     }
-    touching = std::move(now);
+    touching.swap(now);
 }
 
 void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>& out) {
     // Triggers follow their Transforms, which the bodies above them may just have moved. A trigger under
     // a body moves with it and is part of it: that body's own colliders never enter it.
-    std::vector<std::pair<ColliderState*, const BodyState*>> triggers;
+    auto& triggers = stepTriggers;
+    triggers.clear();
     for (auto& c : colliders)
         if (c->object && c->objectIsTrigger) {
             ReconcileStandalone(*c);
             triggers.emplace_back(c.get(), ResolveBody(c->collider->gameObject()));
         }
 
-    std::set<Pair> inside;
+    std::vector<Pair>& inside = stepPairs;
+    inside.clear();
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         if (!b.body || b.built.empty() || triggers.empty()) continue;
@@ -158,9 +164,9 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
                     overlap = penetration.found ? Overlap::Yes : Overlap::No;
                 }
                 const bool overlapping = overlap == Overlap::Yes;
-                if (overlapping) inside.insert(key);
+                if (overlapping) inside.push_back(key);
                 // A collider that was inside already enters nothing, however it moved.
-                if (insideTrigger.contains(key)) continue;
+                if (std::binary_search(insideTrigger.begin(), insideTrigger.end(), key)) continue;
                 // The sweep tells when in the step it entered, or that it went through.
                 FirstTouch sweep;
                 if (overlapping || !clear)
@@ -175,7 +181,9 @@ void PhysicsWorld::Impl::CollectTriggerEntries(std::vector<detail::TriggerEvent>
             }
         }
     }
-    insideTrigger = std::move(inside);
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    insideTrigger.swap(inside);
     for (auto& b : bodies)
         if (b->body) b->lastStepEnd = b->body->getWorldTransform();
     std::stable_sort(

@@ -15,7 +15,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -145,6 +144,17 @@ struct TriggerEvent {
     EventSide trigger, other;
 };
 
+/// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, written page by
+/// page when a world is built). Our scenes peak near 30 of each, ten balls in flight at a few dozen; past
+/// its pools Bullet takes from the heap, so this only bounds what is reserved up front.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    constexpr int POOLED = 128;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOLED;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOLED;
+    return info;
+}
+
 } // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -191,7 +201,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -206,8 +216,17 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
 
     using Pair = std::pair<ObjectId, ObjectId>;
-    std::set<Pair> touching;      // solid contacts after the last step (lower id first)
-    std::set<Pair> insideTrigger; // (trigger, collider) overlapping after the last step
+    // Sorted and without repeats: looked up by binary search.
+    std::vector<Pair> touching;      // solid contacts after the last step (lower id first)
+    std::vector<Pair> insideTrigger; // (trigger, collider) overlapping after the last step
+
+    // Working lists of a step, kept from step to step so that stepping allocates nothing once they have
+    // grown to the scene.
+    std::vector<Pair> stepPairs;
+    std::vector<std::pair<detail::ColliderState*, const detail::BodyState*>> stepTriggers;
+    std::vector<detail::BodyState*> stepBodies;
+    std::vector<detail::ContactEvent> stepContacts;
+    std::vector<detail::TriggerEvent> stepEntries;
 };
 
 } // namespace engine

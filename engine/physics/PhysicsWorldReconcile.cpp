@@ -408,7 +408,8 @@ void PhysicsWorld::Impl::AdvanceToImpact(BodyState& b, float dt) {
 
 void PhysicsWorld::Impl::WriteBack() {
     // Parents first, so that a body below another body is placed after its parent moved.
-    std::vector<BodyState*> order;
+    std::vector<BodyState*>& order = stepBodies;
+    order.clear();
     for (auto& b : bodies)
         if (b->dynamic()) order.push_back(b.get());
     std::stable_sort(order.begin(), order.end(), [](const BodyState* a, const BodyState* b) {
@@ -427,8 +428,10 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Impl::ReconcileHinge(HingeState& h) {
     HingeJoint& joint = *h.joint;
     BodyState* own = nullptr;
-    for (Rigidbody* rb : joint.gameObject().GetComponents<Rigidbody>())
-        if (rb->state_->world == this && rb->state_->body) {
+    // The first of the object's Rigidbodies that is in this world (a destroyed one has left it).
+    for (const auto& component : joint.gameObject().components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(component.get());
+            rb && rb->state_->world == this && rb->state_->body) {
             own = rb->state_.get();
             break;
         }

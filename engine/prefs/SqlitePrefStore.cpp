@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/KeptWriteAheadLog.h"
 #include "engine/prefs/TextEncoding.h"
 
 #include <sqlite3.h>
@@ -43,6 +44,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
         outcome = OpenProblem::Refused;
         return nullptr;
     }
+    SetAsideDamagedWriteAheadLog(path, "Preference store");
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -57,11 +59,21 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     auto damagedOr = [&](OpenProblem other) {
         const int code = sqlite3_errcode(db) & 0xFF;
-        outcome = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenProblem::Damaged : other;
+        outcome = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenProblem::Damaged
+                  : code == SQLITE_BUSY                           ? OpenProblem::InUse
+                                                                  : other;
         return nullptr;
     };
+    if (!HoldStoreLock(db)) {
+        store->LogError("cannot hold its lock");
+        return damagedOr(OpenProblem::Unopenable);
+    }
     if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=FULL"))
         return damagedOr(OpenProblem::Unopenable);
+    if (!KeepWriteAheadLog(db)) {
+        store->LogError("cannot keep its write-ahead log");
+        return damagedOr(OpenProblem::Unopenable);
+    }
     // A damaged file is found here, before anything is written to it; a small store checks in no time.
     if (!store->QuickCheck()) return damagedOr(OpenProblem::Damaged);
     if (!store->Exec(
@@ -215,6 +227,18 @@ bool SqlitePrefStore::WriteBatch(const PrefEntries& entries) {
     // A failed COMMIT may leave the transaction open; end it so that nothing of the batch stays.
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     return false;
+}
+
+bool SqlitePrefStore::FoldLog() {
+    // Leaving WAL mode folds the whole log in and removes it and its index.
+    sqlite3_stmt* mode = nullptr;
+    const bool folded =
+        sqlite3_prepare_v2(db_, "PRAGMA journal_mode=DELETE", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW && sqlite3_column_text(mode, 0) &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "delete";
+    sqlite3_finalize(mode);
+    if (!folded) LogError("cannot fold its write-ahead log into the main file");
+    return folded;
 }
 
 SqlitePrefStore::Stored SqlitePrefStore::Read(std::u16string_view key) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The preference store in an SQLite file. Keys are stored as UTF-8 text; values as BLOBs of
 // little-endian 16-bit code units, so that a value with unpaired surrogates survives unchanged.
-// The file runs in WAL mode with synchronous=FULL: a write is on disk when it returns, and a process
-// killed at any moment leaves every value either old or new, never torn.
+// The file runs in WAL mode with synchronous=FULL: a write is on disk (in the write-ahead log) when it
+// returns, and a process killed at any moment leaves every value either old or new, never torn. The log
+// stays beside the file between runs (KeptWriteAheadLog.h): the store is the file and its log together.
+// An open store holds the file's lock until it is closed: no other process reads it meanwhile.
 #include "engine/prefs/PrefStore.h"
 
 #include <memory>
@@ -20,6 +22,7 @@ public:
         None,
         Refused,    ///< the file or a journal beside it is a link, a FIFO or any other non-regular file
         Damaged,    ///< not a database, or one that fails SQLite's quick check
+        InUse,      ///< another process (a running game) has it open
         Unopenable, ///< anything else (no permission, a missing folder)
     };
     /// Opens (creating when missing) the store at path. Null (logged, and the kind in problem) when the
@@ -37,6 +40,11 @@ public:
     bool SetString(std::u16string_view key, std::u16string_view value) override;
     std::optional<std::u16string> Find(std::u16string_view key) const override;
     bool WriteBatch(const PrefEntries& entries) override;
+
+    /// Folds the write-ahead log into the main file and removes it, so that the file alone holds every
+    /// value, as it must before it is moved or copied. Later writes go to the file through a rollback
+    /// journal until it is opened again. False (logged) when it failed; the log then stays.
+    bool FoldLog();
 
     /// What is stored under a key, for tools that show damage rather than read past it.
     struct Stored {

@@ -24,6 +24,7 @@ void DesktopEngagementServices::Tick(double now) {
 
 void DesktopEngagementServices::EndFrame() {
     leaderboard.StoreQueuedReports();
+    notifications.EndFrame();
 }
 
 DesktopEngagementServices& ProvideDesktopEngagementServices(engine::Engine& engine,

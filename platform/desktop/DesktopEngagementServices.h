@@ -28,7 +28,7 @@ public:
 
     /// Delivers the services' later completions and due notifications. now: game time in seconds.
     void Tick(double now);
-    /// Stores what the frame reported, in one commit per store.
+    /// Stores what the frame reported, in one commit per store, and the frame's notification changes.
     void EndFrame();
 
     DesktopLocalClock clock;

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -45,6 +46,10 @@ TEST(FeaturePointCells, NeverSkipsAPointTheCameraSees) {
         const glm::quat rotation = glm::angleAxis(random.Range(0.0f, glm::two_pi<float>()), axis);
         const CameraCone cone = Cone(position, rotation, random.Range(0.2f, 1.2f), random.Range(0.4f, 2.2f));
         cells.Look(cone);
+        std::vector<int> maybeSeen;
+        for (size_t i = 0; i < room.featurePoints().size(); ++i)
+            if (cells.MaybeSeen(int(i))) maybeSeen.push_back(int(i));
+        ASSERT_EQ(cells.candidates(), maybeSeen) << "pose " << pose;
         for (size_t i = 0; i < room.featurePoints().size(); ++i) {
             if (!Seen(room, room.featurePoints()[i], cone)) {
                 skipped += !cells.MaybeSeen(int(i));

@@ -42,8 +42,9 @@ TEST_F(Cli, VersionIsTheProjectVersionAndASubcommandIsRequired) {
     EXPECT_NE(bare.err.find("subcommand"), std::string::npos) << bare.err;
 }
 
-// Only the window loads the window's libraries: the other commands start without SDL and OpenGL (the
-// dynamic loader lists what it loads when LD_DEBUG asks it to).
+// Only the window loads the window's libraries: the other commands start without SDL and OpenGL, and
+// without the QR reader that only a lobby needs (the dynamic loader lists what it loads when LD_DEBUG
+// asks it to).
 TEST_F(Cli, CommandsWithoutAWindowLoadNoWindowLibraries) {
     const std::vector<std::vector<std::string>> commands = {
         {"--version"},
@@ -56,7 +57,7 @@ TEST_F(Cli, CommandsWithoutAWindowLoadNoWindowLibraries) {
         const Outcome run = Run(command, {"LD_DEBUG=libs"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         ASSERT_NE(run.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
-        for (const char* library : {"libSDL2", "libGL", "libimgui"})
+        for (const char* library : {"libSDL2", "libGL", "libimgui", "libZXing"})
             EXPECT_EQ(run.err.find(library), std::string::npos) << library;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 using namespace engine;
@@ -92,6 +93,66 @@ TEST(FrameLoop, AFramesPhasesRunInOrder) {
     log.clear();
     e.Step(0.02f);
     EXPECT_EQ(log, (EventLog{"menu:Start", "a:FixedUpdate", "a:Update", "a:next frame", "a:LateUpdate"}));
+}
+
+// Switched off, a component leaves the frame's hooks; switched on again it has its old place among them,
+// this frame already when one before it switches it on, next frame when one after it does.
+TEST(FrameLoop, ComponentsSwitchedBackOnKeepTheirPlaceInTheFrame) {
+    struct Case {
+        const char* name;
+        const char* off;   // switched off two frames before
+        const char* actor; // switches the target from its Update, in this order
+        const char* target;
+        std::vector<bool> switches;
+        bool byObject; // through the object's active flag instead of the component's
+        EventLog thisFrame, nextFrame;
+    };
+    const EventLog all{"a:Update", "b:Update", "c:Update"}, ab{"a:Update", "b:Update"};
+    const Case cases[] = {
+        {"on by one before it", "c", "a", "c", {true}, false, all, all},
+        {"on by one after it", "a", "c", "a", {true}, false, {"b:Update", "c:Update"}, all},
+        {"object on by one before it", "b", "a", "b", {true}, true, all, all},
+        {"object on by one after it", "b", "c", "b", {true}, true, {"a:Update", "c:Update"}, all},
+        {"off and on again", "", "a", "b", {false, true}, false, all, all},
+        {"on and off again", "c", "a", "c", {true, false}, false, ab, ab},
+        {"off by one before it", "", "a", "c", {false}, true, ab, ab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        Engine e;
+        std::map<std::string, RecordingComponent*> named;
+        for (const char* label : {"a", "b", "c"}) {
+            named[label] = &AddRecorded(e, log, label);
+            named[label]->recordFrameHooks = false;
+        }
+        auto turn = [&](const std::string& label, bool on) {
+            if (c.byObject)
+                named[label]->gameObject().SetActive(on);
+            else
+                named[label]->SetEnabled(on);
+        };
+        // All started, then one off for two frames, so the engine has long noticed.
+        e.Step(0.02f);
+        if (*c.off) turn(c.off, false);
+        e.Step(0.02f);
+        e.Step(0.02f);
+        named[c.actor]->onUpdate = [&](RecordingComponent& r) {
+            r.onUpdate = nullptr;
+            for (bool on : c.switches)
+                turn(c.target, on);
+        };
+        for (auto& [label, r] : named)
+            r->recordFrameHooks = true;
+        auto updates = [&] {
+            log.clear();
+            e.Step(0.02f);
+            std::erase_if(log, [](const std::string& line) { return !line.ends_with(":Update"); });
+            return log;
+        };
+        EXPECT_EQ(updates(), c.thisFrame);
+        EXPECT_EQ(updates(), c.nextFrame);
+    }
 }
 
 // Two engines with the same seed and fixed frame time, stepped side by side, stay identical.

@@ -364,6 +364,36 @@ TEST(Lifecycle, FindsByTypeInCreationOrderAcrossDerivedTypes) {
     EXPECT_EQ(Labels({e.FindObjectOfType<LoudRecorder>()}), std::vector<std::string>{"loud2"});
 }
 
+// Systems are found by their own type and by an interface they carry; while the engine goes, a system
+// that looks for one already destroyed finds none.
+TEST(Lifecycle, SystemsAreFoundUntilTheyGo) {
+    struct Clock {
+        virtual ~Clock() = default;
+        virtual int Now() const = 0;
+    };
+    struct First : EngineSystem, Clock {
+        explicit First(Engine&) {}
+        int Now() const override { return 1; }
+    };
+    struct Second : EngineSystem {
+        explicit Second(Engine& e) : engine(e) {}
+        ~Second() override { *foundFirst = engine.FindSystem<First>() || engine.FindSystem<Clock>(); }
+        Engine& engine;
+        bool* foundFirst = nullptr;
+    };
+    bool foundFirst = true;
+    {
+        Engine e;
+        EXPECT_EQ(e.FindSystem<Clock>(), nullptr);
+        First& first = e.System<First>();
+        EXPECT_EQ(e.FindSystem<Clock>(), static_cast<Clock*>(&first));
+        EXPECT_EQ(&e.System<First>(), &first);
+        EXPECT_EQ(e.FindSystem<Second>(), nullptr);
+        e.System<Second>().foundFirst = &foundFirst;
+    }
+    EXPECT_FALSE(foundFirst);
+}
+
 // A look-up by name answers the oldest object of the name, whenever it took it.
 TEST(Lifecycle, FindByNameFollowsRenames) {
     EventLog log;

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/prefs/KeptWriteAheadLog.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
@@ -31,10 +32,12 @@ struct TempFolder {
 const std::u16string NON_ASCII_KEYS[] = {u"qt\u00F6xzxbhFH436", u"\u0131fgbvvkj246SFHGdfj",
                                          u"rosxz808cbuKNE"};
 
-// Raw column text of the first row of a query on the file, read without the store.
-std::string RawQuery(const std::string& file, const char* sql) {
+// Raw column text of the first row of a query on the file, read without the store; with mainFileOnly,
+// as the main file alone holds it, without its write-ahead log.
+std::string RawQuery(const std::string& file, const char* sql, bool mainFileOnly = false) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string name = mainFileOnly ? "file:" + file + "?immutable=1" : file;
+    sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite3_stmt* stmt = nullptr;
     std::string out;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
@@ -73,6 +76,7 @@ TEST(PrefsSqliteStore, KeysAndValuesSurviveAReopenExactly) {
     EXPECT_FALSE(store->HasKey(u"\u0131osxz808cbuKNE"));
     EXPECT_EQ(store->GetString(u"never written"), u"");
 
+    store.reset(); // an open store holds its file's lock
     // On disk: keys as UTF-8 text, values as little-endian 16-bit units.
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM prefs"), "8");
     EXPECT_EQ(RawQuery(file, "SELECT hex(key) FROM prefs WHERE key LIKE 'qt%'"),
@@ -139,6 +143,109 @@ TEST(PrefsSqliteStore, KilledWriterLeavesWholeValuesAndWholeBatches) {
     ASSERT_EQ(first.size(), 20000u);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(store->GetString(u"batch" + std::u16string(1, char16_t(u'0' + k))), first);
+}
+
+TEST(PrefsSqliteStore, TheLogIsKeptAtCloseFoldedOnceItGrowsAndFoldedForAMove) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.sqlite");
+    const std::string log = file + "-wal";
+    const std::u16string value(1000, u'v');
+    {
+        auto store = SqlitePrefStore::Open(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetString(u"first", u"kept"));
+    }
+    // Synced into the log at the commit; the close leaves it there. The store's lock was held while it
+    // was open, so there is no shared index beside the log.
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
+    EXPECT_EQ(RawQuery(file, "SELECT hex(value) FROM prefs WHERE key = 'first'"), "6B00650070007400");
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM sqlite_schema", true), "0");
+
+    auto store = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(store);
+    uintmax_t largest = 0;
+    for (int i = 0; i < 20 * engine::WAL_FOLD_PAGES; ++i) {
+        ASSERT_TRUE(store->SetString(u"key" + std::u16string(1, char16_t(u'A' + i % 50)), value));
+        largest = std::max(largest, std::filesystem::file_size(log));
+    }
+    EXPECT_LT(largest, uintmax_t(2 * engine::WAL_FOLD_PAGES * 4096)) << "the log is folded as it grows";
+    EXPECT_GT(std::stoi(RawQuery(file, "SELECT count(*) FROM prefs", true)), 1)
+        << "folded into the main file";
+
+    ASSERT_TRUE(store->FoldLog());
+    EXPECT_FALSE(std::filesystem::exists(log));
+    ASSERT_TRUE(store->SetString(u"first", u"after"));
+    store.reset();
+    EXPECT_EQ(RawQuery(file, "SELECT hex(value) FROM prefs WHERE key = 'first'", true),
+              "61006600740065007200");
+}
+
+TEST(PrefsSqliteStore, AStoreWhoseLogIsDamagedOrMissingOpensWithItsMainFile) {
+    struct Case {
+        const char* what;
+        bool removeLog; ///< else its header is overwritten
+        int errors;
+    };
+    for (const Case& c : {Case{"a damaged log", false, 1}, Case{"a missing log", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string file = folder.File("prefs.sqlite");
+        const std::string log = file + "-wal";
+        {
+            auto store = SqlitePrefStore::Open(file);
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(store->SetString(u"a", u"folded") && store->FoldLog());
+        }
+        {
+            auto store = SqlitePrefStore::Open(file);
+            ASSERT_TRUE(store && store->SetString(u"a", u"in the log"));
+        }
+        if (c.removeLog) {
+            std::filesystem::remove(log);
+        } else {
+            std::fstream out(log, std::ios::in | std::ios::out | std::ios::binary);
+            out.write(std::string(32, '\xA5').data(), 32);
+        }
+        const std::string damaged = c.removeLog ? std::string() : [&] {
+            std::ifstream in(log, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+
+        engine::LogCapture messages;
+        auto store = SqlitePrefStore::Open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString(u"a"), u"folded");
+        ASSERT_EQ(int(messages.Lines().size()), c.errors);
+        if (!c.removeLog) {
+            EXPECT_EQ(messages.Count("its write-ahead log is damaged and was kept as " + log + ".damaged"),
+                      1);
+            std::ifstream kept(log + ".damaged", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+        }
+        // The store writes on and keeps what it writes.
+        ASSERT_TRUE(store->SetString(u"a", u"new"));
+        store.reset();
+        EXPECT_EQ(SqlitePrefStore::Open(file)->GetString(u"a"), u"new");
+    }
+}
+
+TEST(PrefsSqliteStore, AnOpenStoreHoldsItsFileUntilItIsClosed) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.sqlite");
+    auto game = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(game && game->SetString(u"a", u"b"));
+    {
+        engine::LogCapture log;
+        SqlitePrefStore::OpenProblem problem = SqlitePrefStore::OpenProblem::None;
+        EXPECT_EQ(SqlitePrefStore::Open(file, &problem), nullptr); // after the busy timeout
+        EXPECT_EQ(problem, SqlitePrefStore::OpenProblem::InUse);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    game.reset();
+    auto reader = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetString(u"a"), u"b");
 }
 
 TEST(PrefsSqliteStore, OpenFailuresAreOneLoggedLine) {

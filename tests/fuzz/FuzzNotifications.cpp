@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int id =
         service.Schedule({"Dribbix", "body", "group", {2030, 1, 2, 3, 4, 5}, std::nullopt, "", "", false});
     fuzz::Check(id > 0);
+    service.EndFrame();
     // The file it wrote is whole and holds every pending notification.
     platform::DesktopLocalNotificationService reread(fuzz::Folder(), clock);
     fuzz::Check(reread.Scheduled().size() == service.Scheduled().size());

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/Encryption.h"
 #include "game/core/GameStateTracker.h"
@@ -49,9 +50,12 @@ void WriteRemoteSettings(int phone, const std::filesystem::path& dir) {
         << "{\"AdSwitch\": " << phone << ", \"VIDEO_AD_SCORE_RATIO\": " << 0.25 * (phone + 1) << "}";
 }
 
+// XP as the phone's active store holds it, when that is the store file in dir (-1 otherwise). The phone
+// holds its store's lock while it runs, so the file is read through the phone's own store.
 int32_t StoredXp(const std::filesystem::path& dir) {
-    auto store = engine::SqlitePrefStore::Open((dir / "prefs.sqlite").string());
-    auto stored = store ? store->Find(H::XP) : std::nullopt;
+    auto* store = dynamic_cast<engine::SqlitePrefStore*>(engine::PlayerPrefs::store().get());
+    if (!store || store->path() != (dir / "prefs.sqlite").string()) return -1;
+    auto stored = store->Find(H::XP);
     auto plain = stored ? game::Encryption::resolveEncrypt(*stored) : std::nullopt;
     return plain ? std::stoi(std::string(plain->begin(), plain->end())) : -1;
 }

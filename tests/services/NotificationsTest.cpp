@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::DesktopLocalNotificationService;
@@ -26,12 +27,23 @@ int64_t MinutesBetween(const LocalDateTime& a, const LocalDateTime& b) {
     return minutes(b) - minutes(a);
 }
 
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 std::string Text(const LocalDateTime& t) {
     return DesktopLocalNotificationService::FormatLocalDateTime(t);
 }
 
 platform::LocalNotification Reminder(const std::string& body, const LocalDateTime& at) {
     return {"Dribbix", body, "Dribbix_Local_Notification_Channel", at, std::nullopt, "", "", false};
+}
+
+platform::NotificationChannel Channel() {
+    platform::NotificationChannel channel;
+    channel.id = "c";
+    return channel;
 }
 
 } // namespace
@@ -212,13 +224,68 @@ TEST_F(NotificationsTest, ADueNotificationIsShownWhileTheGameRunsAndKeptOnDisk) 
     EXPECT_TRUE(log.Contains("Notification: Dribbix: due"));
     notifications.Tick(5.0);
     EXPECT_EQ(shown.size(), 1u);
+    notifications.EndFrame();
 
     DesktopLocalNotificationService reopened(folder.path, clock);
     ASSERT_EQ(reopened.Scheduled().size(), 1u);
     EXPECT_EQ(reopened.Scheduled()[0].notification.body, "later");
     EXPECT_EQ(reopened.Shown().size(), 2u);
     reopened.DismissAllShown();
+    reopened.EndFrame();
     EXPECT_TRUE(DesktopLocalNotificationService(folder.path, clock).Shown().empty());
+}
+
+TEST_F(NotificationsTest, AFrameChangesTheFileInOneWriteAtItsEndAndOnlyWhenItsContentChanged) {
+    notifications.Initialize({Channel()});
+    notifications.Schedule(Reminder("kept", {2025, 4, 1, 9, 0, 0}));
+    notifications.EndFrame();
+    const std::string path = folder.File("notifications.json");
+    const std::string before = ReadFile(path);
+    struct Case {
+        const char* what;
+        std::function<void(DesktopLocalNotificationService&)> calls;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&) {}, false},
+        {"the same channels again, nothing to cancel or dismiss",
+         [](auto& s) {
+             s.Initialize({Channel()});
+             s.DismissAllShown();
+         },
+         false},
+        {"a cancel, then the same reminder again",
+         [](auto& s) {
+             s.CancelAllScheduled();
+             s.Schedule(Reminder("kept", {2025, 4, 1, 9, 0, 0}));
+         },
+         true}, // the new reminder has a new id
+        {"a start: channels, a cancel and two reminders",
+         [](auto& s) {
+             s.Initialize({Channel()});
+             s.CancelAllScheduled();
+             s.Schedule(Reminder("one", {2025, 4, 2, 9, 0, 0}));
+             s.Schedule(Reminder("two", {2025, 4, 3, 9, 0, 0}));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopLocalNotificationService service(folder.path, clock);
+        const std::string old = ReadFile(path);
+        const ino_t oldInode = Inode(path);
+        c.calls(service);
+        EXPECT_EQ(ReadFile(path), old) << "written at the frame end";
+        EXPECT_EQ(Inode(path), oldInode);
+        const auto pending = service.Scheduled();
+        service.EndFrame();
+        EXPECT_EQ(Inode(path) != oldInode, c.changes) << "a write replaces the file";
+        DesktopLocalNotificationService reread(folder.path, clock);
+        ASSERT_EQ(reread.Scheduled().size(), pending.size());
+        for (size_t i = 0; i < pending.size(); ++i)
+            EXPECT_EQ(reread.Scheduled()[i].id, pending[i].id);
+    }
+    EXPECT_NE(ReadFile(path), before);
 }
 
 TEST_F(NotificationsTest, BadDeliveryTimesAreRefused) {
@@ -268,6 +335,7 @@ TEST_F(NotificationsTest, ADamagedFileIsReportedKeptAsideAndItsGoodEntriesSurviv
             << "reading changes nothing";
         int id = service.Schedule(Reminder("x", {2025, 5, 1, 8, 0, 0}));
         EXPECT_GT(id, c.kept ? 4 : 0) << "ids never repeat one read from the file";
+        service.EndFrame();
         EXPECT_EQ(ReadFile(dir.File("notifications.json.damaged")), c.text);
         EXPECT_EQ(DesktopLocalNotificationService(dir.path, clock).Scheduled().size(), c.kept + 1);
     }

@@ -1,6 +1,7 @@
 #include "platform/desktop/ar/FeaturePointCells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -56,6 +57,14 @@ FeaturePointCells::FeaturePointCells(const SimulatedRoom& room) {
             cells_[cell].normal = surface.normal();
         }
     inView_.assign(cellCount, 0);
+    seenWords_.assign((points.size() + 63) / 64, 0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        Cell& cell = cells_[cellOf_[i]];
+        const size_t word = i / 64;
+        if (cell.words.empty()) cell.firstWord = word;
+        cell.words.resize(word - cell.firstWord + 1, 0);
+        cell.words[word - cell.firstWord] |= uint64_t(1) << (i % 64);
+    }
 }
 
 void FeaturePointCells::Look(const CameraCone& cone) {
@@ -81,6 +90,16 @@ void FeaturePointCells::Look(const CameraCone& cone) {
         }
         inView_[c] = std::all_of(least.begin(), least.end(), [](float beyond) { return beyond <= MARGIN; });
     }
+    // The points of the cells in view, in index order, without visiting every point of the room.
+    std::fill(seenWords_.begin(), seenWords_.end(), 0);
+    for (size_t c = 0; c < cells_.size(); ++c)
+        if (inView_[c])
+            for (size_t w = 0; w < cells_[c].words.size(); ++w)
+                seenWords_[cells_[c].firstWord + w] |= cells_[c].words[w];
+    candidates_.clear();
+    for (size_t w = 0; w < seenWords_.size(); ++w)
+        for (uint64_t bits = seenWords_[w]; bits != 0; bits &= bits - 1)
+            candidates_.push_back(int(w * 64 + size_t(std::countr_zero(bits))));
 }
 
 } // namespace platform

@@ -151,19 +151,21 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
 
     tracker_.Update(dt, config_.planeFindingMode, nextPlaneId_);
     const auto& surfaces = room_->surfaces();
-    planes_.clear();
-    for (const TrackedSurfacePlane& tracked : tracker_.planes()) {
+    // Made again in place every frame, so the corner lists keep their room.
+    planes_.resize(tracker_.planes().size());
+    for (size_t i = 0; i < planes_.size(); ++i) {
+        const TrackedSurfacePlane& tracked = tracker_.planes()[i];
         const SimulatedSurface& surface = surfaces[size_t(tracked.surface)];
-        DetectedPlane plane;
+        DetectedPlane& plane = planes_[i];
         plane.id = tracked.id;
         plane.orientation = surface.orientation;
         plane.centerPose =
             ToTracking({surface.PointAt((tracked.min + tracked.max) * 0.5f), surface.rotation});
         plane.extent = tracked.max - tracked.min;
+        plane.boundary.clear();
         for (const glm::vec2& corner : {tracked.min, glm::vec2(tracked.max.x, tracked.min.y), tracked.max,
                                         glm::vec2(tracked.min.x, tracked.max.y)})
             plane.boundary.push_back(TransformPoint(Inverse(origin_), surface.PointAt(corner)));
-        planes_.push_back(std::move(plane));
     }
 }
 
@@ -178,10 +180,11 @@ void SimulatedARTrackingService::FindVisiblePoints() {
     cells_.Look({camera_.position, toCamera, tanHalfH, tanHalfV, NEAR_DEPTH, settings_.featureRange});
     const Pose toTracking = Inverse(origin_);
 
+    const SimulatedRoom::Sightlines sightlines(*room_, camera_.position);
+
     visiblePoints_.clear();
     pointCloud_.clear();
-    for (int i = 0; i < int(points.size()); ++i) {
-        if (!cells_.MaybeSeen(i)) continue;
+    for (int i : cells_.candidates()) {
         const SimulatedFeaturePoint& p = points[size_t(i)];
         const glm::vec3 local = toCamera * (p.position - camera_.position);
         if (local.z <= NEAR_DEPTH || local.z > settings_.featureRange) continue;
@@ -189,7 +192,7 @@ void SimulatedARTrackingService::FindVisiblePoints() {
         const SimulatedSurface& surface = surfaces[size_t(p.surface)];
         // A surface is seen from its own side only, and not through another one.
         if (glm::dot(camera_.position - p.position, surface.normal()) <= 0.0f) continue;
-        if (room_->Occluded(camera_.position, p.position, p.surface)) continue;
+        if (sightlines.Occluded(p.position, p.surface)) continue;
         visiblePoints_.push_back(i);
         FeaturePoint seen{p.id, TransformPoint(toTracking, p.position), p.hasNormal,
                           toTracking.rotation * surface.normal()};

@@ -5,7 +5,10 @@
 namespace platform {
 
 SimulatedPlaneTracker::SimulatedPlaneTracker(const SimulatedRoom& room, PlaneFindingSettings settings)
-    : room_(room), settings_(settings), surfaces_(room.surfaces().size()) {}
+    : room_(room), settings_(settings), surfaces_(room.surfaces().size()) {
+    for (const SimulatedFeaturePoint& p : room.featurePoints())
+        pointLocal_.push_back(room.surfaces()[size_t(p.surface)].LocalCoordinates(p.position));
+}
 
 bool SimulatedPlaneTracker::Finds(PlaneFindingMode mode, PlaneOrientation orientation) {
     switch (mode) {
@@ -20,12 +23,11 @@ bool SimulatedPlaneTracker::Finds(PlaneFindingMode mode, PlaneOrientation orient
 }
 
 void SimulatedPlaneTracker::See(const std::vector<int>& visiblePoints) {
-    const auto& surfaces = room_.surfaces();
     const auto& points = room_.featurePoints();
-    seen_.assign(surfaces.size(), Seen{});
+    seen_.assign(room_.surfaces().size(), Seen{});
     for (int index : visiblePoints) {
         const SimulatedFeaturePoint& p = points[size_t(index)];
-        const glm::vec2 local = surfaces[size_t(p.surface)].LocalCoordinates(p.position);
+        const glm::vec2& local = pointLocal_[size_t(index)];
         Seen& seen = seen_[size_t(p.surface)];
         ++seen.count;
         seen.min = glm::min(seen.min, local);

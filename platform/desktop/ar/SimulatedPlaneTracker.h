@@ -53,6 +53,7 @@ private:
         glm::vec2 min{1e9f}, max{-1e9f};
     };
     std::vector<SurfaceState> surfaces_;
+    std::vector<glm::vec2> pointLocal_; // each feature point in its surface's x and z (they never move)
     std::vector<Seen> seen_;
     std::vector<TrackedSurfacePlane> planes_;
 };

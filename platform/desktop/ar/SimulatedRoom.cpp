@@ -117,18 +117,23 @@ SimulatedRoom::SimulatedRoom(std::vector<SimulatedSurface> surfaces, std::vector
     }
 }
 
-bool SimulatedRoom::Occluded(const glm::vec3& eye, const glm::vec3& point, int ownSurface) const {
-    const glm::vec3 segment = point - eye;
-    for (int s = 0; s < int(surfaces_.size()); ++s) {
+SimulatedRoom::Sightlines::Sightlines(const SimulatedRoom& room, const glm::vec3& eye)
+    : room_(room), eye_(eye) {
+    for (size_t s = 0; s < room.surfaces_.size(); ++s)
+        eyeToPlane_.push_back(glm::dot(room.surfaces_[s].centre - eye, room.normals_[s]));
+}
+
+bool SimulatedRoom::Sightlines::Occluded(const glm::vec3& point, int ownSurface) const {
+    const glm::vec3 segment = point - eye_;
+    for (int s = 0; s < int(room_.surfaces_.size()); ++s) {
         if (s == ownSurface) continue;
-        const SimulatedSurface& surface = surfaces_[size_t(s)];
-        const glm::vec3& n = normals_[size_t(s)];
-        const float denominator = glm::dot(segment, n);
+        const SimulatedSurface& surface = room_.surfaces_[size_t(s)];
+        const float denominator = glm::dot(segment, room_.normals_[size_t(s)]);
         if (std::abs(denominator) < 1e-6f) continue;
-        const float t = glm::dot(surface.centre - eye, n) / denominator;
+        const float t = eyeToPlane_[size_t(s)] / denominator;
         if (t <= OCCLUSION_EPSILON || t >= 1.0f - OCCLUSION_EPSILON) continue;
         // As surface.Contains(surface.LocalCoordinates(...)), with the rotation worked out beforehand.
-        const glm::vec3 local = toSurface_[size_t(s)] * (eye + segment * t - surface.centre);
+        const glm::vec3 local = room_.toSurface_[size_t(s)] * (eye_ + segment * t - surface.centre);
         if (surface.Contains({local.x, local.z})) return true;
     }
     return false;

@@ -67,8 +67,20 @@ public:
     const std::vector<SimulatedSolid>& solids() const { return solids_; }
     const std::vector<SimulatedFeaturePoint>& featurePoints() const { return points_; }
 
-    /// True when the segment from eye to a point on surface ownSurface passes through another surface.
-    bool Occluded(const glm::vec3& eye, const glm::vec3& point, int ownSurface) const;
+    /// The room's surfaces as seen from one eye: what the occlusion test needs of the eye alone is
+    /// worked out once for all the points it looks at.
+    class Sightlines {
+    public:
+        Sightlines(const SimulatedRoom& room, const glm::vec3& eye);
+        /// True when the segment from the eye to a point on surface ownSurface passes through another
+        /// surface.
+        bool Occluded(const glm::vec3& point, int ownSurface) const;
+
+    private:
+        const SimulatedRoom& room_;
+        glm::vec3 eye_;
+        std::vector<float> eyeToPlane_; // per surface: (centre - eye) along its normal
+    };
 
 private:
     std::vector<SimulatedSurface> surfaces_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/KeptWriteAheadLog.h"
 
 #include <chrono>
 #include <pwd.h>
@@ -74,6 +75,7 @@ DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFold
         engine::Log::Error("Leaderboards not used: " + problem);
         return;
     }
+    engine::SetAsideDamagedWriteAheadLog(path_, "Leaderboards");
     if (sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
@@ -84,17 +86,23 @@ DesktopLeaderboardService::DesktopLeaderboardService(const std::string& dataFold
         return;
     }
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
-    bool ready =
-        Exec("PRAGMA journal_mode=WAL") &&
-        Exec("CREATE TABLE IF NOT EXISTS score_history ("
-             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-             " board TEXT NOT NULL, user TEXT NOT NULL,"
-             " score INTEGER NOT NULL, reported_at INTEGER NOT NULL)") &&
-        Exec("CREATE TABLE IF NOT EXISTS best_scores ("
-             " board TEXT NOT NULL, user TEXT NOT NULL,"
-             " score INTEGER NOT NULL, history_id INTEGER NOT NULL,"
-             " PRIMARY KEY (board, user))") &&
-        Exec("CREATE INDEX IF NOT EXISTS best_by_score ON best_scores (board, score DESC, history_id)");
+    bool ready = engine::HoldStoreLock(db_);
+    if (!ready) LogError("cannot hold its lock");
+    ready = ready && Exec("PRAGMA journal_mode=WAL");
+    if (ready && !engine::KeepWriteAheadLog(db_)) {
+        LogError("cannot keep its write-ahead log");
+        ready = false;
+    }
+    ready = ready &&
+            Exec("CREATE TABLE IF NOT EXISTS score_history ("
+                 " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 " board TEXT NOT NULL, user TEXT NOT NULL,"
+                 " score INTEGER NOT NULL, reported_at INTEGER NOT NULL)") &&
+            Exec("CREATE TABLE IF NOT EXISTS best_scores ("
+                 " board TEXT NOT NULL, user TEXT NOT NULL,"
+                 " score INTEGER NOT NULL, history_id INTEGER NOT NULL,"
+                 " PRIMARY KEY (board, user))") &&
+            Exec("CREATE INDEX IF NOT EXISTS best_by_score ON best_scores (board, score DESC, history_id)");
     if (!ready) {
         sqlite3_close(db_);
         db_ = nullptr;

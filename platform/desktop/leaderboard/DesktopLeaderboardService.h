@@ -4,7 +4,9 @@
 // construction, else the operating system's user name. Completions are queued and delivered by Tick,
 // which the game loop drives, so callers see them on the main thread one frame later as on a phone.
 // Reports are stored at the end of the frame that made them, all of that frame's in one commit (a Free
-// Style basket reports XP and a new best together); Tick and the destructor store any still queued.
+// Style basket reports XP and a new best together); Tick and the destructor store any still queued. The
+// file keeps its write-ahead log beside it between runs, and its lock while the service lives
+// (engine/prefs/KeptWriteAheadLog.h).
 #include "engine/core/Signal.h"
 #include "platform/leaderboard/LeaderboardService.h"
 

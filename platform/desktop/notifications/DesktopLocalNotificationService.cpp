@@ -210,22 +210,11 @@ void DesktopLocalNotificationService::Load() {
         damaged_ = true;
     }
     SortScheduled();
+    // What a rewrite of the file would hold now; the same content is not written again.
+    if (!damaged_) written_ = FileText();
 }
 
-bool DesktopLocalNotificationService::Save() {
-    if (sessionOnly_) return true;
-    std::string reason;
-    if (damaged_) {
-        // What could not be read is kept for a person to look at; the file is replaced only once it is.
-        const auto kept = engine::KeepDataFileAside(path_, ".damaged", reason);
-        if (!kept) {
-            engine::Log::Error("Notifications: the damaged " + path_ + " cannot be kept (" + reason +
-                               "); it is not replaced");
-            return false;
-        }
-        engine::Log::Info("Notifications: the damaged file is kept as " + *kept);
-        damaged_ = false;
-    }
+std::string DesktopLocalNotificationService::FileText() const {
     json root = {{"version", FILE_VERSION},
                  {"nextId", nextId_},
                  {"channels", json::array()},
@@ -237,13 +226,40 @@ bool DesktopLocalNotificationService::Save() {
         root["scheduled"].push_back(NotificationToJson(s));
     for (const auto& s : shown_)
         root["shown"].push_back(NotificationToJson(s));
+    return root.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+}
 
-    if (!engine::WriteDataFileAtomically(
-            path_, root.dump(2, ' ', false, json::error_handler_t::replace) + '\n', reason)) {
-        engine::Log::Error("Notifications: cannot write " + path_ + " (" + reason + ")");
-        return false;
+DesktopLocalNotificationService::~DesktopLocalNotificationService() {
+    EndFrame();
+}
+
+void DesktopLocalNotificationService::EndFrame() {
+    if (!changed_) return;
+    changed_ = false;
+    Save();
+}
+
+void DesktopLocalNotificationService::Save() {
+    if (sessionOnly_) return;
+    std::string text = FileText();
+    if (text == written_) return;
+    std::string reason;
+    if (damaged_) {
+        // What could not be read is kept for a person to look at; the file is replaced only once it is.
+        const auto kept = engine::KeepDataFileAside(path_, ".damaged", reason);
+        if (!kept) {
+            engine::Log::Error("Notifications: the damaged " + path_ + " cannot be kept (" + reason +
+                               "); it is not replaced");
+            return;
+        }
+        engine::Log::Info("Notifications: the damaged file is kept as " + *kept);
+        damaged_ = false;
     }
-    return true;
+    if (!engine::WriteDataFileAtomically(path_, text, reason)) {
+        engine::Log::Error("Notifications: cannot write " + path_ + " (" + reason + ")");
+        return;
+    }
+    written_ = std::move(text);
 }
 
 void DesktopLocalNotificationService::SortScheduled() {
@@ -259,19 +275,20 @@ bool DesktopLocalNotificationService::Initialize(const std::vector<NotificationC
             return false;
         }
     channels_ = channels;
-    return Save();
+    changed_ = true;
+    return true;
 }
 
 void DesktopLocalNotificationService::CancelAllScheduled() {
     if (scheduled_.empty()) return;
     scheduled_.clear();
-    Save();
+    changed_ = true;
 }
 
 void DesktopLocalNotificationService::DismissAllShown() {
     if (shown_.empty()) return;
     shown_.clear();
-    Save();
+    changed_ = true;
 }
 
 int DesktopLocalNotificationService::Schedule(const LocalNotification& notification) {
@@ -283,11 +300,7 @@ int DesktopLocalNotificationService::Schedule(const LocalNotification& notificat
     int id = nextId_++;
     scheduled_.push_back({id, notification});
     SortScheduled();
-    if (!Save()) {
-        // Not kept on disk means not scheduled: the caller hears of it now, not after a restart.
-        std::erase_if(scheduled_, [id](const auto& s) { return s.id == id; });
-        return 0;
-    }
+    changed_ = true;
     return id;
 }
 
@@ -313,7 +326,7 @@ void DesktopLocalNotificationService::Tick(double now) {
     std::erase_if(scheduled_, [&](const auto& s) { return s.notification.deliveryTime <= current; });
     for (const auto& s : due)
         shown_.push_back(s);
-    Save();
+    changed_ = true;
     for (const auto& s : due) {
         if (!swept_) {
             engine::Log::Info("Notification delivered while the game was closed: " + s.notification.title +

@@ -1,73 +1,66 @@
 #include "platform/desktop/qr/ZxingQrCodec.h"
 
-// Texts as UTF-8 std::string rather than the older wide strings.
-#define ZX_USE_UTF8 1
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
+#include "engine/core/Log.h"
+#include "platform/desktop/qr/ZxingModule.h"
 
-#include <exception>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Each pass reads the picture through a stride, so thinning costs no copy. The cheap passes skip
-// zxing's harder searches; the last pass is the reader's full default search over every pixel.
-struct DecodePass {
-    int step;       // read every step-th pixel of every step-th row
-    bool tryHarder; // the reader's slower, more thorough search
-};
-constexpr DecodePass PASSES[] = {{4, false}, {2, false}, {1, false}, {1, true}};
-// Below this many thinned pixels across, a pass cannot hold a readable code of our size.
-constexpr int MIN_PASS_WIDTH = 120;
+constexpr const char* MODULE_UNAVAILABLE = "the QR module could not be loaded";
 
-ZXing::Result ReadPass(const engine::RgbImage& picture, const DecodePass& pass) {
-    const int width = picture.width / pass.step, height = picture.height / pass.step;
-    const ZXing::ImageView view(picture.rgb.data(), width, height, ZXing::ImageFormat::RGB,
-                                picture.width * 3 * pass.step, 3 * pass.step);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(pass.tryHarder);
-    hints.setTryRotate(pass.tryHarder);
-    hints.setTryDownscale(pass.tryHarder);
-    hints.setMaxNumberOfSymbols(1);
-    return ZXing::ReadBarcode(view, hints);
+// Next to the executable (the binary's own folder), else where the build put it (tests run from
+// folders of their own).
+std::vector<std::string> ModulePaths() {
+    std::vector<std::string> paths;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) paths.push_back((self.parent_path() / DRIBBIX_ZXING_MODULE_NAME).string());
+    paths.emplace_back(DRIBBIX_ZXING_MODULE_BUILT);
+    return paths;
+}
+
+const QrCodec* LoadModule() {
+    std::string reasons;
+    for (const std::string& path : ModulePaths()) {
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* reason = ::dlerror();
+            reasons += std::string(reasons.empty() ? "" : "; ") + (reason ? reason : path);
+            continue;
+        }
+        const auto entry =
+            reinterpret_cast<decltype(&DribbixZxingQrCodec)>(::dlsym(module, ZXING_MODULE_ENTRY));
+        if (entry) return entry();
+        reasons += std::string(reasons.empty() ? "" : "; ") + path + " has no " + ZXING_MODULE_ENTRY;
+    }
+    engine::Log::Error(std::string("QR codes cannot be drawn or read: ") + MODULE_UNAVAILABLE + " (" +
+                       reasons + ")");
+    return nullptr;
+}
+
+// Loaded once for the process; a worker thread's Decode may be the first use.
+const QrCodec* Module() {
+    static const QrCodec* const codec = LoadModule();
+    return codec;
 }
 
 } // namespace
 
 std::vector<uint8_t> ZxingQrCodec::Encode(std::string_view text, int width, int height) const {
-    if (width <= 0 || height <= 0) return {};
-    try {
-        const ZXing::BitMatrix modules =
-            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).encode(std::string(text), width, height);
-        if (modules.width() != width || modules.height() != height) return {};
-        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint8_t shade = modules.get(x, y) ? 0 : 255;
-                uint8_t* pixel = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                pixel[0] = pixel[1] = pixel[2] = shade;
-                pixel[3] = 255;
-            }
-        return rgba;
-    } catch (const std::exception&) {
-        return {}; // the text does not fit any code version
-    }
+    const QrCodec* codec = Module();
+    return codec ? codec->Encode(text, width, height) : std::vector<uint8_t>();
 }
 
 QrReadResult ZxingQrCodec::Decode(const engine::RgbImage& picture) const {
     if (!picture.wellFormed()) return {};
-    try {
-        for (const DecodePass& pass : PASSES) {
-            if (pass.step > 1 && picture.width / pass.step < MIN_PASS_WIDTH) continue;
-            const ZXing::Result result = ReadPass(picture, pass);
-            if (result.isValid()) return {.text = result.text(), .error = {}};
-        }
-        return {};
-    } catch (const std::exception& e) {
-        return {.text = std::nullopt, .error = e.what()};
-    }
+    const QrCodec* codec = Module();
+    return codec ? codec->Decode(picture) : QrReadResult{.text = std::nullopt, .error = MODULE_UNAVAILABLE};
 }
 
 } // namespace platform
