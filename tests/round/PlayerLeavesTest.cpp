@@ -14,6 +14,7 @@
 #include "game/multiplayer/MultiPlayerGamePlayPanelScoreBoardController.h"
 #include "game/multiplayer/MultiPlayerSuccesspanel.h"
 #include "platform/net/NetworkLayer.h"
+#include "tests/round/MatchFolder.h"
 
 #include <atomic>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 using namespace dribbix::sim;
+using roundtest::MatchFolder;
+using roundtest::QuietLog;
 
 namespace {
 
@@ -32,25 +35,6 @@ constexpr int ROUND_TIME = 4;
 /// Frames the match takes at most (its game time at 60 frames a second).
 constexpr int MAX_FRAMES = 60 * 120;
 constexpr int LEAVER = 2;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-struct MatchFolder {
-    std::filesystem::path path;
-    MatchFolder() {
-        static std::atomic<int> count{0};
-        path = std::filesystem::temp_directory_path() /
-               ("dribbix_leave_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-        std::filesystem::remove_all(path);
-    }
-    ~MatchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 /// What one phone's play scene shows, read with the phone's values live.
 struct Shown {
