@@ -72,9 +72,10 @@ DataFileText ReadDataFile(const std::string& path, size_t maxBytes);
 /// (path-wal, path-shm, path-journal), each problem naming its file; empty when all are fine.
 std::string DatabaseFilesProblem(const std::string& path);
 
-/// Replaces path with text, all or nothing: written to path.tmp, synced, renamed over path and the folder
-/// synced. Refused (the reason in reason) when path is there and is not a regular file. False when it was
-/// not written; the old file then stays.
+/// Replaces path with text, all or nothing for a killed process: written to path.tmp and renamed over
+/// path. Neither is synced: its callers keep settings that the next start rebuilds. Refused (the reason in
+/// reason) when path is there and is not a regular file. False when it was not written; the old file then
+/// stays.
 bool WriteDataFileAtomically(const std::string& path, std::string_view text, std::string& reason);
 
 /// Empty when path is a regular file or absent; else why it is refused. Looks at the name only (it does
