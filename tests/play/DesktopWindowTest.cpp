@@ -570,11 +570,27 @@ TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
         Write("round.txt",
               std::string(TO_MULTIPLAYER) + "press HostButton\nwaitfor QRimage 30\nwaittext \"Bot 1\" 60\n" +
                   InFolder(std::string(HOST_PLACES_THE_HOOP) + ROUND_WITH_A_BOT, {"bot-results.png"}));
-    const Outcome out =
-        RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
-                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "1", "--round-time", "5",
-                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
-                   quiet_, dir_ / "log.txt");
+    const Outcome out = RunProgram({xvfb,
+                                    "-a",
+                                    "-s",
+                                    "-screen 0 1280x1400x24",
+                                    binary_,
+                                    "--data-dir",
+                                    (dir_ / "data").string(),
+                                    "--user",
+                                    "Host",
+                                    "play",
+                                    "--bots",
+                                    "1",
+                                    "--window",
+                                    "360x780",
+                                    "--round-time",
+                                    "3",
+                                    "--script",
+                                    script.string(),
+                                    "--frames",
+                                    std::to_string(MAX_FRAMES)},
+                                   quiet_, dir_ / "log.txt");
     ASSERT_EQ(out.code, 0) << out.output;
     // The bot threw and scored: the round's best score, which both phones decide, is not 0.
     const size_t best = out.output.find("Max score this round is: ");
@@ -582,9 +598,9 @@ TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
     EXPECT_NE(out.output.compare(best, 26, "Max score this round is: 0"), 0) << out.output.substr(best, 40);
     // The results panel lists both players in their colours.
     const engine::RgbImage results = ReadPng(dir_ / "bot-results.png");
-    ASSERT_EQ(results.width, 540);
-    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 100);
-    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 100);
+    ASSERT_EQ(results.width, 360);
+    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 50);
+    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 50);
 }
 
 } // namespace

@@ -7,11 +7,8 @@
 #include "tests/round/MatchFolder.h"
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <unistd.h>
 
 using namespace dribbix::sim;
 using roundtest::MatchFolder;

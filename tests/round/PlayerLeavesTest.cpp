@@ -6,7 +6,6 @@
 #include "apps/sim/MatchBot.h"
 #include "apps/sim/MultiplayerMatch.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
@@ -16,14 +15,11 @@
 #include "platform/net/NetworkLayer.h"
 #include "tests/round/MatchFolder.h"
 
-#include <atomic>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 using namespace dribbix::sim;
 using roundtest::MatchFolder;
