@@ -135,7 +135,7 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
     std::vector<InputScript> walks;
     std::string error;
     for (size_t i = 0; i < GALLERY_WALKS.size(); ++i) {
-        auto walk = ParseInputScript(GALLERY_WALKS[i], "gallery part " + std::to_string(i + 1), error);
+        auto walk = ParseInputScript(GALLERY_WALKS[i].script, "gallery part " + std::to_string(i + 1), error);
         if (!walk) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return 2;
@@ -176,8 +176,20 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
                         folder.c_str());
             // Each part is a launch of its own; only the first is timed from the command's start.
             const bool first = language == GALLERY_LANGUAGES.front() && i == 0;
-            code = PlayOnce(*window, galleryContext, run, walks[i], gameOptions,
-                            first ? launchedAt : Clock::now());
+            GameOptions partOptions = gameOptions;
+            std::unique_ptr<BotPhones> bots;
+            if (GALLERY_WALKS[i].bots > 0) {
+                bots = BotPhones::Create(
+                    galleryContext, GALLERY_WALKS[i].bots, partOptions.seed, GALLERY_ROUND_TIME,
+                    [&window] { return window->ReadPixels(); }, error);
+                if (!bots) {
+                    std::fprintf(stderr, "error: %s\n", error.c_str());
+                    return 1;
+                }
+                bots->ShareWith(partOptions);
+            }
+            code = PlayOnce(*window, galleryContext, run, walks[i], partOptions,
+                            first ? launchedAt : Clock::now(), std::nullopt, bots.get());
         }
         std::filesystem::remove_all(*data, ec);
         if (code != 0) return code;

@@ -2,10 +2,10 @@
 
 namespace dribbix::play {
 
-const std::array<std::string_view, 3> GALLERY_WALKS{
-    // A first start: the menu's windows, then the first level won, replayed and lost with the offer of
-    // extra time, and the options over the menu.
-    R"(frames 2
+const std::array<GalleryWalk, 4> GALLERY_WALKS{{
+    {// A first start: the menu's windows, then the first level won, replayed and lost with the offer of
+     // extra time, and the options over the menu.
+     R"(frames 2
 screenshot 01-intro.png
 waitfor WelcomeCloseButton
 wait 0.5
@@ -119,9 +119,9 @@ press OptionsButton
 wait 0.5
 screenshot 24-options.png
 quit
-)",
-    // The next launch: the level list with progress, then Free Style and a new high score.
-    R"(waitfor AdventureButton
+)"},
+    {// The next launch: the level list with progress, then Free Style and a new high score.
+     R"(waitfor AdventureButton
 wait 0.5
 press AdventureButton
 waitfor LevelButton_LEVEL_CLASSIC
@@ -159,10 +159,10 @@ drag 0.5 0.85 0.5 0.45 0.26
 wait 1.3
 screenshot 28-free-style-high-score.png
 quit
-)",
-    // The next launch: hosting a multiplayer game, the lobby with its session code and the level list in
-    // its multiplayer form, then back to the menu.
-    R"(waitfor MultiplayerButton
+)"},
+    {// The next launch: hosting a multiplayer game, the lobby with its session code and the level list in
+     // its multiplayer form, then back to the menu.
+     R"(waitfor MultiplayerButton
 wait 0.5
 press MultiplayerButton
 waitfor HostButton
@@ -179,7 +179,58 @@ waitfor LobbyExitButton
 press LobbyExitButton
 waitfor MultiplayerButton
 quit
+)"},
+    {// The next launch: hosting a short round for a bot phone, which reads the code off the screen and
+     // joins; the hoop shared while the ball is chosen, the start offered beside the ball choice, the
+     // round and its results, then back to the menu.
+     R"(waitfor MultiplayerButton
+wait 0.5
+press MultiplayerButton
+waitfor HostButton
+press HostButton
+waitfor QRimage 20
+waittext "Bot 1" 60
+wait 1
+screenshot 31-lobby-with-a-bot.png
+press LobbyStartButton
+waitfor LevelButton_LEVEL_CLASSIC
+press LevelButton_LEVEL_CLASSIC
+waitfor FloorSizeButton
+press FloorSizeButton
+press LaunchButton
+waitfor SearchSurfacePanel
+look 0 -35
+wait 2
+look 1.5 0
+waitfor PlacingPanel
+wait 0.6
+press ConfirmButton
+waitfor SelectButton
+wait 1.2
+screenshot 32-sharing-the-hoop.png
+waitfor StartGameButton 60
+wait 0.6
+screenshot 33-start-beside-the-ball-choice.png
+press SelectButton
+wait 0.5
+press StartGameButton
+wait 1.5
+screenshot 34-multiplayer-countdown.png
+wait 3
+hold s 1
+look 0 30
+wait 1
+drag 0.5 0.85 0.5 0.45 0.26
+wait 0.8
+screenshot 35-multiplayer-round.png
+waitfor MultiplayerCloseButton 40
+wait 0.8
+screenshot 36-multiplayer-results.png
+press MultiplayerCloseButton
+waitfor MultiplayerButton 20
+quit
 )",
-};
+     1},
+}};
 
 } // namespace dribbix::play

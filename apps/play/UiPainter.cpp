@@ -56,6 +56,16 @@ bool CentredItem(const engine::GameObject& object) {
     return selected >= 0 && selected < int(items.size()) && items[size_t(selected)] == &object;
 }
 
+// Whether the text stands straight on the camera's picture of the room (no panel, button or backdrop
+// behind it), whose light walls and floors a white text with a soft shadow gets lost on.
+bool OnTheRoom(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (const auto* image = o->GetComponent<engine::Image>();
+            image && image->enabled() && image->color.a > 0.3f)
+            return false;
+    return true;
+}
+
 constexpr std::string_view BALL_MODEL = "ball:";
 // Radians a second a shown ball turns.
 constexpr float BALL_TURN_SPEED = 0.9f;
@@ -352,6 +362,8 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
             const float yaw = centred ? float(now) * BALL_TURN_SPEED : 0.6f;
             DrawBallPicture(list, centre, radius, BallLookOf(look->model.substr(BALL_MODEL.size())), yaw,
                             alpha * (centred ? 1.0f : 0.6f));
+            // A neighbour peeks in at the list's edge: its name would show cut off there.
+            textDrawn = !centred;
         } else if (look && look->model == "logo") {
             if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled())
                 DrawLogo(list, fonts_.display, p0, p1, text->text.c_str(), float(now) * BALL_TURN_SPEED,
@@ -371,10 +383,17 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
             seen.a = std::max(seen.a, reveal);
             const ImU32 colour = ToU32(Tinted(seen, alpha, flash));
             const ImU32 shadow = ToU32({0, 0, 0, 0.45f * seen.a * alpha});
+            // Over the room a dark rim all round keeps the text readable on any background.
+            const bool rimmed = OnTheRoom(object);
+            const ImU32 rim = ToU32({0, 0, 0, 0.6f * seen.a * alpha});
             float y = block.top;
             const float offset = std::max(1.0f, size * 0.05f);
             for (const TextLine& line : block.lines) {
                 const ImVec2 at(line.x, y);
+                if (rimmed)
+                    for (const ImVec2 d : {ImVec2(-1, 0), ImVec2(1, 0), ImVec2(0, -1), ImVec2(0, 1)})
+                        list.AddText(font, size, ImVec2(at.x + d.x * offset, at.y + d.y * offset), rim,
+                                     line.text.c_str());
                 list.AddText(font, size, ImVec2(at.x + offset, at.y + offset), shadow, line.text.c_str());
                 list.AddText(font, size, at, colour, line.text.c_str());
                 y += size;

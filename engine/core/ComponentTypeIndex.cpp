@@ -12,8 +12,8 @@ size_t NextTypeSlot() {
 }
 } // namespace detail
 
-void ComponentTypeIndex::Add(Component& component) {
-    Group*& group = byType_[std::type_index(typeid(component))];
+void ComponentTypeIndex::Add(Component& component, size_t typeSlot) {
+    Group*& group = SlotEntry(byType_, typeSlot);
     if (!group) group = groups_.emplace_back(std::make_unique<Group>()).get();
     group->members.push_back(&component);
 }

@@ -7,8 +7,6 @@
 #include "engine/core/TypeSlot.h"
 
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -18,8 +16,9 @@ public:
     /// Components of one exact type, in creation order.
     using Members = std::vector<Component*>;
 
-    /// Adds a component under its exact type; components come in creation order.
-    void Add(Component& component);
+    /// Adds a component under its exact type, known by that type's slot (TypeSlot); components come in
+    /// creation order.
+    void Add(Component& component, size_t typeSlot);
     /// Drops the components for which gone is true (the engine's release of destroyed ones).
     template <class Gone> void RemoveIf(Gone&& gone);
 
@@ -41,7 +40,7 @@ private:
     template <class T> static bool Converts(const Group& group);
 
     std::vector<std::unique_ptr<Group>> groups_; // in order of first appearance; never removed
-    std::unordered_map<std::type_index, Group*> byType_;
+    std::vector<Group*> byType_;                 // by the exact type's slot
     // By the looked-up type's slot; each held apart, so an answer stays put while others are added.
     mutable std::vector<std::unique_ptr<Matches>> matches_;
 };

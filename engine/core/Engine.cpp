@@ -90,7 +90,7 @@ GameObject& Engine::Instantiate(const Template& tpl, const glm::vec3& position, 
     return *root;
 }
 
-void Engine::Register(Component& c) {
+void Engine::Register(Component& c, size_t typeSlot) {
     if (c.owner_->destroying_) {
         // Born destroyed: it gets no hooks and is released with its object.
         Log::Warning("Component not added: object '" + c.owner_->name_ + "' is destroyed");
@@ -99,7 +99,7 @@ void Engine::Register(Component& c) {
     }
     live_[c.id_] = &c;
     components_.push_back(&c);
-    componentsByType_.Add(c);
+    componentsByType_.Add(c, typeSlot);
     for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
         list->push_back(&c);
     c.listedHooks_ = Component::IDLE_FIXED_UPDATE | Component::IDLE_UPDATE | Component::IDLE_LATE_UPDATE;

@@ -123,7 +123,7 @@ private:
     friend class Component;
 
     ObjectId NextId() { return nextId_++; }
-    void Register(Component& c);
+    void Register(Component& c, size_t typeSlot);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
     void ActivateComponent(Component& c);

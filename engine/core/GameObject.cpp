@@ -110,13 +110,13 @@ GameObject& GameObject::root() {
     return *o;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c) {
+Component& GameObject::Attach(std::unique_ptr<Component> c, size_t typeSlot) {
     Engine::ReleaseScope scope(engine_);
     c->owner_ = this;
     c->id_ = engine_.NextId();
     Component& ref = *c;
     components_.push_back(std::move(c));
-    engine_.Register(ref);
+    engine_.Register(ref, typeSlot);
     return ref;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ids.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeSlot.h"
 
 #include <memory>
 #include <string>
@@ -67,7 +68,8 @@ public:
 private:
     friend class Engine;
     GameObject(Engine& engine, ObjectId id, std::string name);
-    Component& Attach(std::unique_ptr<Component> c);
+    /// typeSlot: the slot (TypeSlot) of c's exact type.
+    Component& Attach(std::unique_ptr<Component> c, size_t typeSlot);
     template <class F> void Walk(bool includeInactive, F&& f) const;
 
     Engine& engine_;
@@ -86,7 +88,7 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), TypeSlot<T>());
     return ref;
 }
 

@@ -83,7 +83,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const glm::mat4& matrix = WorldMatrix();
+    if (world_.inverseGeneration != world_.generation) {
+        world_.inverse = glm::inverse(matrix);
+        world_.inverseGeneration = world_.generation;
+    }
+    return glm::vec3(world_.inverse * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

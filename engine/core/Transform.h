@@ -56,6 +56,9 @@ private:
         uint64_t parentGeneration = 0;
         uint64_t generation = 0; // 0: not made yet
         glm::mat4 matrix{1.0f};
+        // Its inverse, made when first asked for and good while inverseGeneration is the matrix's.
+        uint64_t inverseGeneration = 0;
+        glm::mat4 inverse{1.0f};
     };
     const glm::mat4& WorldMatrix() const;
 

@@ -64,8 +64,28 @@ std::optional<ShapeKind> KindOf(const Collider& collider) {
     return std::nullopt;
 }
 
-ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, bool& sizeWasInvalid) {
-    const glm::vec3 s = glm::abs(collider.transform().lossyScale());
+glm::vec3 SizeOf(const Collider& collider, std::optional<ShapeKind> kind) {
+    if (!kind) return glm::vec3(0.0f);
+    switch (*kind) {
+    case ShapeKind::Sphere:
+        return {static_cast<const SphereCollider&>(collider).radius, 0, 0};
+    case ShapeKind::Box:
+        return static_cast<const BoxCollider&>(collider).size;
+    case ShapeKind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        return {capsule.radius, capsule.height, 0};
+    }
+    case ShapeKind::Cylinder: {
+        const auto& cylinder = static_cast<const CylinderCollider&>(collider);
+        return {cylinder.radius, cylinder.height, 0};
+    }
+    }
+    return glm::vec3(0.0f);
+}
+
+ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, const glm::vec3& worldScale,
+                        bool& sizeWasInvalid) {
+    const glm::vec3 s = glm::abs(worldScale);
     const float sideways = std::max(s.x, s.z);
     ShapeDesc d;
     if (!kind) {

@@ -35,10 +35,14 @@ struct ShapeDesc {
 
 /// The kind of shape a collider's type has; none for a collider type without a shape of its own.
 std::optional<ShapeKind> KindOf(const Collider& collider);
-/// The world-scaled shape of a collider of that kind, with the size clamped to a tiny positive value
-/// (and sizeWasInvalid set) when the collider's own size is zero, negative or not a number; a collider
-/// without a kind acts as a tiny sphere.
-ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, bool& sizeWasInvalid);
+/// The size values of a collider of that kind as they stand (sphere: radius; box: size; capsule and
+/// cylinder: radius, height): with the world scale, all that DescribeShape works from.
+glm::vec3 SizeOf(const Collider& collider, std::optional<ShapeKind> kind);
+/// The shape of a collider of that kind at its world scale (its Transform's lossyScale), with the size
+/// clamped to a tiny positive value (and sizeWasInvalid set) when the collider's own size is zero,
+/// negative or not a number; a collider without a kind acts as a tiny sphere.
+ShapeDesc DescribeShape(const Collider& collider, std::optional<ShapeKind> kind, const glm::vec3& worldScale,
+                        bool& sizeWasInvalid);
 /// A Bullet shape for the description, its margin kept well inside small shapes.
 std::unique_ptr<btConvexShape> BuildShape(const ShapeDesc& desc);
 /// Radius of the largest sphere about the shape's centre that fits inside it (continuous collision).
@@ -59,6 +63,8 @@ struct ColliderState {
     std::optional<ShapeKind> kind;        // of the collider's type, found once at registration
     std::unique_ptr<btConvexShape> shape; // user pointer: this state
     ShapeDesc desc;
+    // What desc was described from, bit for bit (see SizeOf): while they hold, so does desc.
+    glm::vec3 describedSize{0.0f}, describedScale{0.0f};
     bool warnedSize = false;
     // Standalone (static or trigger) collision object; null while part of a body.
     std::unique_ptr<btCollisionObject> object;
@@ -97,6 +103,7 @@ struct BodyState {
     glm::vec3 seenPosition{0.0f};
     glm::quat seenRotation{1, 0, 0, 0};
     bool movedThroughTransform = false; // this reconcile; joints are made again from the new pose
+    glm::vec3 objectScale{1.0f};        // the body object's lossyScale, taken at the start of a reconcile
     // Pose at the end of the last step (start of the trigger sweep) and velocities before this step.
     btTransform lastStepEnd = btTransform::getIdentity();
     glm::vec3 preVelocity{0.0f}, preAngular{0.0f};

@@ -25,20 +25,22 @@ glm::mat4 LocalMatrix(const Transform& t) {
 }
 
 // Pose of a collider's centre in its body's frame (the body object's world position and rotation),
-// from the local values between them, so it is exact and does not drift as the body moves.
-btTransform PoseInBody(const GameObject& bodyObject, const Collider& c) {
+// from the local values between them, so it is exact and does not drift as the body moves. bodyScale:
+// the body object's lossyScale.
+btTransform PoseInBody(const GameObject& bodyObject, const glm::vec3& bodyScale, const Collider& c) {
     glm::mat4 chain(1.0f);
     glm::quat rotation(1, 0, 0, 0);
     for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
         chain = LocalMatrix(o->transform()) * chain;
         rotation = o->transform().localRotation * rotation;
     }
-    glm::vec3 p = bodyObject.transform().lossyScale() * glm::vec3(chain * glm::vec4(c.center, 1.0f));
+    glm::vec3 p = bodyScale * glm::vec3(chain * glm::vec4(c.center, 1.0f));
     return ToBt(p, glm::normalize(rotation));
 }
 
 // Every value PoseInBody works from, in order: the same values give the same pose.
-void PoseInBodyInputs(const GameObject& bodyObject, const Collider& c, std::vector<float>& out) {
+void PoseInBodyInputs(const GameObject& bodyObject, const glm::vec3& bodyScale, const Collider& c,
+                      std::vector<float>& out) {
     out.clear();
     const auto add = [&out](const float* v, int n) { out.insert(out.end(), v, v + n); };
     for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
@@ -47,14 +49,14 @@ void PoseInBodyInputs(const GameObject& bodyObject, const Collider& c, std::vect
         add(&t.localRotation.x, 4);
         add(&t.localScale.x, 3);
     }
-    const glm::vec3 scale = bodyObject.transform().lossyScale();
-    add(&scale.x, 3);
+    add(&bodyScale.x, 3);
     add(&c.center.x, 3);
 }
 
 // Whether PoseInBodyInputs would give exactly stored, read in place: the check runs for every collider of
 // a body every step, while the pose itself seldom needs working out again.
-bool SamePoseInBodyInputs(const GameObject& bodyObject, const Collider& c, const std::vector<float>& stored) {
+bool SamePoseInBodyInputs(const GameObject& bodyObject, const glm::vec3& bodyScale, const Collider& c,
+                          const std::vector<float>& stored) {
     size_t at = 0;
     const auto same = [&](const float* v, size_t n) {
         if (at + n > stored.size() || std::memcmp(v, stored.data() + at, n * sizeof(float)) != 0)
@@ -67,8 +69,7 @@ bool SamePoseInBodyInputs(const GameObject& bodyObject, const Collider& c, const
         if (!same(&t.localPosition.x, 3) || !same(&t.localRotation.x, 4) || !same(&t.localScale.x, 3))
             return false;
     }
-    const glm::vec3 scale = bodyObject.transform().lossyScale();
-    return same(&scale.x, 3) && same(&c.center.x, 3) && at == stored.size();
+    return same(&bodyScale.x, 3) && same(&c.center.x, 3) && at == stored.size();
 }
 
 bool SameBits(const glm::vec3& a, const glm::vec3& b) {
@@ -109,6 +110,7 @@ void PhysicsWorld::Impl::Reconcile(bool stepping, float dt) {
     for (auto& b : bodies) {
         b->members.clear();
         b->movedThroughTransform = false;
+        b->objectScale = b->rigidbody->transform().lossyScale(); // the same for each of its colliders
     }
     ReconcileColliders();
     for (auto& b : bodies)
@@ -130,28 +132,35 @@ void PhysicsWorld::Impl::ReconcileColliders() {
     for (auto& state : colliders) {
         ColliderState& c = *state;
         Collider& collider = *c.collider;
-        bool invalid = false;
-        detail::ShapeDesc desc = detail::DescribeShape(collider, c.kind, invalid);
-        if (invalid && !c.warnedSize) {
-            Log::Warning("Collider on '" + collider.name() +
-                         "' has no usable size; it acts as a 0.1 mm shape");
-            c.warnedSize = true;
-        }
-        if (!c.shape || !(desc == c.desc)) {
-            RemoveStandalone(c);
-            // A body may still hold the old shape until it is rebuilt below.
-            if (c.shape) retiredShapes.push_back(std::move(c.shape));
-            c.shape = detail::BuildShape(desc);
-            c.shape->setUserPointer(&c);
-            c.desc = desc;
+        const glm::vec3 size = detail::SizeOf(collider, c.kind);
+        const glm::vec3 scale = collider.transform().lossyScale();
+        if (!c.shape || !SameBits(size, c.describedSize) || !SameBits(scale, c.describedScale)) {
+            bool invalid = false;
+            const detail::ShapeDesc desc = detail::DescribeShape(collider, c.kind, scale, invalid);
+            if (invalid && !c.warnedSize) {
+                Log::Warning("Collider on '" + collider.name() +
+                             "' has no usable size; it acts as a 0.1 mm shape");
+                c.warnedSize = true;
+            }
+            c.describedSize = size;
+            c.describedScale = scale;
+            if (!c.shape || !(desc == c.desc)) {
+                RemoveStandalone(c);
+                // A body may still hold the old shape until it is rebuilt below.
+                if (c.shape) retiredShapes.push_back(std::move(c.shape));
+                c.shape = detail::BuildShape(desc);
+                c.shape->setUserPointer(&c);
+                c.desc = desc;
+            }
         }
         c.body = collider.isTrigger ? nullptr : ResolveBody(collider.gameObject());
         if (c.body) {
             RemoveStandalone(c);
             const GameObject& bodyObject = c.body->rigidbody->gameObject();
-            if (!SamePoseInBodyInputs(bodyObject, collider, c.inBodyInputs)) {
-                PoseInBodyInputs(bodyObject, collider, c.inBodyInputs);
-                c.inBody = PoseInBody(bodyObject, collider);
+            const glm::vec3& bodyScale = c.body->objectScale;
+            if (!SamePoseInBodyInputs(bodyObject, bodyScale, collider, c.inBodyInputs)) {
+                PoseInBodyInputs(bodyObject, bodyScale, collider, c.inBodyInputs);
+                c.inBody = PoseInBody(bodyObject, bodyScale, collider);
             }
             c.body->members.push_back(state);
         } else {

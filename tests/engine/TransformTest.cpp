@@ -113,11 +113,14 @@ TEST(Transform, AChangeUpTheChainIsSeenAtOnce) {
          {0, 4, 0}},
         {"the middle goes under another parent", [&] { middle.SetParent(&elsewhere, false); }, {0, 1, 5}},
     };
-    (void)leaf.transform().position(); // remembered before the first change
+    // Both ways remembered before the first change.
+    (void)leaf.transform().position();
+    (void)leaf.transform().InverseTransformPoint(glm::vec3(0.0f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         c.apply();
         EXPECT_VEC3_NEAR(leaf.transform().position(), c.leafAt);
+        EXPECT_VEC3_NEAR(leaf.transform().InverseTransformPoint(c.leafAt), glm::vec3(0.0f));
     }
 }
 

@@ -97,27 +97,40 @@ TEST_F(Raycasts, CompoundBodyReportsTheColliderHit) {
 }
 
 // A collider moved after it was first placed is found where it now is, as part of a body or on its own.
-TEST_F(Raycasts, MovedColliderIsFoundInItsNewPlace) {
+TEST_F(Raycasts, MovedOrResizedColliderIsFoundInItsNewPlace) {
     struct Case {
         const char* name;
         bool inBody;
-        std::function<void(GameObject& holder, GameObject& box)> move;
+        std::function<void(GameObject& holder, GameObject& box)> change;
+        float distance; // to the box's near face afterwards
     };
     const Case cases[] = {
-        {"moved in its body", true,
-         [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; }},
+        {"moved in its body", true, [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; },
+         2.75f},
         {"centre moved in its body", true,
          [](GameObject&, GameObject& box) {
              box.GetComponent<BoxCollider>()->center = {0, 0, 1};
-         }},
-        {"moved on its own", false,
-         [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; }},
+         },
+         2.75f},
+        {"moved on its own", false, [](GameObject&, GameObject& box) { box.transform().localPosition.z = 1; },
+         2.75f},
         {"holder moved", false,
-         [](GameObject& holder, GameObject&) { holder.transform().localPosition.z = 3; }},
+         [](GameObject& holder, GameObject&) { holder.transform().localPosition.z = 3; }, 2.75f},
         {"centre moved on its own", false,
          [](GameObject&, GameObject& box) {
              box.GetComponent<BoxCollider>()->center = {0, 0, 1};
-         }},
+         },
+         2.75f},
+        {"grown in its body", true,
+         [](GameObject&, GameObject& box) { box.GetComponent<BoxCollider>()->size = glm::vec3(1.5f); },
+         1.25f},
+        {"grown on its own", false,
+         [](GameObject&, GameObject& box) { box.GetComponent<BoxCollider>()->size = glm::vec3(1.5f); },
+         1.25f},
+        {"holder scaled with its body", true,
+         [](GameObject& holder, GameObject&) { holder.transform().localScale = glm::vec3(3.0f); }, 1.25f},
+        {"holder scaled", false,
+         [](GameObject& holder, GameObject&) { holder.transform().localScale = glm::vec3(3.0f); }, 1.25f},
     };
     physics.SetGravity(glm::vec3(0.0f));
     for (const Case& c : cases) {
@@ -128,11 +141,11 @@ TEST_F(Raycasts, MovedColliderIsFoundInItsNewPlace) {
         if (c.inBody) holder.AddComponent<Rigidbody>();
         StepOnce();
         ASSERT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 10).size(), 1u);
-        c.move(holder, box);
+        c.change(holder, box);
         StepOnce();
         std::vector<RaycastHit> hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 10);
         ASSERT_EQ(hits.size(), 1u);
-        EXPECT_NEAR(hits[0].distance, 2.75f, 1e-3f);
+        EXPECT_NEAR(hits[0].distance, c.distance, 1e-3f);
         engine.DestroyNow(&holder);
     }
 }

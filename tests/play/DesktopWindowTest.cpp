@@ -242,13 +242,9 @@ for side in Host Guest; do echo "--- $side"; grep -E "Script|rror|arning" "$dir/
 [ $hosted -eq 0 ] && [ $guest -eq 0 ]
 )";
 
-// Both games go on into a round: the host picks the first level on the floor, places the hoop a step
-// ahead, chooses the Ice ball and starts once the guest, who stood in the same spot of the room and
-// looks the same way, has found the shared anchor and chosen the Mighty ball. Both step back, the guest
-// less far, and throw when their screens show the host's clock at 50 (the games' own clocks run at their
-// own pace); each takes two pictures of the balls on their way. The host, behind the guest, then sees
-// the guest's phone ahead in green.
-constexpr const char* HOST_ROUND = R"(press LobbyStartButton
+// The host starts from its lobby: the first level on the floor, and the hoop a step ahead once a
+// surface is found (the placing panel up).
+constexpr const char* HOST_PLACES_THE_HOOP = R"(press LobbyStartButton
 waitfor LevelButton_LEVEL_CLASSIC 10
 press LevelButton_LEVEL_CLASSIC
 waitfor FloorSizeButton 10
@@ -259,7 +255,15 @@ look 0 -35
 wait 2
 look 1.5 0
 waitfor PlacingPanel 20
-wait 0.5
+)";
+
+// Both games go on into a round: the host picks the first level on the floor, places the hoop a step
+// ahead, chooses the Ice ball and starts once the guest, who stood in the same spot of the room and
+// looks the same way, has found the shared anchor and chosen the Mighty ball. Both step back, the guest
+// less far, and throw when their screens show the host's clock at 50 (the games' own clocks run at their
+// own pace); each takes two pictures of the balls on their way. The host, behind the guest, then sees
+// the guest's phone ahead in green. The host's part follows HOST_PLACES_THE_HOOP.
+constexpr const char* HOST_ROUND = R"(wait 0.5
 press ConfirmButton
 waitfor SelectButton 20
 press NextBallButton
@@ -326,22 +330,8 @@ quit
 
 // The player hosts a short round for a bot phone: the bot joins by reading the code, finds the shared
 // hoop and plays; the round ends on the results panel, which lists both, and the player's close goes
-// back to the menu.
-constexpr const char* ROUND_WITH_A_BOT = R"(press HostButton
-waitfor QRimage 30
-waittext "Bot 1" 60
-press LobbyStartButton
-waitfor LevelButton_LEVEL_CLASSIC 10
-press LevelButton_LEVEL_CLASSIC
-waitfor FloorSizeButton 10
-press FloorSizeButton
-press LaunchButton
-waitfor SearchSurfacePanel 20
-look 0 -35
-wait 2
-look 1.5 0
-waitfor PlacingPanel 20
-press ConfirmButton
+// back to the menu. It follows HOST_PLACES_THE_HOOP.
+constexpr const char* ROUND_WITH_A_BOT = R"(press ConfirmButton
 waitfor SelectButton 20
 press SelectButton
 waitfor StartGameButton 60
@@ -520,7 +510,8 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
     ASSERT_GT(port, 0);
     Write("Host.txt", "place 0 0\n" + std::string(TO_MULTIPLAYER) +
                           "press HostButton\nwaittext Guest rgb:43A047 120\n" +
-                          InFolder(HOST_ROUND, {"host-flight-1.png", "host-flight-2.png", "host-round.png"}));
+                          InFolder(std::string(HOST_PLACES_THE_HOOP) + HOST_ROUND,
+                                   {"host-flight-1.png", "host-flight-2.png", "host-round.png"}));
     Write("Guest.txt", "place 700 0\n" + std::string(TO_MULTIPLAYER) +
                            "press JoinButton\nwaittext Guest rgb:43A047 120\n" +
                            InFolder(GUEST_ROUND, {"guest-flight-1.png", "guest-flight-2.png"}));
@@ -576,12 +567,30 @@ TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
     const std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path script =
-        Write("round.txt", std::string(TO_MULTIPLAYER) + InFolder(ROUND_WITH_A_BOT, {"bot-results.png"}));
-    const Outcome out =
-        RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
-                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "1", "--round-time", "5",
-                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
-                   quiet_, dir_ / "log.txt");
+        Write("round.txt",
+              std::string(TO_MULTIPLAYER) + "press HostButton\nwaitfor QRimage 30\nwaittext \"Bot 1\" 60\n" +
+                  InFolder(std::string(HOST_PLACES_THE_HOOP) + ROUND_WITH_A_BOT, {"bot-results.png"}));
+    const Outcome out = RunProgram({xvfb,
+                                    "-a",
+                                    "-s",
+                                    "-screen 0 1280x1400x24",
+                                    binary_,
+                                    "--data-dir",
+                                    (dir_ / "data").string(),
+                                    "--user",
+                                    "Host",
+                                    "play",
+                                    "--bots",
+                                    "1",
+                                    "--window",
+                                    "360x780",
+                                    "--round-time",
+                                    "3",
+                                    "--script",
+                                    script.string(),
+                                    "--frames",
+                                    std::to_string(MAX_FRAMES)},
+                                   quiet_, dir_ / "log.txt");
     ASSERT_EQ(out.code, 0) << out.output;
     // The bot threw and scored: the round's best score, which both phones decide, is not 0.
     const size_t best = out.output.find("Max score this round is: ");
@@ -589,9 +598,9 @@ TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
     EXPECT_NE(out.output.compare(best, 26, "Max score this round is: 0"), 0) << out.output.substr(best, 40);
     // The results panel lists both players in their colours.
     const engine::RgbImage results = ReadPng(dir_ / "bot-results.png");
-    ASSERT_EQ(results.width, 540);
-    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 100);
-    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 100);
+    ASSERT_EQ(results.width, 360);
+    EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 50);
+    EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 50);
 }
 
 } // namespace

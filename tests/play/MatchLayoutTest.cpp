@@ -92,10 +92,12 @@ TEST_P(MatchLayout, EveryScreenOfTheHostAndTheJoiningPhoneIsClean) {
     }
 }
 
-// The window's own size (as the gallery shows it), a tall and a shorter phone, and a landscape screen.
+// The window's own size (as the gallery shows it), a full-size and a shorter phone, and a landscape
+// screen.
 INSTANTIATE_TEST_SUITE_P(Screens, MatchLayout,
                          ::testing::Values(Screen{540, 1170, "en"}, Screen{540, 1170, "de"},
-                                           Screen{720, 1280, "de"}, Screen{2340, 1080, "en"}),
+                                           Screen{1080, 2340, "en"}, Screen{720, 1280, "de"},
+                                           Screen{2340, 1080, "en"}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.width) + "_" +
                                     std::to_string(info.param.height) + "_" + info.param.language;

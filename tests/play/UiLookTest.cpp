@@ -63,7 +63,8 @@ TEST(UiLook, TheCarouselCentresTheSelectedBall) {
 TEST(UiLook, TheGalleryWalkParses) {
     for (size_t i = 0; i < dribbix::play::GALLERY_WALKS.size(); ++i) {
         std::string error;
-        EXPECT_TRUE(dribbix::play::ParseInputScript(dribbix::play::GALLERY_WALKS[i], "part", error)) << error;
+        EXPECT_TRUE(dribbix::play::ParseInputScript(dribbix::play::GALLERY_WALKS[i].script, "part", error))
+            << error;
     }
 }
 

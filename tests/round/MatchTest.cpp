@@ -4,41 +4,21 @@
 #include "apps/sim/MatchBot.h"
 #include "apps/sim/MultiplayerMatch.h"
 #include "engine/core/Log.h"
+#include "tests/round/MatchFolder.h"
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <unistd.h>
 
 using namespace dribbix::sim;
+using roundtest::MatchFolder;
+using roundtest::QuietLog;
 
 namespace {
 
 constexpr int ROUND_TIME = 8;
 /// Frames a match of two short rounds takes at most (its game time at 60 frames a second).
 constexpr int MAX_FRAMES = 60 * 240;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-/// A data folder for the phones of one match, removed afterwards.
-struct MatchFolder {
-    std::filesystem::path path;
-    MatchFolder() {
-        static std::atomic<int> count{0};
-        path = std::filesystem::temp_directory_path() /
-               ("dribbix_match_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-        std::filesystem::remove_all(path);
-    }
-    ~MatchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 MatchOptions Options(const MatchFolder& folder, uint64_t seed, int rounds) {
     MatchOptions o;

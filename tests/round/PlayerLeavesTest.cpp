@@ -6,7 +6,6 @@
 #include "apps/sim/MatchBot.h"
 #include "apps/sim/MultiplayerMatch.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/core/GameStateTracker.h"
 #include "game/core/SceneNames.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
@@ -14,17 +13,17 @@
 #include "game/multiplayer/MultiPlayerGamePlayPanelScoreBoardController.h"
 #include "game/multiplayer/MultiPlayerSuccesspanel.h"
 #include "platform/net/NetworkLayer.h"
+#include "tests/round/MatchFolder.h"
 
-#include <atomic>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 using namespace dribbix::sim;
+using roundtest::MatchFolder;
+using roundtest::QuietLog;
 
 namespace {
 
@@ -32,25 +31,6 @@ constexpr int ROUND_TIME = 4;
 /// Frames the match takes at most (its game time at 60 frames a second).
 constexpr int MAX_FRAMES = 60 * 120;
 constexpr int LEAVER = 2;
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
-};
-
-struct MatchFolder {
-    std::filesystem::path path;
-    MatchFolder() {
-        static std::atomic<int> count{0};
-        path = std::filesystem::temp_directory_path() /
-               ("dribbix_leave_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-        std::filesystem::remove_all(path);
-    }
-    ~MatchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 /// What one phone's play scene shows, read with the phone's values live.
 struct Shown {

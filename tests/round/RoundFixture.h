@@ -17,6 +17,7 @@
 #include "game/multiplayer/NetworkListeners.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "tests/net/NetPhones.h"
+#include "tests/round/MatchFolder.h"
 
 #include <string>
 #include <vector>
@@ -30,11 +31,6 @@ using nettest::Phone;
 struct RoundEvents : GlobalEventListener {
     std::vector<int32_t> timesLeft;
     void OnEvent(const MultiPlayerGamePlay& e) override { timesLeft.push_back(e.TimeLeft()); }
-};
-
-struct QuietLog {
-    QuietLog() { engine::Log::SetStderr(false); }
-    ~QuietLog() { engine::Log::SetStderr(true); }
 };
 
 struct RoundPhones : QuietLog, nettest::HostAndClient {

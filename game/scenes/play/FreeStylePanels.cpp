@@ -36,8 +36,10 @@ void AddPlayFreeStylePanels(engine::Engine& engine) {
         LocalizedLabel(engine, panel, "HighScoreLabel", "high_score", {0.04f, 0.93f}, {0.28f, 0.97f}, 32);
         round.highScoreText = &Label(engine, panel, "HighScoreText", {0.04f, 0.89f}, {0.28f, 0.93f}, 40);
 
+        // Below the middle of the screen and where the hoop usually stands: clear of the aim point, of the
+        // wind's arrow under the score and of the basket's points, which rise from the rim.
         auto& celebration = LocalizedLabel(engine, panel, "HighScoreCelebration", "new_high_score",
-                                           {0.2f, 0.78f}, {0.8f, 0.86f}, 56);
+                                           {0.1f, 0.4f}, {0.9f, 0.47f}, 56);
         // Transparent at rest: the front end shows it only while its "play" animation runs.
         celebration.color = {1.0f, 0.8f, 0.1f, 0.0f};
         celebration.gameObject().AddComponent<engine::Animator>();

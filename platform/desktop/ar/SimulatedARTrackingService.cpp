@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 #include <string>
 
@@ -26,6 +27,19 @@ bool IsFinite(const Pose& pose) {
     return IsFinite(pose.position) && std::isfinite(pose.rotation.w) && std::isfinite(pose.rotation.x) &&
            std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
            glm::length(pose.rotation) > 1e-6f;
+}
+
+// Bit for bit, so that a value that only compares equal (0 and -0) still makes the planes again.
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SamePlanes(const std::vector<TrackedSurfacePlane>& a, const std::vector<TrackedSurfacePlane>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TrackedSurfacePlane& x, const TrackedSurfacePlane& y) {
+                          return x.id == y.id && x.surface == y.surface && SameBits(x.min, y.min) &&
+                                 SameBits(x.max, y.max);
+                      });
 }
 
 std::string_view PlaneFindingName(PlaneFindingMode mode) {
@@ -85,6 +99,7 @@ void SimulatedARTrackingService::EndSession() {
     visiblePoints_.clear();
     pointCloud_.clear();
     planes_.clear();
+    planesMadeFrom_.reset();
     anchors_.clear();
     // Requests in flight keep their due time and learn at their answer that the session is gone.
 }
@@ -150,8 +165,19 @@ void SimulatedARTrackingService::UpdateFrame(double dt) {
     }
 
     tracker_.Update(dt, config_.planeFindingMode, nextPlaneId_);
+    if (planesMadeFrom_ && SamePlanes(planesMadeFrom_->tracked, tracker_.planes()) &&
+        SameBits(planesMadeFrom_->origin.position, origin_.position) &&
+        SameBits(planesMadeFrom_->origin.rotation, origin_.rotation))
+        return;
+    MakePlanes();
+    if (!planesMadeFrom_) planesMadeFrom_.emplace();
+    planesMadeFrom_->tracked = tracker_.planes();
+    planesMadeFrom_->origin = origin_;
+}
+
+void SimulatedARTrackingService::MakePlanes() {
     const auto& surfaces = room_->surfaces();
-    // Made again in place every frame, so the corner lists keep their room.
+    // Made again in place, so the corner lists keep their room.
     planes_.resize(tracker_.planes().size());
     for (size_t i = 0; i < planes_.size(); ++i) {
         const TrackedSurfacePlane& tracked = tracker_.planes()[i];

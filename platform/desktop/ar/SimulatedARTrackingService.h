@@ -142,6 +142,8 @@ private:
     /// The point lies inside a detected plane's polygon on its own surface.
     bool OnDetectedPlane(const SimulatedFeaturePoint& point) const;
     void UpdateFrame(double dt);
+    /// The detected planes from the tracked rectangles, in the tracking frame.
+    void MakePlanes();
     /// The room's feature points the camera sees, and their tracking-frame records.
     void FindVisiblePoints();
     CloudAnchorStore& Cloud();
@@ -193,6 +195,13 @@ private:
     std::vector<int> visiblePoints_; // indices into the room's feature points
     std::vector<FeaturePoint> pointCloud_;
     std::vector<DetectedPlane> planes_;
+    // What planes_ was made from: while the tracked rectangles and the tracking frame stay the same bit
+    // for bit (grown planes under a phone held still), so do the planes. None once they were cleared.
+    struct PlanesSource {
+        std::vector<TrackedSurfacePlane> tracked;
+        Pose origin;
+    };
+    std::optional<PlanesSource> planesMadeFrom_;
     TrackableId nextPlaneId_;
     std::map<AnchorId, Anchor> anchors_;
     AnchorId nextAnchorId_ = 1;
