@@ -545,22 +545,35 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
 TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
     const std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path script =
-        Write("bots.txt", std::string(TO_MULTIPLAYER) + InFolder(HOST_FOR_BOTS, {"bots-lobby.png"}));
-    const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
-                                    (dir_ / "data").string(), "--user", "Host", "play", "--bots", "2",
-                                    "--script", script.string(), "--frames", std::to_string(MAX_FRAMES)},
-                                   quiet_, dir_ / "log.txt");
-    ASSERT_EQ(out.code, 0) << out.output;
-    // Each bot keeps its progress in a folder of its own beside the player's.
-    for (const char* bot : {"bot-1", "bot-2"})
-        EXPECT_TRUE(fs::exists(dir_ / "data" / bot / "prefs.sqlite")) << bot;
-    const engine::RgbImage lobby = ReadPng(dir_ / "bots-lobby.png");
-    ASSERT_EQ(lobby.width, 540);
-    for (const engine::Color& colour :
-         {engine::Color{0.898f, 0.224f, 0.208f, 1}, engine::Color{0.263f, 0.627f, 0.278f, 1},
-          engine::Color{0.224f, 0.286f, 0.671f, 1}})
-        EXPECT_GT(PixelsOfColours(lobby, {colour}), 200) << colour.r << " " << colour.g << " " << colour.b;
+    // Upright and turned: the bots' cameras find the code wherever the window's shape puts it.
+    const struct { int width, height; } windows[] = {{540, 1170}, {1170, 540}};
+    for (const auto& window : windows) {
+        const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
+        SCOPED_TRACE(size);
+        const std::string shot = "bots-lobby-" + size + ".png";
+        const std::string shotInScript = "bots-lobby.png";
+        std::string host = HOST_FOR_BOTS;
+        host.replace(host.find(shotInScript), shotInScript.size(), shot);
+        const fs::path script =
+            Write("bots-" + size + ".txt", std::string(TO_MULTIPLAYER) + InFolder(host, {shot}));
+        const fs::path data = dir_ / ("data-" + size);
+        const Outcome out =
+            RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir", data.string(),
+                        "--user", "Host", "play", "--bots", "2", "--window", size, "--script",
+                        script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                       quiet_, dir_ / ("log-" + size + ".txt"));
+        ASSERT_EQ(out.code, 0) << out.output;
+        // Each bot keeps its progress in a folder of its own beside the player's.
+        for (const char* bot : {"bot-1", "bot-2"})
+            EXPECT_TRUE(fs::exists(data / bot / "prefs.sqlite")) << bot;
+        const engine::RgbImage lobby = ReadPng(dir_ / shot);
+        ASSERT_EQ(lobby.width, window.width);
+        for (const engine::Color& colour :
+             {engine::Color{0.898f, 0.224f, 0.208f, 1}, engine::Color{0.263f, 0.627f, 0.278f, 1},
+              engine::Color{0.224f, 0.286f, 0.671f, 1}})
+            EXPECT_GT(PixelsOfColours(lobby, {colour}), 200)
+                << colour.r << " " << colour.g << " " << colour.b;
+    }
 }
 
 TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {

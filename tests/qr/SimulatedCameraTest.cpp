@@ -81,6 +81,28 @@ TEST_F(HostLobby, AJoiningPhonesCameraReadsTheCodeFromTwentyToSixtyCentimetres) 
     }
 }
 
+TEST(SimulatedPhoneCamera, SeesATurnedScreenAsBigAsTheSameScreenUpright) {
+    engine::Engine joiner;
+    platform::HeldCameraPose pose = platform::HeldCameraPose::Draw(5);
+    pose.rollDeg = pose.tiltDeg = 0;
+    // The screen's sides in the picture: across its width, then down its height.
+    auto sides = [&](int width, int height) {
+        platform::SimulatedPhoneCamera camera(
+            joiner,
+            [&] {
+                return engine::RgbImage{width, height, std::vector<uint8_t>(size_t(width * height * 3), 200)};
+            },
+            pose);
+        EXPECT_TRUE(camera.Capture(1080, 2340).wellFormed());
+        const auto& c = camera.screenCorners();
+        return c.size() == 4 ? glm::vec2(glm::distance(c[0], c[1]), glm::distance(c[1], c[2])) : glm::vec2(0);
+    };
+    const glm::vec2 upright = sides(540, 1170), turned = sides(1170, 540);
+    EXPECT_GT(upright.x, 100.0f);
+    EXPECT_NEAR(turned.x, upright.y, 0.01f * upright.y);
+    EXPECT_NEAR(turned.y, upright.x, 0.01f * upright.x);
+}
+
 TEST(SimulatedPhoneCamera, MakesPicturesAtItsFrameRateAndSeesTheRoomWithoutAScreen) {
     engine::Engine joiner;
     int fetched = 0;

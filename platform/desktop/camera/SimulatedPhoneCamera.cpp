@@ -107,10 +107,14 @@ void SimulatedPhoneCamera::FetchScreen() {
         screen_ = {};
         return;
     }
+    // A phone's screen has one size whichever way it is turned: its picture's shorter side is the short
+    // side.
+    screenWidthCm_ =
+        double(settings_.screenShortSideCm) * std::max(1.0, double(screen_.width) / screen_.height);
     // Kept at about twice the detail the camera sees of it, which is all the warp needs; the lens
     // blurs by picture pixels.
     const double focal = 0.5 * room_.width / std::tan(glm::radians(0.5 * double(settings_.horizontalFovDeg)));
-    const double shownWidth = focal * double(settings_.screenWidthCm) / double(pose_.distanceCm);
+    const double shownWidth = focal * screenWidthCm_ / double(pose_.distanceCm);
     screen_ = Shrink(screen_, int(double(screen_.width) / (2 * shownWidth)));
     BoxBlur(screen_, int(std::lround(double(pose_.blurPx) * double(screen_.width) / shownWidth)));
     Expose(screen_, pose_.brightness);
@@ -124,7 +128,7 @@ void SimulatedPhoneCamera::Draw() {
         // The screen as a plane in front of a pinhole camera (x right, y down, z away): leaned, turned,
         // then placed at the distance with its centre where the pose aims.
         const double aspect = double(screen_.height) / double(screen_.width);
-        const double w = settings_.screenWidthCm, h = w * aspect;
+        const double w = screenWidthCm_, h = w * aspect;
         const glm::dvec3 axis(std::cos(glm::radians(double(pose_.tiltAxisDeg))),
                               std::sin(glm::radians(double(pose_.tiltAxisDeg))), 0);
         const glm::dmat4 turn =

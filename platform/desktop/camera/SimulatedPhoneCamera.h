@@ -37,8 +37,9 @@ struct HeldCameraPose {
 struct SimulatedCameraSettings {
     /// Field of view across the picture's width (a phone's main camera held upright), degrees.
     float horizontalFovDeg = 45;
-    /// Width of the screen held in view (a 6.1-inch phone), centimetres; its height follows its picture.
-    float screenWidthCm = 6.8f;
+    /// Short side of the screen held in view (a 6.1-inch phone), centimetres; its long side follows its
+    /// picture, so a screen in landscape is as big as the same one upright.
+    float screenShortSideCm = 6.8f;
     /// New pictures a second, game time.
     double framesPerSecond = 30;
     /// How often a second the other screen's picture is fetched again, game time.
@@ -73,6 +74,7 @@ private:
 
     engine::RgbImage room_;     ///< the background of pictures of this size and pose
     engine::RgbImage screen_;   ///< the other screen as last fetched, blurred for this pose
+    double screenWidthCm_ = 0;  ///< how wide that screen is, across its picture's width
     engine::RgbImage picture_;  ///< the last picture made
     std::vector<int8_t> grain_; ///< sensor noise, read at a fresh offset each picture
     std::vector<glm::vec2> corners_;
