@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/FrameCapture.h"
 #include "game/core/PhoneContext.h"
+#include "game/multiplayer/CameraQRScanner.h"
 #include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
@@ -16,6 +17,7 @@
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/desktop/net/MemoryHub.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -24,6 +26,11 @@ namespace {
 
 // Seeds of neighbouring bots lie this far apart, beyond the offsets a game gives its services.
 constexpr uint64_t BOT_SEED_STRIDE = 16;
+// A bot whose camera has not read the code for this long steps nearer to the player's screen, as a
+// person would (a landscape window shows its code smaller than an upright one), down to the nearest hold.
+constexpr float SCAN_PATIENCE_S = 4;
+constexpr float STEP_NEARER = 0.75f;
+constexpr float NEAREST_HOLD_CM = 20;
 
 } // namespace
 
@@ -42,6 +49,7 @@ struct BotPhones::Bot {
     std::optional<sim::SimPhone> hand;
     std::unique_ptr<platform::SimulatedPhoneCamera> camera;
     std::unique_ptr<sim::MatchBot> bot;
+    float scanningFor = 0; ///< seconds the scanner has looked without reading
 };
 
 BotPhones::BotPhones() = default;
@@ -143,7 +151,23 @@ void BotPhones::Step(float dt) {
         b->bot->BeforeFrame();
         b->hand->Apply();
         b->game->engine().Step(dt);
+        StepNearerWhileScanning(*b, dt);
     }
+}
+
+void BotPhones::StepNearerWhileScanning(Bot& b, float dt) {
+    const auto* scanner = b.game->engine().FindObjectOfType<game::CameraQRScanner>();
+    if (!scanner || !scanner->scanQR) {
+        b.scanningFor = 0;
+        return;
+    }
+    b.scanningFor += dt;
+    if (b.scanningFor < SCAN_PATIENCE_S) return;
+    b.scanningFor = 0;
+    platform::HeldCameraPose pose = b.camera->pose();
+    if (pose.distanceCm <= NEAREST_HOLD_CM) return;
+    pose.distanceCm = std::max(NEAREST_HOLD_CM, pose.distanceCm * STEP_NEARER);
+    b.camera->Hold(pose);
 }
 
 } // namespace dribbix::play

@@ -60,6 +60,8 @@ private:
     struct Shared;
     struct Bot;
     BotPhones();
+    /// The bot steps nearer to the player's screen when its scanner has looked a while without reading.
+    static void StepNearerWhileScanning(Bot& bot, float dt);
 
     std::unique_ptr<Shared> shared_;
     std::vector<std::unique_ptr<Bot>> bots_;
