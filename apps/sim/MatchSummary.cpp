@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace dribbix::sim {
 namespace {
@@ -10,6 +11,18 @@ namespace {
 // Hundredths and tenths: enough to read, and the same on every run of a seed.
 double Rounded(double value, double stepsPerUnit) {
     return std::round(value * stepsPerUnit) / stepsPerUnit;
+}
+
+nlohmann::ordered_json OrNull(const std::optional<double>& value, double stepsPerUnit) {
+    return value ? nlohmann::ordered_json(Rounded(*value, stepsPerUnit)) : nlohmann::ordered_json(nullptr);
+}
+
+// A table cell: the value to hundredths, or "-" for none.
+std::string Cell(const std::optional<double>& value) {
+    if (!value) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *value);
+    return text;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -36,14 +49,13 @@ std::string MatchSummaryJson(const MatchSummary& s) {
         phone["scores"] = p.scores;
         phone["rounds_won"] = p.roundsWon;
         phone["xp_gained"] = p.xpGained;
-        phone["anchor_error_cm"] = Rounded(p.anchorErrorCm, 100);
-        phone["anchor_error_deg"] = Rounded(p.anchorErrorDeg, 100);
+        phone["anchor_error_cm"] = OrNull(p.anchorErrorCm, 100);
+        phone["anchor_error_deg"] = OrNull(p.anchorErrorDeg, 100);
         phone["resolve_attempts"] = p.resolveAttempts;
         phone["time_left_seen"] = p.timeLeftSeen;
         phone["up_bytes_per_s"] = Rounded(p.upBytesPerS, 10);
         phone["down_bytes_per_s"] = Rounded(p.downBytesPerS, 10);
-        phone["join_to_first_throw_s"] =
-            p.joinToFirstThrowS ? nlohmann::ordered_json(Rounded(*p.joinToFirstThrowS, 100)) : nullptr;
+        phone["join_to_first_throw_s"] = OrNull(p.joinToFirstThrowS, 100);
         j["phones"].push_back(std::move(phone));
     }
     j["frames"] = s.frames;
@@ -70,11 +82,10 @@ std::string MatchSummaryTable(const MatchSummary& s) {
     out +=
         "phone         rounds_won  xp  anchor_cm  anchor_deg  resolves  up_B/s  down_B/s  join_to_throw_s\n";
     for (const MatchPhone& p : s.phones) {
-        const std::string join =
-            p.joinToFirstThrowS ? std::to_string(Rounded(*p.joinToFirstThrowS, 100)).substr(0, 6) : "-";
-        std::snprintf(line, sizeof line, "%-12.12s  %10d  %2lld  %9.2f  %10.2f  %8d  %6.1f  %8.1f  %s\n",
-                      p.name.c_str(), p.roundsWon, static_cast<long long>(p.xpGained), p.anchorErrorCm,
-                      p.anchorErrorDeg, p.resolveAttempts, p.upBytesPerS, p.downBytesPerS, join.c_str());
+        std::snprintf(line, sizeof line, "%-12.12s  %10d  %2lld  %9s  %10s  %8d  %6.1f  %8.1f  %s\n",
+                      p.name.c_str(), p.roundsWon, static_cast<long long>(p.xpGained),
+                      Cell(p.anchorErrorCm).c_str(), Cell(p.anchorErrorDeg).c_str(), p.resolveAttempts,
+                      p.upBytesPerS, p.downBytesPerS, Cell(p.joinToFirstThrowS).c_str());
         out += line;
     }
     std::snprintf(line, sizeof line, "frames %lld  wall_ms %.1f\n", static_cast<long long>(s.frames),

@@ -23,8 +23,9 @@ struct MatchPhone {
     std::vector<int32_t> scores; ///< per round
     int32_t roundsWon = 0;
     int64_t xpGained = 0;
-    /// The shared hoop's place in the room on this phone against the host's; 0 on the host.
-    double anchorErrorCm = 0, anchorErrorDeg = 0;
+    /// The shared hoop's place in the room on this phone against the host's; none on the host, whose
+    /// hoop is the one measured against (and on a phone that never found it).
+    std::optional<double> anchorErrorCm, anchorErrorDeg;
     int resolveAttempts = 0;
     /// The TimeLeft values this phone received in the first round, in order.
     std::vector<int32_t> timeLeftSeen;
@@ -42,9 +43,9 @@ struct MatchSummary {
     double wallMs = 0;
 };
 
-/// One JSON object: rounds [{scores, winners}], winners_agree, phones [{name, color, scores, rounds_won,
-/// xp_gained, anchor_error_cm, anchor_error_deg, resolve_attempts, time_left_seen, up_bytes_per_s,
-/// down_bytes_per_s, join_to_first_throw_s}], frames, wall_ms.
+/// One JSON object: rounds [{scores, winners}], winners_agree, phones [{name, color, skill, scores,
+/// rounds_won, xp_gained, anchor_error_cm, anchor_error_deg, resolve_attempts, time_left_seen,
+/// up_bytes_per_s, down_bytes_per_s, join_to_first_throw_s}], frames, wall_ms.
 std::string MatchSummaryJson(const MatchSummary& summary);
 /// A line per round and a line per phone.
 std::string MatchSummaryTable(const MatchSummary& summary);
