@@ -22,6 +22,7 @@ constexpr std::array ENGLISH = {
     LocalizedText{"connection_attempt", "Connection attempt"},
     LocalizedText{"check_your_internet", "Please check your internet connection."},
     LocalizedText{"session_ended", "The match has ended."},
+    LocalizedText{"match_already_started", "This match has already started. Ask the host for the next one."},
     // The QR-scanner panel of a joining phone.
     LocalizedText{"scan_qr_code", "Point the camera at the host's code"},
     LocalizedText{"try_again", "Try Again"},
@@ -157,6 +158,8 @@ constexpr std::array GERMAN = {
     LocalizedText{"connection_attempt", "Verbindungsversuch"},
     LocalizedText{"check_your_internet", "Bitte überprüfe deine Internetverbindung."},
     LocalizedText{"session_ended", "Das Spiel ist beendet."},
+    LocalizedText{"match_already_started",
+                  "Dieses Spiel hat schon begonnen. Frag den Gastgeber nach dem nächsten."},
     LocalizedText{"scan_qr_code", "Richte die Kamera auf den Code des Gastgebers"},
     LocalizedText{"try_again", "Erneut versuchen"},
     LocalizedText{"progress_not_saved", "Dein Fortschritt konnte nicht gespeichert werden."},
