@@ -338,7 +338,7 @@ waitfor StartGameButton 60
 press StartGameButton
 waitfor MultiplayerCloseButton 40
 waittext "Bot 1" rgb:43A047 5
-waittext Host rgb:E53935 5
+waittext Host rgb:E6413D 5
 wait 0.5
 screenshot bot-results.png
 press MultiplayerCloseButton
