@@ -46,6 +46,7 @@ std::string MatchSummaryJson(const MatchSummary& s) {
         phone["name"] = p.name;
         phone["color"] = {Rounded(p.color[0], 1000), Rounded(p.color[1], 1000), Rounded(p.color[2], 1000),
                           Rounded(p.color[3], 1000)};
+        phone["skill"] = Rounded(p.skill, 100);
         phone["scores"] = p.scores;
         phone["rounds_won"] = p.roundsWon;
         phone["xp_gained"] = p.xpGained;

@@ -20,6 +20,8 @@ struct MatchRound {
 struct MatchPhone {
     std::string name;
     std::array<float, 4> color{};
+    /// How well the phone's bot throws (0 to 1).
+    double skill = 1.0;
     std::vector<int32_t> scores; ///< per round
     int32_t roundsWon = 0;
     int64_t xpGained = 0;
