@@ -324,6 +324,8 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         ->check(CLI::Range(0.0, 2000.0));
     match->add_option("--loss", m.lossShare, "Share of unreliable datagrams lost, 0 to 1 (memory only)")
         ->check(CLI::Validator(UnitInterval, "0..1"));
+    match->add_option("--skill", m.skill, "Every bot throws with this skill, 0 to 1 (default: each its own)")
+        ->check(CLI::Validator(UnitInterval, "0..1"));
     match->add_flag("--json", args->json, "Print the summary as one JSON object");
     match->add_flag("--log", args->log, "Print the game log on stderr");
     match->add_option("--data-dir", context.dataDir, "Phone i keeps its data in DIR/phone-i")

@@ -18,6 +18,7 @@
 #include "game/shot/PlayerHoopHelper.h"
 #include "platform/net/NetworkLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dribbix::sim {
@@ -69,7 +70,8 @@ const char* SizeButton(const std::string& size) {
 MatchBot::MatchBot(engine::Engine& engine, SimPhone& phone, const MatchOptions& options, int index)
     : engine_(engine), phone_(phone), options_(options), index_(index),
       random_(options.seed * 7919u + uint64_t(index)), pointer_(engine) {
-    skill_ = SKILL_MIN + (SKILL_MAX - SKILL_MIN) * double(random_.Value());
+    const double drawn = SKILL_MIN + (SKILL_MAX - SKILL_MIN) * double(random_.Value());
+    skill_ = options.skill ? std::clamp(*options.skill, 0.0, 1.0) : drawn;
     summary_.skill = skill_;
     phone_.pose.position = StanceFor(options_.size).eyes[index_ % 4];
 }

@@ -45,7 +45,8 @@ public:
     /// Grows with every step and every round ended: unchanged for long, the bot is stuck.
     int progress() const { return int(step_) * 100 + int(scores_.size()); }
     bool host() const { return index_ == 0; }
-    /// How well this phone throws, drawn from the match's seed: SKILL_MIN to SKILL_MAX.
+    /// How well this phone throws: the match's skill when it names one, else drawn from the match's seed,
+    /// SKILL_MIN to SKILL_MAX.
     double skill() const { return skill_; }
     static constexpr double SKILL_MIN = 0.5, SKILL_MAX = 1.0;
     /// The phone's round scores and the winners it saw, per round ended.

@@ -27,6 +27,8 @@ MatchOptions Options(const MatchFolder& folder, uint64_t seed, int rounds) {
     o.seed = seed;
     o.roundTime = ROUND_TIME;
     o.size = "table";
+    // Bots that do not miss: each then scores in each round unless its rim was knocked off its hinge.
+    o.skill = 1.0;
     o.dataDir = folder.path.string();
     return o;
 }
