@@ -158,6 +158,7 @@ int RunMatchPhoneProcess(const MatchPhoneProcessArgs& args) {
     summary.scores = bot.scores();
     summary.xpGained = int64_t(H::GetInt_Encyrpted(H::XP)) - xpBefore;
     if (bot.lobbyAt && bot.firstThrowAt) summary.joinToFirstThrowS = *bot.firstThrowAt - *bot.lobbyAt;
+    summary.lobbyAtS = bot.lobbyAt;
     summary.endedIn = engine.activeSceneName();
     if (link) summary.linkLost = link->lost();
     Say("winners " + nlohmann::json(bot.winnersSeen()).dump());
