@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libimgui-dev libx11-dev libxext-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3
   fonts-inter fonts-bebas-neue fonts-font-awesome
+  iproute2 nftables util-linux
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

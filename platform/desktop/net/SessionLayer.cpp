@@ -750,6 +750,15 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
             LogOffender(from, "sent the server-only event " + desc.name);
             return;
         }
+        if (desc.namesSendersEntity) {
+            const auto* id = global->values.empty() ? nullptr : std::get_if<NetworkId>(&global->values[0]);
+            const Entity* named = id ? Find(*id) : nullptr;
+            if (!named || named->owner() != from) {
+                ++stats.notOwner;
+                LogOffender(from, "sent " + desc.name + " for an entity it does not own");
+                return;
+            }
+        }
         ForwardEvent(*global, false, from);
         DeliverMessage(*global, EventForm::Global);
         return;
