@@ -104,7 +104,11 @@ drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
 drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
-wait 7.8
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+wait 3.4
 screenshot 20-bonus-marker.png
 waitfor VideoPanel 60
 wait 0.5

@@ -70,9 +70,12 @@ bool GameIntroController::AnyPlacerPlaced() const {
 
 void GameIntroController::PlaceHoopAgain() {
     if (!isModelPlacementComplete || placingAgain_ || IsMultiplayer(GameStateTracker::gameMode)) return;
-    // The old hoop stood on the session's planes and anchors, which the reset dropped.
+    // The old hoop stood on the session's planes and anchors, which the reset dropped; so did the stand-in
+    // of the surface it stood on, which would otherwise catch a miss before the new hoop's ground does.
     for (Hoop* hoop : engine().FindObjectsOfType<Hoop>(true))
         engine().Destroy(&hoop->gameObject());
+    for (engine::GameObject* surface : engine().FindGameObjectsWithTag(ModelPlacer::INFINITE_PLANE_TAG))
+        engine().Destroy(surface);
     placingAgain_ = true;
     stateBefore_ = GameStateTracker::gameState;
     if (auto* thrower = player.get()) {

@@ -96,17 +96,33 @@ TEST(GameIntro, SinglePlayerGoesFromTheSearchToThePlayPanelOnlyOnceAHoopStandsAn
     }
 }
 
-TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesOn) {
-    PlayScene scene(GameMode::Adventure);
+/// The hoop placed, the first ball chosen and the one-time panels closed: the round is on screen.
+void PlaceAndChooseTheBall(PlayScene& scene) {
     MenuTestGame& game = scene.game;
     scene.LookAtTheTable();
     ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 300));
     ASSERT_TRUE(game.Press("ConfirmButton"));
     ASSERT_TRUE(game.Press("SelectButton"));
     game.Frames(2);
-    if (game.Active("AdventureIntroPanel")) {
-        ASSERT_TRUE(game.PressIn("AdventureIntroPanel", "OkButton"));
+    for (const char* info : {"AdventureIntroPanel", "FreeStyleIntroPanel"}) {
+        if (game.Active(info)) {
+            ASSERT_TRUE(game.PressIn(info, "OkButton"));
+        }
     }
+}
+
+/// Places the hoop again after an AR reset.
+void PlaceAgain(PlayScene& scene) {
+    MenuTestGame& game = scene.game;
+    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
+    ASSERT_TRUE(game.Press("ConfirmButton"));
+    game.Frames(2);
+}
+
+TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesOn) {
+    PlayScene scene(GameMode::Adventure);
+    MenuTestGame& game = scene.game;
+    ASSERT_NO_FATAL_FAILURE(PlaceAndChooseTheBall(scene));
     auto* round = game.engine.FindObjectOfType<game::AdventureGamePlayController>();
     auto* thrower = game.engine.FindObjectOfType<game::Player>();
     ASSERT_TRUE(round && thrower);
@@ -130,38 +146,13 @@ TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesO
     game.Seconds(2.0);
     EXPECT_EQ(round->timeLeft, waitingAt);
 
-    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
-    ASSERT_TRUE(game.Press("ConfirmButton"));
-    game.Frames(2);
+    ASSERT_NO_FATAL_FAILURE(PlaceAgain(scene));
     EXPECT_FALSE(game.Active("PlacingPanel"));
     EXPECT_FALSE(game.Active(game::BALL_SELECTION_PANEL)) << "the ball was chosen before";
     EXPECT_FALSE(thrower->isPaused);
     EXPECT_EQ(game.engine.FindObjectsOfType<game::Hoop>().size(), 1u);
     game.Seconds(1.0);
     EXPECT_NEAR(round->timeLeft, waitingAt - 1.0f, 0.1f);
-}
-
-/// The hoop placed, the first ball chosen and the one-time panels closed: the round is on screen.
-void PlaceAndChooseTheBall(PlayScene& scene) {
-    MenuTestGame& game = scene.game;
-    scene.LookAtTheTable();
-    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 300));
-    ASSERT_TRUE(game.Press("ConfirmButton"));
-    ASSERT_TRUE(game.Press("SelectButton"));
-    game.Frames(2);
-    for (const char* info : {"AdventureIntroPanel", "FreeStyleIntroPanel"}) {
-        if (game.Active(info)) {
-            ASSERT_TRUE(game.PressIn(info, "OkButton"));
-        }
-    }
-}
-
-/// Places the hoop again after an AR reset.
-void PlaceAgain(PlayScene& scene) {
-    MenuTestGame& game = scene.game;
-    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
-    ASSERT_TRUE(game.Press("ConfirmButton"));
-    game.Frames(2);
 }
 
 TEST(GameIntro, AnARResetAfterTheNextLevelPlacesThatLevelsHoopWithTheRoundHiddenMeanwhile) {
@@ -203,6 +194,8 @@ TEST(GameIntro, AFreeStyleMissWipesTheScoreAlsoAfterAnARReset) {
             ASSERT_TRUE(game.PressIn(game::FREE_STYLE_GAME_PLAY_PANEL, "ReloadButton"));
             ASSERT_NO_FATAL_FAILURE(PlaceAgain(scene));
         }
+        // One found surface: the old one's stand-in would catch a miss before the new hoop's ground.
+        EXPECT_EQ(game.engine.FindGameObjectsWithTag(game::ModelPlacer::INFINITE_PLANE_TAG).size(), 1u);
         auto* round = game.engine.FindObjectOfType<game::FreeStyleGamePlayController>();
         auto* thrower = game.engine.FindObjectOfType<game::Player>();
         ASSERT_TRUE(round && thrower);
@@ -229,7 +222,9 @@ TEST(GameIntro, ANewRoundBeginsWithoutTheLastRoundsStreak) {
         std::function<void(MenuTestGame&)> newRound;
     };
     auto pauseAndRestart = [](MenuTestGame& game) {
+        // The on-screen way out, for a phone without a back key.
         ASSERT_TRUE(game.Press("PauseButton"));
+        ASSERT_TRUE(game.Active(game::PAUSE_PANEL));
         ASSERT_TRUE(game.Press("RestartButton"));
     };
     auto adventure = [](MenuTestGame& game) {
