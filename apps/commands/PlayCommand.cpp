@@ -97,6 +97,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::string cameraImage;
         int bots = 0;
         int roundTime = 0;
+        int fps = 0;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -121,6 +122,10 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
                      "Seconds of each round you host for the bots (default: the game's 60)")
         ->check(CLI::Range(1, 600))
         ->needs("--bots");
+    play->add_option("--fps", args->fps,
+                     "Frames a second the window paces itself to (default: the game's own target, 30; a "
+                     "script runs unpaced unless this is given)")
+        ->check(CLI::Range(1, play::PlayOptions::MAX_FPS));
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -140,6 +145,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.cameraImage = args->cameraImage;
         options.bots = args->bots;
         if (args->roundTime > 0) options.roundTime = args->roundTime;
+        if (args->fps > 0) options.fps = args->fps;
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {
