@@ -3,6 +3,9 @@
 // run (1). And what the binary takes from its surroundings: the libraries it loads and where it looks
 // for the QR module and the window.
 #include "tests/support/BinaryTest.h"
+#include "tests/support/ChildProcess.h"
+
+#include <signal.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,11 +72,16 @@ TEST_F(CommandLine, HelpNamesTheExitCodes) {
 
 // The relay's own limits fit what one relay holds: it starts without a note about them.
 TEST_F(CommandLine, TheRelayStartsOnItsDefaultsWithoutANote) {
-    const Outcome run = Run({"relay", "--listen", "127.0.0.1:0", "--status-every", "0"},
-                            "timeout --preserve-status -s INT 1");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("listening on 127.0.0.1:", 0), 0u) << run.out;
-    EXPECT_EQ(run.err, "");
+    const fs::path err = dir_ / "relay-err.txt";
+    test_support::ChildProcess relay({"/bin/sh", "-c",
+                                      "exec \"$0\" relay --listen 127.0.0.1:0 --status-every 0 2>\"$1\"",
+                                      binary_, err.string()});
+    ASSERT_TRUE(relay.started());
+    const std::string first = relay.ReadLine(30.0);
+    EXPECT_EQ(first.rfind("listening on 127.0.0.1:", 0), 0u) << first;
+    relay.Signal(SIGINT);
+    EXPECT_EQ(relay.Wait(30.0), 0);
+    EXPECT_EQ(Read(err), "");
 }
 
 // The layout check measures with the window's fonts: dribbix hands such a run to the window's
