@@ -57,6 +57,7 @@ inline constexpr std::string_view NO_SESSION_IN_TIME = "neither hosted nor joine
 inline constexpr std::string_view MESSAGE_TOO_LARGE = "message too large";
 inline constexpr std::string_view TOO_MUCH_QUEUED = "too much unacknowledged traffic";
 inline constexpr std::string_view BAD_MAGIC = "not a Dribbix phone (wrong magic number)";
+inline constexpr std::string_view RELIABLE_FLOOD = "too many reliable messages";
 } // namespace reason
 
 } // namespace platform::net
