@@ -96,7 +96,11 @@ public:
     /// Phone i joins the host's session on its networking layer, as its connector does once the code is
     /// read; true once the host has accepted it.
     bool Connect(int i) {
-        phones_[i].In([&] { Layer(i).StartClient(); });
+        const std::string name = Session();
+        phones_[i].In([&] {
+            Layer(i).StartClient();
+            Layer(i).SearchSession(name);
+        });
         const auto listed = [&]() -> const platform::net::SessionListing* {
             for (const auto& s : Layer(i).SessionList())
                 if (s.name == Session()) return &s;
