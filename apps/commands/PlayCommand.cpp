@@ -97,6 +97,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::string cameraImage;
         int bots = 0;
         int roundTime = 0;
+        std::string quality;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -121,6 +122,10 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
                      "Seconds of each round you host for the bots (default: the game's 60)")
         ->check(CLI::Range(1, 600))
         ->needs("--bots");
+    play->add_option("--quality", args->quality,
+                     "low draws no shadows and no soft corners, for slow machines; high draws them "
+                     "(default: high, unless the first frames are too slow for it)")
+        ->check(CLI::IsMember({"low", "high"}));
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -140,6 +145,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.cameraImage = args->cameraImage;
         options.bots = args->bots;
         if (args->roundTime > 0) options.roundTime = args->roundTime;
+        if (!args->quality.empty()) options.highQuality = args->quality == "high";
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

@@ -38,6 +38,8 @@ struct PlayOptions {
     int bots = 0;
     /// Seconds of each multiplayer round the player hosts for the bots; none: the game's own length.
     std::optional<int> roundTime;
+    /// Shadows and soft corners drawn (true) or not (false); none: drawn unless the machine is too slow.
+    std::optional<bool> highQuality;
 };
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.
