@@ -179,9 +179,9 @@ wait 1.3
 screenshot 28-free-style-high-score.png
 wait 1
 drag 0.5 0.85 0.5 0.45 0.26
-hold w 1.1
-look 0 8
-wait 0.05
+hold w 0.4
+look 0 4
+wait 0.02
 screenshot 28b-hoop-close-up.png
 quit
 )"},
