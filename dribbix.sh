@@ -10,9 +10,10 @@ PACKAGES=(
   libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
-  libsdl2-dev libgl-dev libimgui-dev libx11-dev
+  libsdl2-dev libgl-dev libimgui-dev libx11-dev libxext-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3 glslang-tools
   fonts-inter fonts-bebas-neue fonts-font-awesome
+  iproute2 nftables util-linux
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

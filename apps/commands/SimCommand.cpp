@@ -6,6 +6,7 @@
 #include "apps/GameSetup.h"
 #include "apps/sim/LobbyOverRelay.h"
 #include "apps/sim/LobbyRun.h"
+#include "apps/sim/MatchOverRelay.h"
 #include "apps/sim/MatchSummary.h"
 #include "apps/sim/MultiplayerMatch.h"
 #include "apps/sim/SimBot.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -261,28 +263,58 @@ struct MatchArgs {
     sim::MatchOptions options;
     bool json = false;
     bool log = false;
+    bool processes = false;
+    std::optional<sim::MatchStall> stall;
 };
+
+/// PHONE:AFTER:SECONDS, a phone of the match (1 the host) and two lengths in seconds.
+std::optional<sim::MatchStall> ParseStall(const std::string& text) {
+    sim::MatchStall stall;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d:%lf:%lf%c", &stall.phone, &stall.afterSeconds, &stall.seconds,
+                    &extra) != 3 ||
+        stall.phone < 1 || stall.phone > 4 || !(stall.afterSeconds >= 0 && stall.afterSeconds <= 3600) ||
+        !(stall.seconds > 0 && stall.seconds <= 600))
+        return std::nullopt;
+    return stall;
+}
 
 int RunMatch(AppContext& context, MatchArgs& args) {
     if (!context.Prepare()) return 1;
     engine::Log::SetStderr(args.log);
     args.options.dataDir = context.dataDir;
     args.options.relayAddress = context.relay;
+    if (args.processes) args.options.transport = "relay";
+    if (args.stall && !args.processes) {
+        std::fprintf(stderr, "error: --stall freezes a phone's process (--processes)\n");
+        return 1;
+    }
     if (args.options.transport == "relay" &&
         (args.options.latencySeconds > 0 || args.options.lossShare > 0)) {
         std::fprintf(stderr,
                      "error: --latency and --loss shape the in-memory relay only (--transport memory)\n");
         return 1;
     }
-    sim::MultiplayerMatch match(args.options);
-    if (!match.ready()) {
-        std::fprintf(stderr, "error: %s\n", match.error().c_str());
-        return 1;
-    }
-    const auto summary = match.Play();
-    if (!summary) {
-        std::fprintf(stderr, "error: the match could not go on: %s\n", match.error().c_str());
-        return 1;
+    std::optional<sim::MatchSummary> summary;
+    if (args.processes) {
+        std::error_code error;
+        sim::MatchRunResult run = sim::RunMatchOverRelay(
+            args.options, context.relay, std::filesystem::read_symlink("/proc/self/exe", error), args.stall);
+        if (!run.error.empty())
+            std::fprintf(stderr, "error: the match could not go on: %s\n", run.error.c_str());
+        if (!run.summary) return 1;
+        summary = std::move(run.summary);
+    } else {
+        sim::MultiplayerMatch match(args.options);
+        if (!match.ready()) {
+            std::fprintf(stderr, "error: %s\n", match.error().c_str());
+            return 1;
+        }
+        summary = match.Play();
+        if (!summary) {
+            std::fprintf(stderr, "error: the match could not go on: %s\n", match.error().c_str());
+            return 1;
+        }
     }
     const std::string text =
         args.json ? sim::MatchSummaryJson(*summary) + "\n" : sim::MatchSummaryTable(*summary);
@@ -291,7 +323,11 @@ int RunMatch(AppContext& context, MatchArgs& args) {
         std::fprintf(stderr, "error: %d save(s) of the phones' progress failed\n", failed);
         return 1;
     }
-    return 0;
+    // A match that ran to its end can still have gone wrong; the exit code says so.
+    const std::vector<std::string> faults = sim::MatchFaults(*summary, args.options.rounds);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
 }
 
 void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
@@ -324,12 +360,46 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         ->check(CLI::Range(0.0, 2000.0));
     match->add_option("--loss", m.lossShare, "Share of unreliable datagrams lost, 0 to 1 (memory only)")
         ->check(CLI::Validator(UnitInterval, "0..1"));
+    match->add_flag("--processes", args->processes,
+                    "Each phone a process of its own, in real time, through the relay of --relay or one "
+                    "this run serves on a free loopback port");
+    match
+        ->add_option_function<std::string>(
+            "--stall", [args](const std::string& text) { args->stall = ParseStall(text); },
+            "PHONE:AFTER:SECONDS: freeze that phone's process (1 the host) for SECONDS, AFTER seconds from "
+            "its first throw (--processes)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseStall(text) ? std::string() : "'" + text + "' is not PHONE:AFTER:SECONDS";
+            },
+            "PHONE:AFTER:SECONDS"));
     match->add_flag("--json", args->json, "Print the summary as one JSON object");
     match->add_flag("--log", args->log, "Print the game log on stderr");
     match->add_option("--data-dir", context.dataDir, "Phone i keeps its data in DIR/phone-i")
         ->check(CheckDataDirOption);
     AddRelayOption(*match, context);
     match->callback([args, &context, &exitCode] { exitCode = RunMatch(context, *args); });
+
+    // One phone of a match of processes, started by the run itself.
+    auto phone = std::make_shared<sim::MatchPhoneProcessArgs>();
+    sim::MatchOptions& o = phone->options;
+    auto* child = simCommand.add_subcommand("match-phone", "One phone of `sim multiplayer --processes`");
+    child->group(""); // hidden from --help
+    child->add_option("--index", phone->index)->required()->check(CLI::Range(1, 4));
+    child->add_option("--players", o.players)->required()->check(CLI::Range(2, 4));
+    child->add_option("--rounds", o.rounds)->required()->check(CLI::Range(1, 20));
+    child->add_option("--seed", o.seed)->required();
+    child->add_option("--round-time", o.roundTime)->check(CLI::Range(0, 600));
+    child->add_option("--level", o.level)->check(CheckLevelName);
+    child->add_option("--size", o.size)->check(CLI::IsMember({"table", "floor", "outdoor"}));
+    child->add_option("--relay", phone->relay)->required();
+    child->add_option("--exchange", phone->exchange)->required();
+    child->add_option("--data-dir", phone->dataDir)->required()->check(CheckDataDirOption);
+    child->add_flag("--log", phone->log);
+    child->callback([phone, &exitCode] {
+        phone->options.transport = "relay";
+        exitCode = sim::RunMatchPhoneProcess(*phone);
+    });
 }
 
 } // namespace

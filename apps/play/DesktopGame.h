@@ -97,7 +97,7 @@ private:
     SceneRenderer renderer_;
     TextureCache textures_;
     UiPainter painter_;
-    Viewfinder viewfinder_{textures_};
+    Viewfinder viewfinder_;
     ParticleField particles_;
     PlayFeedback feedback_;
     PhoneMover phone_;

@@ -48,6 +48,7 @@ inline constexpr std::string_view KICKED = "kicked: ";
 inline constexpr std::string_view TIMED_OUT = "timed out";
 inline constexpr std::string_view IDLE = "idle";
 inline constexpr std::string_view RELAY_STOPPED = "relay stopped";
+inline constexpr std::string_view RELIABLE_FLOOD = "too many reliable messages";
 } // namespace reason
 
 } // namespace platform::net

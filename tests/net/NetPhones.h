@@ -141,7 +141,7 @@ struct HostAndClient {
     NetPhones phones;
     Phone& host = phones.Add();
     Phone& client = phones.Add();
-    HostAndClient() {
+    explicit HostAndClient(LinkConditions conditions = {}) : phones(conditions) {
         EXPECT_TRUE(phones.Host(host));
         EXPECT_TRUE(phones.Join(client));
     }

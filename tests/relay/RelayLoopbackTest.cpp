@@ -1,5 +1,6 @@
 // `dribbix relay` over loopback with real ENet links: forwarding both ways on both channels, the host's
 // leaving, kicks, the per-phone limits, idle phones, and hostile bytes dropped and counted.
+#include "platform/desktop/net/relay/Enet.h"
 #include "platform/desktop/net/relay/RelayLink.h"
 #include "platform/net/SessionRules.h"
 #include "tests/relay/LoopbackRelay.h"
@@ -175,10 +176,24 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     EXPECT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionCreated); }));
 }
 
-TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTimedOut) {
+TEST(RelayLoopbackTest, AClientSilentForAStallIsKeptAndOneSilentPastTheTimeOutIsToldAsTimedOut) {
     LoopbackRelay relay;
     Gathered g = Gather(relay, 2);
+    // A phone in a tunnel for 12 s: the host's messages wait for it and arrive once it is back.
     g.clients[0]->frozen = true;
+    for (int n = 0; n < 5; ++n)
+        ASSERT_TRUE(g.host->link->Send(g.ids[0], Delivery::Reliable, Numbered(n)));
+    relay.For(12.0);
+    g.clients[0]->frozen = false;
+    ASSERT_TRUE(relay.Until([&] { return Received(*g.clients[0], Delivery::Reliable).size() == 5; }, 5.0));
+    EXPECT_FALSE(g.host->Saw(TransportEventKind::PeerLeft));
+    EXPECT_FALSE(g.clients[0]->Saw(TransportEventKind::RelayLost));
+
+    // Silent for good: gone once the link's time-out has passed, and said so.
+    g.clients[0]->frozen = true;
+    const double seconds = relay::LINK_TIMEOUT_MS / 1000.0;
+    relay.For(seconds - 3.0);
+    EXPECT_FALSE(g.host->Saw(TransportEventKind::PeerLeft)) << "not before the time-out";
     ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }, 8.0));
     const auto left = g.host->Events(TransportEventKind::PeerLeft);
     ASSERT_EQ(left.size(), 1u);
@@ -187,20 +202,38 @@ TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTim
     EXPECT_TRUE(g.host->link->Send(g.ids[1], Delivery::Reliable, Numbered(1)));
 }
 
-TEST(RelayLoopbackTest, APhoneOverItsPacketRateIsCutAndEachDropCounted) {
-    RelaySettings settings;
-    settings.maxPacketsPerSecond = 40;
-    LoopbackRelay relay(settings);
-    Gathered g = Gather(relay, 1);
-    constexpr int BURST = 100;
-    for (int n = 0; n < BURST; ++n)
-        g.clients[0]->link->Send(HOST_PEER, Delivery::Reliable, Numbered(n));
-    relay.Until([&] { return relay.Drops("rate") > 0 && Received(*g.host, Delivery::Reliable).size() > 0; });
-    relay.For(0.2);
-    const std::size_t arrived = Received(*g.host, Delivery::Reliable).size();
-    // Within one second the phone's greeting and joining count too; every packet is forwarded or counted.
-    EXPECT_LE(arrived, std::size_t(40));
-    EXPECT_EQ(arrived + relay.Drops("rate"), std::size_t(BURST));
+TEST(RelayLoopbackTest, APhoneOverItsRateLosesUnreliableDatagramsButNeverReliableOnes) {
+    constexpr int RATE = 40, BURST = 100;
+    for (const Delivery delivery : {Delivery::Unreliable, Delivery::Reliable}) {
+        const bool reliable = delivery == Delivery::Reliable;
+        SCOPED_TRACE(reliable ? "reliable" : "unreliable");
+        RelaySettings settings;
+        settings.maxPacketsPerSecond = RATE;
+        LoopbackRelay relay(settings);
+        Gathered g = Gather(relay, 1);
+        relay.For(1.1); // a fresh second, without the greeting and the join in it
+        for (int n = 0; n < BURST; ++n)
+            g.clients[0]->link->Send(HOST_PEER, delivery, Numbered(n));
+        const char* key = reliable ? "reliable_flood" : "rate";
+        relay.Until([&] { return relay.Drops(key) > 0; });
+        relay.For(0.3);
+        const auto arrived = Received(*g.host, delivery);
+        EXPECT_LE(arrived.size(), std::size_t(RATE));
+        if (!reliable) {
+            // Every datagram is forwarded or counted.
+            EXPECT_EQ(arrived.size() + relay.Drops("rate"), std::size_t(BURST));
+            continue;
+        }
+        // What ENet acknowledged is never thinned out: the flooder is let go, said so and counted,
+        // and all that was forwarded before arrived in order.
+        EXPECT_TRUE(g.clients[0]->Saw(TransportEventKind::RelayLost));
+        ASSERT_FALSE(g.clients[0]->Events(TransportEventKind::RelayLost).empty());
+        EXPECT_EQ(g.clients[0]->Events(TransportEventKind::RelayLost)[0].reason, reason::RELIABLE_FLOOD);
+        EXPECT_EQ(relay.Drops("rate"), 0u);
+        for (std::size_t n = 0; n < arrived.size(); ++n)
+            EXPECT_EQ(Number(arrived[n].data), int(n));
+        EXPECT_TRUE(g.host->Saw(TransportEventKind::PeerLeft));
+    }
 }
 
 TEST(RelayLoopbackTest, APhoneThatSaysNothingIsLetGoAndItsSessionCloses) {

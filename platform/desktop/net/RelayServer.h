@@ -19,7 +19,8 @@ struct RelaySettings {
     RelayAddress listen; ///< port 0 takes a free one
     int maxSessions = 1000;
     int maxPeersPerSession = 8; ///< phones in one session, the host included
-    /// Packets one phone may send in one second; the rest of that second's are dropped.
+    /// Packets one phone may send in one second on each channel: the rest of that second's unreliable
+    /// datagrams are dropped; a phone over it on the reliable channel is disconnected.
     int maxPacketsPerSecond = 1000;
     /// A phone that sends nothing for this long is disconnected (a host's session closes with it).
     double idleSeconds = 30.0;

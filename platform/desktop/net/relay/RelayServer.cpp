@@ -22,7 +22,7 @@ namespace {
 constexpr const char* DROP_KEYS[] = {
     "malformed",      "too_large",          "rate",       "not_greeted",       "version",
     "not_in_session", "unknown_peer",       "name_taken", "too_many_sessions", "no_such_session",
-    "session_full",   "already_in_session", "idle",       "anchor_store_full",
+    "session_full",   "already_in_session", "idle",       "anchor_store_full", "reliable_flood",
 };
 
 /// Time a phone has to say Hello before the relay lets it go.
@@ -47,7 +47,8 @@ struct Phone {
     PeerId id = 0;
     double lastHeard = 0.0;
     double windowStart = 0.0;
-    int windowPackets = 0;
+    int windowPackets = 0;  ///< unreliable ones this second
+    int windowReliable = 0; ///< reliable ones this second
 };
 
 struct Session {
@@ -271,17 +272,26 @@ struct RelayServer::Impl {
         Reply(phone, answer);
     }
 
-    bool WithinRate(Phone& phone, double now) {
+    /// Counts the packet in its second: false when it is over the phone's rate for its channel.
+    bool WithinRate(Phone& phone, std::uint8_t channel, double now) {
         if (now - phone.windowStart >= 1.0) {
             phone.windowStart = now;
-            phone.windowPackets = 0;
+            phone.windowPackets = phone.windowReliable = 0;
         }
-        return ++phone.windowPackets <= settings.maxPacketsPerSecond;
+        int& count = channel == RELIABLE_CHANNEL ? phone.windowReliable : phone.windowPackets;
+        return ++count <= settings.maxPacketsPerSecond;
     }
 
     void Receive(Phone& phone, std::uint8_t channel, std::span<const std::uint8_t> bytes, double now) {
         ++counters.packetsIn;
-        if (!WithinRate(phone, now)) return Drop("rate");
+        // ENet has acknowledged a reliable message by now, so its sender counts on its arrival: the
+        // rate is kept by dropping only unreliable datagrams, and a phone over it on the reliable
+        // channel is let go instead.
+        if (!WithinRate(phone, channel, now)) {
+            Drop(channel == RELIABLE_CHANNEL ? "reliable_flood" : "rate");
+            if (channel == RELIABLE_CHANNEL && phone.greeted) Let(phone, reason::RELIABLE_FLOOD);
+            return;
+        }
         if (bytes.size() > MAX_MESSAGE_BYTES) return Drop("too_large");
         const std::optional<Message> decoded = Decode(bytes);
         if (!decoded || channel >= CHANNEL_COUNT) return Drop("malformed");
@@ -393,6 +403,7 @@ RelayAddress RelayServer::address() const {
 }
 
 void RelayServer::Serve(int waitMilliseconds) {
+    CapResendWaits(impl_->host);
     ENetEvent event;
     int got = enet_host_service(impl_->host, &event, enet_uint32(std::max(0, waitMilliseconds)));
     const double now = Seconds();

@@ -14,7 +14,8 @@ using namespace relay;
 
 class EnetTransport final : public Transport, private RelayLink::Handler {
 public:
-    explicit EnetTransport(const RelayAddress& relay) : link_(relay) {}
+    EnetTransport(const RelayAddress& relay, double giveUpSeconds)
+        : link_(relay, RelayLink::StandardGreeting(), giveUpSeconds) {}
 
     void ConnectRelay() override {
         if (link_.IsOpen()) {
@@ -176,8 +177,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay) {
-    return std::make_unique<EnetTransport>(relay);
+std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay, double giveUpSeconds) {
+    return std::make_unique<EnetTransport>(relay, giveUpSeconds);
 }
 
 } // namespace platform::net
