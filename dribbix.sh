@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
   libsdl2-dev libgl-dev libimgui-dev libx11-dev libxext-dev libfontconfig-dev
-  xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3
+  xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3 glslang-tools
   fonts-inter fonts-bebas-neue fonts-font-awesome
   iproute2 nftables util-linux
 )

@@ -38,6 +38,8 @@ struct PlayOptions {
     int bots = 0;
     /// Seconds of each multiplayer round the player hosts for the bots; none: the game's own length.
     std::optional<int> roundTime;
+    /// Shadows and soft corners drawn (true) or not (false); none: drawn unless the machine is too slow.
+    std::optional<bool> highQuality;
     /// Frames a second the window paces itself to; none: the game's target frame rate, and no pacing
     /// for a script, which steps fixed frames as fast as it can.
     std::optional<int> fps;
