@@ -101,6 +101,10 @@ private:
     /// A phone that joined after the host's launch: the session ends, the player is told and the
     /// multiplayer menu is back.
     void ReturnAfterMissedLaunch();
+    /// A relay that turned this phone away says why (full, too many phones or sessions from the phone's
+    /// network): the reason is shown, then the multiplayer menu comes back. False for other failures.
+    bool TellRefusal(const std::string& reason);
+    engine::Task BackToMenuAfterRefusal();
     /// The 36-character lower-case text of a random GUID, drawn from the phone's seeded source.
     std::string NewSessionName();
     void ListenTo(CameraQRScanner* scanner);
