@@ -64,6 +64,8 @@ std::unique_ptr<BotPhones> BotPhones::Create(const AppContext& player, int count
     match.players = count + 1;
     match.seed = seed;
     match.roundTime = roundTime;
+    // Opponents a player can count on: the window's bots throw at full skill (sim's draw theirs).
+    match.skill = 1.0;
     for (int i = 1; i <= count; ++i) {
         auto bot = std::make_unique<Bot>();
         Bot& b = *bot;
