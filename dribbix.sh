@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
   libsdl2-dev libgl-dev libimgui-dev libx11-dev libxext-dev libfontconfig-dev
-  xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3
+  xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3 glslang-tools
   fonts-inter fonts-bebas-neue fonts-font-awesome
   iproute2 nftables util-linux
 )
@@ -122,14 +122,21 @@ build_fuzz() {
 
 # Fuzzes one target for the seconds given: its committed seeds (tests/fuzz/corpus/NAME) start it; what it
 # finds goes to build/fuzz.
+# Inputs as long as a target's input can be: datagrams reach 1,200 bytes (libFuzzer's default grows its
+# lengths from a few bytes, too slowly to reach them in a short run).
+declare -A FUZZ_MAX_LEN=([fuzz_packet]=1400 [fuzz_session_client]=1400 [fuzz_relay_protocol]=1300)
+
 fuzz_target() { # binary, seconds
-  local name seeds work
+  local name seeds work options=()
   name=$(basename "$1")
   seeds="tests/fuzz/corpus/${name#fuzz_}"
+  [ "$name" = fuzz_session_client ] && seeds="tests/fuzz/corpus/packet"
   work="build/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$work"
   [ -d "$seeds" ] || seeds=""
-  "$1" -max_total_time="$2" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log"
+  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}")
+  "$1" -max_total_time="$2" -print_final_stats=1 "${options[@]}" "$work" $seeds >/dev/null \
+    2>"build/fuzz/$name.log"
 }
 
 run_fuzz() { # seconds per target

@@ -115,8 +115,10 @@ int RunNetPhone(const NetPhoneArgs& args) {
     layer.AddListener(&reporter);
     if (args.host)
         layer.StartServer();
-    else
+    else {
         layer.StartClient();
+        layer.SearchSession(args.session);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();

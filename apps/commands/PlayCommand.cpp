@@ -71,6 +71,8 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::string cameraImage;
         int bots = 0;
         int roundTime = 0;
+        int fps = 0;
+        std::string quality;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -95,6 +97,14 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
                      "Seconds of each multiplayer round this window hosts, for bots or other windows "
                      "(default: the game's 60)")
         ->check(WholeNumber(1, 600));
+    play->add_option("--fps", args->fps,
+                     "Frames a second the window paces itself to (default: the game's own target, 30; a "
+                     "script runs unpaced unless this is given)")
+        ->check(WholeNumber(1, play::PlayOptions::MAX_FPS));
+    play->add_option("--quality", args->quality,
+                     "low draws no shadows and no soft corners, for slow machines; high draws them "
+                     "(default: high, unless the first frames are too slow for it)")
+        ->check(CLI::IsMember({"low", "high"}));
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -114,6 +124,8 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.cameraImage = args->cameraImage;
         options.bots = args->bots;
         if (args->roundTime > 0) options.roundTime = args->roundTime;
+        if (args->fps > 0) options.fps = args->fps;
+        if (!args->quality.empty()) options.highQuality = args->quality == "high";
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

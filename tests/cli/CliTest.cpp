@@ -23,12 +23,13 @@ class Cli : public test_support::BinaryTest {
 protected:
     /// Runs the binary with only the given data-folder variables set (HOME always points into the test's
     /// folder).
-    Outcome Run(const std::vector<std::string>& args,
-                const std::vector<std::string>& environment = {}) const {
+    Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                const std::string& wrapper = {}) const {
         std::string prefix =
             "env -u DRIBBIX_DATA_DIR -u XDG_DATA_HOME HOME=" + Quoted((dir_ / "home").string());
         for (const std::string& variable : environment)
             prefix += " " + Quoted(variable);
+        if (!wrapper.empty()) prefix += " " + wrapper;
         return RunBinary(args, prefix);
     }
 };
@@ -243,6 +244,36 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
     ASSERT_EQ(table.exitCode, 0);
     EXPECT_NE(table.out.find("missing"), std::string::npos);
     EXPECT_NE(table.out.find("1234"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cli, PrefsDumpReadsAStoreOnAReadOnlyMountWithWhatItsLogHolds) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    {
+        auto store = std::shared_ptr<engine::PrefStore>(
+            engine::SqlitePrefStore::Open((data / "prefs.sqlite").string()));
+        ASSERT_TRUE(store);
+        engine::PlayerPrefs::SetStore(store);
+        H::SetInt_Encyrpted(H::XP, 4321); // kept in the write-ahead log beside the store
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    ASSERT_TRUE(fs::exists(data / "prefs.sqlite-wal"));
+    // A mount namespace of the test's own, with the data folder mounted read-only inside it.
+    const std::string mountReadOnly = "unshare -rm sh -c 'mount --bind \"$1\" \"$1\" && mount -o "
+                                      "remount,bind,ro \"$1\" \"$1\" && shift && exec \"$@\"' sh " +
+                                      Quoted(data.string());
+    ASSERT_EQ(std::system(("unshare -rm true 2>/dev/null")), 0)
+        << "this machine lets the test make no mount namespace (unshare -rm), which it needs";
+    const Outcome run = Run({"--data-dir", data.string(), "prefs", "dump", "--json"}, {}, mountReadOnly);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::map<std::string, nlohmann::json> byConstant;
+    for (const auto& row : nlohmann::json::parse(run.out))
+        byConstant[row["constant"]] = row;
+    EXPECT_EQ(byConstant["XP"]["value"], "4321");
 }
 
 } // namespace
