@@ -258,7 +258,7 @@ void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode) {
     auto json = std::make_shared<bool>(false);
     dump->add_flag("--json", *json, "Print a JSON array instead of a table");
     dump->callback([&context, &exitCode, json] {
-        if (!context.Prepare()) {
+        if (!context.PrepareToRead()) {
             exitCode = 1;
             return;
         }
@@ -267,7 +267,7 @@ void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode) {
     auto* repair = prefs->add_subcommand(
         "repair", "Keep a damaged store aside and build a new one from every value that can still be read");
     repair->callback([&context, &exitCode] {
-        if (!context.Prepare()) {
+        if (!context.PrepareToRead()) {
             exitCode = 1;
             return;
         }

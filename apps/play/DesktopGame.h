@@ -75,6 +75,8 @@ private:
     void Draw(float dt);
     void DrawOverlays();
     void WriteScreenshots();
+    /// Turns shadows off when the frames timed at high quality were too slow for the display.
+    void ChooseQuality();
     const engine::Camera* GameCamera() const;
     bool VideoShowing() const;
     void CloseVideo();

@@ -48,9 +48,9 @@ inline std::vector<std::string> Names(const std::vector<Row>& rows) {
         names.push_back(row.name);
     return names;
 }
-/// A row without a player.
+/// A row without a player: white, but fainter than a joined player's, so that it does not read as one.
 inline Row Empty() {
-    return {"Player", WHITE, WHITE};
+    return {"Player", game::LobbyPlayer::EMPTY_TEXT_COLOR, game::LobbyPlayer::EMPTY_FRAME_COLOR};
 }
 
 class LobbyPhones {

@@ -143,6 +143,25 @@ constexpr std::array ENGLISH = {
     LocalizedText{"leaderboard_xp", "Experience"},
     LocalizedText{"leaderboard_high_score", "Free Style High Score"},
     LocalizedText{"no_scores_yet", "No scores yet."},
+    // Dialog titles, the pause control, the experience unit and an empty lobby row.
+    LocalizedText{"quit_title", "Quit"},
+    LocalizedText{"connection_title", "No Connection"},
+    LocalizedText{"extra_time_title", "Extra Time"},
+    LocalizedText{"wind_title", "Wind"},
+    LocalizedText{"search_help_title", "No Surface?"},
+    LocalizedText{"rate_us_title", "Rate Dribbix"},
+    LocalizedText{"pause", "Pause"},
+    LocalizedText{"xp_unit", "XP"},
+    LocalizedText{"lobby_free_row", "Player"},
+    // Toasts: what a link, a share or the extra-time video did.
+    LocalizedText{"opening_store_page", "Opening the store page..."},
+    LocalizedText{"store_page_not_opened", "No web browser is set up to open the store page."},
+    LocalizedText{"opening_mail", "Opening a new e-mail..."},
+    LocalizedText{"mail_not_opened", "No mail program is set up to write the e-mail."},
+    LocalizedText{"sharing", "Choose where to share Dribbix."},
+    LocalizedText{"share_not_available", "Nothing on this device can share Dribbix."},
+    LocalizedText{"extra_time_video_closed", "The video was closed before its end: no extra time."},
+    LocalizedText{"extra_time_video_failed", "The video could not be shown: no extra time."},
 };
 
 constexpr std::array GERMAN = {
@@ -274,6 +293,23 @@ constexpr std::array GERMAN = {
     LocalizedText{"leaderboard_xp", "Erfahrung"},
     LocalizedText{"leaderboard_high_score", "Rekord im freien Spiel"},
     LocalizedText{"no_scores_yet", "Noch keine Punkte."},
+    LocalizedText{"quit_title", "Beenden"},
+    LocalizedText{"connection_title", "Keine Verbindung"},
+    LocalizedText{"extra_time_title", "Extrazeit"},
+    LocalizedText{"wind_title", "Wind"},
+    LocalizedText{"search_help_title", "Keine Fläche?"},
+    LocalizedText{"rate_us_title", "Dribbix bewerten"},
+    LocalizedText{"pause", "Pause"},
+    LocalizedText{"xp_unit", "XP"},
+    LocalizedText{"lobby_free_row", "Spieler"},
+    LocalizedText{"opening_store_page", "Die Store-Seite wird geöffnet..."},
+    LocalizedText{"store_page_not_opened", "Kein Webbrowser ist eingerichtet, um die Store-Seite zu öffnen."},
+    LocalizedText{"opening_mail", "Eine neue E-Mail wird geöffnet..."},
+    LocalizedText{"mail_not_opened", "Kein E-Mail-Programm ist eingerichtet, um die E-Mail zu schreiben."},
+    LocalizedText{"sharing", "Wähle, wo du Dribbix teilen möchtest."},
+    LocalizedText{"share_not_available", "Auf diesem Gerät kann nichts Dribbix teilen."},
+    LocalizedText{"extra_time_video_closed", "Das Video wurde vor dem Ende geschlossen: keine Extrazeit."},
+    LocalizedText{"extra_time_video_failed", "Das Video konnte nicht gezeigt werden: keine Extrazeit."},
 };
 
 } // namespace

@@ -18,7 +18,8 @@ inline constexpr int MAX_RELAY_PHONES = 4095;
 
 struct RelaySettings {
     RelayAddress listen; ///< port 0 takes a free one
-    int maxSessions = 1000;
+    /// The defaults multiply to what one relay holds: 500 full sessions of 8 are 4000 phones.
+    int maxSessions = 500;
     int maxPeersPerSession = 8; ///< phones in one session, the host included
     /// Packets one phone may send in one second on each channel: the rest of that second's unreliable
     /// datagrams are dropped; a phone over it on the reliable channel is disconnected.
