@@ -122,8 +122,8 @@ build_fuzz() {
 
 # Fuzzes one target for the seconds given: its committed seeds (tests/fuzz/corpus/NAME) start it; what it
 # finds goes to build/fuzz.
-# Inputs as long as a target's input can be: datagrams reach 1,200 bytes (libFuzzer's default grows its
-# lengths from a few bytes, too slowly to reach them in a short run).
+# Inputs as long as a target's input can be, from the start: datagrams reach 1,200 bytes, and libFuzzer's
+# default grows its lengths from a few bytes, too slowly to reach them in a short run.
 declare -A FUZZ_MAX_LEN=([fuzz_packet]=1400 [fuzz_session_client]=1400 [fuzz_relay_protocol]=1300)
 
 fuzz_target() { # binary, seconds
@@ -134,7 +134,7 @@ fuzz_target() { # binary, seconds
   work="build/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$work"
   [ -d "$seeds" ] || seeds=""
-  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}")
+  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}" -len_control=0)
   "$1" -max_total_time="$2" -print_final_stats=1 "${options[@]}" "$work" $seeds >/dev/null \
     2>"build/fuzz/$name.log"
 }
