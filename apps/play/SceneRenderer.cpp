@@ -534,7 +534,7 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RoomBound
     };
     if (RoomPictureKept(room, view, size, GLuint(target))) {
         copy(roomFbo_, GLuint(target));
-        CatchShadows(room, view);
+        CatchShadows(room, view, true);
         return;
     }
     const GlProgram& program = programs_.at(quality_)->room;
@@ -558,12 +558,28 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RoomBound
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     copy(GLuint(target), roomFbo_);
-    CatchShadows(room, view);
+    CatchShadows(room, view, false);
 }
 
-void SceneRenderer::CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view) {
+void SceneRenderer::CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view,
+                                 bool needsDepth) {
     if (quality_ != SceneQuality::High || !gameShadow_.valid) return;
     glEnable(GL_DEPTH_TEST);
+    if (needsDepth) {
+        // A kept picture comes without its depth: the room's depth alone first, so that a shadow on the
+        // floor does not show through the table.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        depth_.Use();
+        depth_.Set("uViewProj", view.projection * view.view);
+        for (const RoomSolid& r : room) {
+            depth_.Set("uModel", r.model);
+            const GpuMesh& mesh = MeshOf(r.kind);
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -166,7 +166,7 @@ private:
     bool MakeShadowMap(ShadowMap& map);
     void RenderShadowMap(ShadowMap& map, const std::vector<Caster>& casters);
     /// The game's shadows darken the room's floor and table top, over the room's kept picture.
-    void CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view);
+    void CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view, bool needsDepth);
     ShadowMap roomShadow_, gameShadow_;
     glm::mat4 gameToRoom_{1.0f}; // this frame's
     double surfacePaintMs_ = 0;
