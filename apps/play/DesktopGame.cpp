@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <imgui.h>
+#include <thread>
 
 namespace dribbix::play {
 namespace {
@@ -509,6 +510,11 @@ int DesktopGame::Run() {
             WriteScreenshots();
             window_.Present();
         }
+        // The game's frame rate (30 on a phone, to spare its battery), not the display's or the machine's.
+        if (const int fps = PacedFrameRate(options_, engine_.time().targetFrameRate, script_.has_value());
+            fps > 0)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / fps)));
 
         stats_.logicMs = float(MsBetween(frameStart, logicEnd));
         stats_.drawMs = float(MsBetween(logicEnd, drawEnd));

@@ -102,7 +102,13 @@ drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
 drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
-wait 10
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+wait 3.4
 screenshot 20-bonus-marker.png
 waitfor VideoPanel 60
 wait 0.5
@@ -125,7 +131,7 @@ quit
 wait 0.5
 press AdventureButton
 waitfor LevelButton_LEVEL_CLASSIC
-wait 0.6
+wait 2
 screenshot 25-level-list-progress.png
 press LevelListFreeStyleButton
 waitfor FloorSizeButton

@@ -2,6 +2,7 @@
 
 #include "apps/play/Gl.h"
 #include "apps/play/UiFonts.h"
+#include "apps/play/WindowIcon.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -40,6 +41,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -6,7 +6,6 @@
 #include "apps/sim/ScreenExchange.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "platform/desktop/net/RelayServer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -121,28 +120,11 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
     const bool temporary = options.dataDir.empty();
     const std::filesystem::path root = temporary ? FreshLobbyFolder() : options.dataDir;
     const std::filesystem::path exchange = root / "exchange";
-    std::error_code error;
-    std::filesystem::remove_all(exchange, error);
-    std::filesystem::create_directories(exchange, error);
-    if (error) {
-        result.error = "cannot make " + exchange.string() + ": " + error.message();
-        return result;
-    }
-
+    if (!MakeExchangeFolder(exchange, result.error)) return result;
     // The relay: the one named, or one served here on a free loopback port.
-    std::unique_ptr<platform::net::RelayServer> own;
-    std::string address = relay;
-    if (address.empty()) {
-        platform::net::RelaySettings settings;
-        settings.listen.port = 0;
-        std::string why;
-        own = platform::net::RelayServer::Open(settings, why);
-        if (!own) {
-            result.error = "no relay: " + why;
-            return result;
-        }
-        address = own->address().Text();
-    }
+    RunRelay served = RunRelay::Open(relay, result.error);
+    if (served.address.empty()) return result;
+    const std::string& address = served.address;
 
     struct Child {
         std::unique_ptr<PhoneProcess> process;
@@ -184,10 +166,7 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
                            [](const Child& c) { return c.summary.has_value(); });
     };
     while (result.error.empty() && !reported() && Clock::now() < until) {
-        if (own)
-            own->Serve(5);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        served.ServeOrWait(5);
         for (Child& child : children)
             for (const std::string& line : child.process->NewLines()) {
                 if (line == "settled") child.settled = true;
@@ -217,6 +196,7 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
         result.asTheRulesSay = result.asTheRulesSay && child.kept && child.settled;
         child.process->Finish(5); // each phone stops once told to quit
     }
+    std::error_code error;
     if (temporary) std::filesystem::remove_all(root, error);
     result.summary.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     return result;

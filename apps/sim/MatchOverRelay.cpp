@@ -18,7 +18,6 @@
 #include "platform/desktop/ar/SimulatedRoom.h"
 #include "platform/desktop/camera/SimulatedPhoneCamera.h"
 #include "platform/desktop/device/DesktopDevice.h"
-#include "platform/desktop/net/RelayServer.h"
 #include "platform/net/NetworkLayer.h"
 
 #include <algorithm>
@@ -158,6 +157,7 @@ int RunMatchPhoneProcess(const MatchPhoneProcessArgs& args) {
     summary.scores = bot.scores();
     summary.xpGained = int64_t(H::GetInt_Encyrpted(H::XP)) - xpBefore;
     if (bot.lobbyAt && bot.firstThrowAt) summary.joinToFirstThrowS = *bot.firstThrowAt - *bot.lobbyAt;
+    summary.lobbyAtS = bot.lobbyAt;
     summary.endedIn = engine.activeSceneName();
     if (link) summary.linkLost = link->lost();
     Say("winners " + nlohmann::json(bot.winnersSeen()).dump());
@@ -173,26 +173,11 @@ MatchRunResult RunMatchOverRelay(const MatchOptions& options, const std::string&
     const auto started = Clock::now();
     const std::filesystem::path root = options.dataDir;
     const std::filesystem::path exchange = root / "exchange";
-    std::error_code error;
-    std::filesystem::remove_all(exchange, error);
-    std::filesystem::create_directories(exchange, error);
-    if (error) {
-        result.error = "cannot make " + exchange.string() + ": " + error.message();
-        return result;
-    }
-    std::unique_ptr<platform::net::RelayServer> own;
-    std::string address = relay;
-    if (address.empty()) {
-        platform::net::RelaySettings settings;
-        settings.listen.port = 0;
-        std::string why;
-        own = platform::net::RelayServer::Open(settings, why);
-        if (!own) {
-            result.error = "no relay: " + why;
-            return result;
-        }
-        address = own->address().Text();
-    }
+    if (!MakeExchangeFolder(exchange, result.error)) return result;
+    // The relay: the one named, or one served here on a free loopback port.
+    RunRelay served = RunRelay::Open(relay, result.error);
+    if (served.address.empty()) return result;
+    const std::string& address = served.address;
 
     struct Child {
         std::unique_ptr<PhoneProcess> process;
@@ -239,10 +224,7 @@ MatchRunResult RunMatchOverRelay(const MatchOptions& options, const std::string&
                            [](const Child& c) { return c.summary.has_value(); });
     };
     while (result.error.empty() && !reported() && Clock::now() < until) {
-        if (own)
-            own->Serve(5);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        served.ServeOrWait(5);
         for (size_t i = 0; i < children.size(); ++i) {
             Child& child = children[i];
             for (const std::string& line : child.process->NewLines()) {

@@ -35,6 +35,7 @@ nlohmann::ordered_json PhoneObject(const MatchPhone& p) {
     phone["down_bytes_per_s"] = Rounded(p.downBytesPerS, 10);
     phone["join_to_first_throw_s"] =
         p.joinToFirstThrowS ? nlohmann::ordered_json(Rounded(*p.joinToFirstThrowS, 100)) : nullptr;
+    phone["lobby_at_s"] = p.lobbyAtS ? nlohmann::ordered_json(Rounded(*p.lobbyAtS, 100)) : nullptr;
     phone["ended_in"] = p.endedIn;
     phone["link_lost"] = p.linkLost ? nlohmann::ordered_json(*p.linkLost) : nullptr;
     return phone;
@@ -78,6 +79,7 @@ std::optional<MatchPhone> MatchPhoneFromJson(const std::string& text) {
         p.downBytesPerS = j.at("down_bytes_per_s").get<double>();
         if (!j.at("join_to_first_throw_s").is_null())
             p.joinToFirstThrowS = j.at("join_to_first_throw_s").get<double>();
+        if (!j.at("lobby_at_s").is_null()) p.lobbyAtS = j.at("lobby_at_s").get<double>();
         p.endedIn = j.at("ended_in").get<std::string>();
         if (!j.at("link_lost").is_null()) p.linkLost = j.at("link_lost").get<std::string>();
     } catch (const nlohmann::json::exception&) {

@@ -306,6 +306,7 @@ MatchSummary MultiplayerMatch::Summary() const {
         }
         if (p->bot->lobbyAt && p->bot->firstThrowAt)
             phone.joinToFirstThrowS = *p->bot->firstThrowAt - *p->bot->lobbyAt;
+        phone.lobbyAtS = p->bot->lobbyAt;
         phone.endedIn = p->game->engine().activeSceneName();
         if (p->link) phone.linkLost = p->link->lost();
         s.phones.push_back(std::move(phone));

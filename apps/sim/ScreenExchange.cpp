@@ -1,7 +1,11 @@
 #include "apps/sim/ScreenExchange.h"
 
+#include "platform/desktop/net/RelayServer.h"
+
+#include <chrono>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace dribbix::sim {
 namespace {
@@ -40,6 +44,42 @@ engine::RgbImage ReadScreenPicture(const std::filesystem::path& path) {
     engine::RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
     in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
     return in ? image : engine::RgbImage{};
+}
+
+bool MakeExchangeFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code code;
+    std::filesystem::remove_all(folder, code);
+    std::filesystem::create_directories(folder, code);
+    if (code) error = "cannot make " + folder.string() + ": " + code.message();
+    return !code;
+}
+
+RunRelay::RunRelay() = default;
+RunRelay::RunRelay(RunRelay&&) noexcept = default;
+RunRelay::~RunRelay() = default;
+
+RunRelay RunRelay::Open(const std::string& named, std::string& error) {
+    RunRelay relay;
+    if (!named.empty()) {
+        relay.address = named;
+        return relay;
+    }
+    platform::net::RelaySettings settings;
+    settings.listen.port = 0;
+    std::string why;
+    relay.own = platform::net::RelayServer::Open(settings, why);
+    if (relay.own)
+        relay.address = relay.own->address().Text();
+    else
+        error = "no relay: " + why;
+    return relay;
+}
+
+void RunRelay::ServeOrWait(int milliseconds) {
+    if (own)
+        own->Serve(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace dribbix::sim

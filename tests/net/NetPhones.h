@@ -115,6 +115,7 @@ public:
     /// The phone joins SESSION once it is listed; true once the host accepted it.
     bool Join(Phone& client) {
         client.layer->StartClient(-1);
+        client.layer->SearchSession(SESSION);
         if (!RunUntil([&] {
                 for (const SessionListing& s : client.layer->SessionList())
                     if (s.name == SESSION) return true;

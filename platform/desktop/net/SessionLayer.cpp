@@ -137,6 +137,7 @@ struct SessionLayer::Impl {
     std::string sessionName;
     std::string refusal; // client: why the host refused this phone, until its kick arrives
     std::vector<SessionListing> sessions;
+    std::string searchedSession; // client: the name each list update looks up
     double nextListRequest = 0;
     double nextTick = 0;
     int loadedScene = -1;
@@ -394,6 +395,7 @@ void SessionLayer::Impl::Start(Role newRole) {
     role = newRole;
     connected = false;
     selfPeer = HOST_PEER;
+    searchedSession.clear();
     NextEntityCounter(settings.idSeed);
     transport = transports ? transports() : nullptr;
     if (!transport) {
@@ -526,7 +528,8 @@ void SessionLayer::Impl::HandleTransport(TransportEvent& event) {
         Notify([](SessionListener& l) { l.OnStartDone(true); });
         break;
     case TransportEventKind::RelayConnectFailed:
-        engine::Log::Warning("No relay answered: " + event.reason);
+        // The reason says whether no relay answered or one turned this phone away (full, too many...).
+        engine::Log::Warning("Could not connect to the relay: " + event.reason);
         role = Role::None;
         Notify([&](SessionListener& l) { l.OnConnectFailed(event.reason); });
         break;
@@ -1143,6 +1146,15 @@ void SessionLayer::SetServerSessionName(const std::string& publicName) {
 const std::string& SessionLayer::SessionName() const {
     return impl_->sessionName;
 }
+void SessionLayer::SearchSession(const std::string& publicName) {
+    if (!impl_->IsClient()) {
+        engine::Log::Error("Only a started client searches for a session");
+        return;
+    }
+    impl_->searchedSession = publicName;
+    impl_->nextListRequest = impl_->Now();
+}
+
 const std::vector<SessionListing>& SessionLayer::SessionList() const {
     return impl_->sessions;
 }
@@ -1325,9 +1337,10 @@ void SessionLayer::BeginFrame() {
     d.localEvents.clear();
     for (EventHandle& event : local)
         d.DeliverEvent(*event);
-    if (d.IsClient() && d.relayUp && !d.links.contains(HOST_PEER) && d.Now() >= d.nextListRequest) {
+    if (d.IsClient() && d.relayUp && !d.searchedSession.empty() && !d.links.contains(HOST_PEER) &&
+        d.Now() >= d.nextListRequest) {
         d.nextListRequest = d.Now() + d.settings.sessionListEverySeconds;
-        d.transport->RequestSessionList();
+        d.transport->FindSession(d.searchedSession);
     }
     for (auto& e : d.entities)
         e->Smooth(d.engine.time().deltaTime, d.settings.tickRate);

@@ -38,10 +38,13 @@ public:
         Request(m, TransportEventKind::SessionCreateFailed);
     }
 
-    void RequestSessionList() override {
+    void FindSession(const std::string& publicName) override {
         Message m;
-        m.op = Op::List;
-        if (!link_.IsUp() || !link_.Send(Encode(m), RELIABLE_CHANNEL)) Later(TransportEventKind::SessionList);
+        m.op = Op::Find;
+        m.name = publicName;
+        // A name the relay would refuse matches nothing it holds.
+        if (!IsValidSessionName(publicName) || !link_.IsUp() || !link_.Send(Encode(m), RELIABLE_CHANNEL))
+            Later(TransportEventKind::SessionList);
     }
 
     void JoinSession(const std::string& publicName) override {
@@ -140,16 +143,13 @@ private:
             if (!inSession_ || isHost_) return;
             ForgetSession();
             return Later(TransportEventKind::SessionClosed, m.text);
-        case Op::ListPart:
-            listing_.insert(listing_.end(), m.sessions.begin(), m.sessions.end());
-            if (m.flag) {
-                TransportEvent event;
-                event.kind = TransportEventKind::SessionList;
-                event.sessions = std::move(listing_);
-                listing_.clear();
-                pending_.push_back(std::move(event));
-            }
+        case Op::Found: {
+            TransportEvent event;
+            event.kind = TransportEventKind::SessionList;
+            if (m.flag) event.sessions.push_back(m.listing);
+            pending_.push_back(std::move(event));
             return;
+        }
         case Op::Deliver: {
             // Only the session's own peers are heard: an unreliable datagram can overtake the notice of
             // its sender's joining, and nothing may arrive once the session has ended here.
@@ -171,7 +171,6 @@ private:
     RelayLink link_;
     bool inSession_ = false, isHost_ = false;
     std::set<PeerId> peers_, kicked_;
-    std::vector<SessionListing> listing_;
     std::vector<TransportEvent> pending_;
 };
 
