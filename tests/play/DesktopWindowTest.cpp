@@ -566,10 +566,11 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
             EXPECT_GT(glm::length(after.centre - before.centre), 3.0f) << ball << " stands still";
         }
     }
-    // In the host's window the guest holds a phone in their green.
+    // Both throw from the same spot: the guest's phone sits within the near distance of the host's camera
+    // and is not drawn (it covered a third of the host's view in the guest's green).
     const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
     ASSERT_EQ(host.width, 540);
-    EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
+    EXPECT_LT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
 }
 
 TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
