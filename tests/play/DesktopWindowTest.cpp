@@ -507,6 +507,36 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     EXPECT_LT(hoopInMenu, hoopInPlay / 10);
 }
 
+// The font atlas is rasterised at the first start and read back from the cache folder afterwards; the
+// menu must look the same to the pixel either way, and a damaged cache is built and stored again.
+TEST_F(DesktopWindow, TheCachedFontAtlasDrawsTheSameMenu) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path cache = dir_ / "cache", atlas = cache / "dribbix" / "font-atlas.bin";
+    auto menuShot = [&](const std::string& name) {
+        const fs::path shot = dir_ / (name + ".png");
+        const fs::path script =
+            Write(name + ".txt", "waitfor WelcomeCloseButton\nscreenshot \"" + shot.string() + "\"\nquit\n");
+        std::vector<std::string> env = quiet_;
+        env.push_back("XDG_CACHE_HOME=" + cache.string());
+        const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                                        (dir_ / ("data-" + name)).string(), "play", "--script",
+                                        script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                                       env, dir_ / "log.txt");
+        EXPECT_EQ(out.code, 0) << out.output;
+        return ReadPng(shot);
+    };
+    const engine::RgbImage built = menuShot("built");
+    ASSERT_TRUE(fs::is_regular_file(atlas));
+    const auto size = fs::file_size(atlas);
+    ASSERT_EQ(built.width, 540);
+    EXPECT_GT(BrightnessSpread(built), 10) << "the menu is blank";
+    EXPECT_EQ(menuShot("cached").rgb, built.rgb);
+    fs::resize_file(atlas, size / 2);
+    EXPECT_EQ(menuShot("damaged").rgb, built.rgb);
+    EXPECT_EQ(fs::file_size(atlas), size) << "the damaged cache was not stored again";
+}
+
 TEST_F(DesktopWindow, TwoWindowsOnOneScreenMeetInTheLobby) {
     const std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -565,10 +595,11 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
             EXPECT_GT(glm::length(after.centre - before.centre), 3.0f) << ball << " stands still";
         }
     }
-    // In the host's window the guest holds a phone in their green.
+    // Both throw from the same spot: the guest's phone sits within the near distance of the host's camera
+    // and is not drawn (it covered a third of the host's view in the guest's green).
     const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
     ASSERT_EQ(host.width, 540);
-    EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
+    EXPECT_LT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
 }
 
 TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
