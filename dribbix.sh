@@ -55,6 +55,20 @@ check_readme_binaries() {
   return $missing
 }
 
+# The demo leaves the player's own data folder alone.
+check_play_demo() {
+  local home
+  home=$(mktemp -d "${TMPDIR:-/tmp}/dribbix-home-XXXXXX")
+  env -u DRIBBIX_DATA_DIR -u XDG_DATA_HOME HOME="$home" bash -c "$(declare -f play_demo); ROOT='$ROOT' play_demo" \
+    >/dev/null 2>&1 || { echo "play: the demo failed" >&2; return 1; }
+  if [ -n "$(ls -A "$home")" ]; then
+    echo "play: the demo wrote into the player's home: $(find "$home" -mindepth 1 | head -3)" >&2
+    return 1
+  fi
+  rmdir "$home"
+  echo "play: the demo ran in a data folder of its own"
+}
+
 # Without a display, a bot plays the first level headless, in a data folder of its own that goes
 # afterwards: a demo must not add to the player's progress.
 play_demo() {
@@ -164,6 +178,7 @@ case "$cmd" in
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
     build_release
     check_readme_binaries
+    check_play_demo
     tests/install/check_install.sh build/release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"

@@ -33,6 +33,7 @@ def main():
     front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     front.bind(args.listen)
     front.setblocking(False)
+    print("listening on %s:%d" % args.listen, flush=True)
     selector = selectors.DefaultSelector()
     selector.register(front, selectors.EVENT_READ, None)
     upstream = {}  # phone address -> its socket towards the relay

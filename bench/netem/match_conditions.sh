@@ -22,9 +22,10 @@ for seed in $(seq "$first" "$last"); do
     relay=""
     if [ "$delay" -gt 0 ]; then
       "$bin" relay --listen 127.0.0.1:47150 --status-every 0 >"$dir/relay.out" 2>&1 &
-      python3 "$here/delay_proxy.py" --listen 127.0.0.1:47151 --relay 127.0.0.1:47150 \
-        --delay "$delay" --jitter "$jitter" --seed "$seed" &
       for _ in $(seq 100); do grep -q "listening on" "$dir/relay.out" 2>/dev/null && break; sleep 0.1; done
+      python3 "$here/delay_proxy.py" --listen 127.0.0.1:47151 --relay 127.0.0.1:47150 \
+        --delay "$delay" --jitter "$jitter" --seed "$seed" >"$dir/proxy.out" &
+      for _ in $(seq 100); do grep -q "listening on" "$dir/proxy.out" 2>/dev/null && break; sleep 0.1; done
       relay="--relay 127.0.0.1:47151"
     fi
     "$bin" --data-dir "$dir/data" sim multiplayer --processes --players 3 --seed "$seed" --json $relay "$@" \
