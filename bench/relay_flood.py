@@ -109,7 +109,7 @@ class Hostile(threading.Thread):
                 time.sleep(0.001)
             else:
                 event = host.service(1)
-                while event.type != enet.EVENT_TYPE_NONE:
+                while event is not None and event.type != enet.EVENT_TYPE_NONE:
                     if event.type == enet.EVENT_TYPE_DISCONNECT:
                         self.disconnects += 1
                         peer = None
