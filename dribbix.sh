@@ -55,6 +55,20 @@ check_readme_binaries() {
   return $missing
 }
 
+# The demo leaves the player's own data folder alone.
+check_play_demo() {
+  local home
+  home=$(mktemp -d "${TMPDIR:-/tmp}/dribbix-home-XXXXXX")
+  env -u DRIBBIX_DATA_DIR -u XDG_DATA_HOME HOME="$home" bash -c "$(declare -f play_demo); ROOT='$ROOT' play_demo" \
+    >/dev/null 2>&1 || { echo "play: the demo failed" >&2; return 1; }
+  if [ -n "$(ls -A "$home")" ]; then
+    echo "play: the demo wrote into the player's home: $(find "$home" -mindepth 1 | head -3)" >&2
+    return 1
+  fi
+  rmdir "$home"
+  echo "play: the demo ran in a data folder of its own"
+}
+
 # Without a display, a bot plays the first level headless, in a data folder of its own that goes
 # afterwards: a demo must not add to the player's progress.
 play_demo() {
@@ -108,8 +122,8 @@ build_fuzz() {
 
 # Fuzzes one target for the seconds given: its committed seeds (tests/fuzz/corpus/NAME) start it; what it
 # finds goes to build/fuzz.
-# Inputs as long as a target's input can be: datagrams reach 1,200 bytes (libFuzzer's default grows its
-# lengths from a few bytes, too slowly to reach them in a short run).
+# Inputs as long as a target's input can be, from the start: datagrams reach 1,200 bytes, and libFuzzer's
+# default grows its lengths from a few bytes, too slowly to reach them in a short run.
 declare -A FUZZ_MAX_LEN=([fuzz_packet]=1400 [fuzz_session_client]=1400 [fuzz_relay_protocol]=1300)
 
 fuzz_target() { # binary, seconds
@@ -120,7 +134,7 @@ fuzz_target() { # binary, seconds
   work="build/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$work"
   [ -d "$seeds" ] || seeds=""
-  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}")
+  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}" -len_control=0)
   "$1" -max_total_time="$2" -print_final_stats=1 "${options[@]}" "$work" $seeds >/dev/null \
     2>"build/fuzz/$name.log"
 }
@@ -164,6 +178,7 @@ case "$cmd" in
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
     build_release
     check_readme_binaries
+    check_play_demo
     tests/install/check_install.sh build/release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"

@@ -7,7 +7,7 @@ one-byte list request, joins, datagrams both ways, kicks, anchors, keep-alives),
 messages over ENet's 4,096-byte limit. A phone that the relay disconnects connects again and goes on
 until it has sent them all. `--mute` phones never read what the relay sends (so they acknowledge
 nothing); the others read and drop it. Meanwhile a real match (`sim multiplayer`, or `sim lobby` with
---lobby) meets through the same relay from 127.0.0.1.
+--lobby) meets through the same relay from 127.0.0.1, each phone a process of its own.
 
 It prints the relay's resident memory at the start and at its peak (VmHWM), the relay's last status line
 with every counter, and the match's summary and exit code.
@@ -165,7 +165,8 @@ def main():
                  "--transport", "relay", "--relay", "127.0.0.1:%d" % port]
     else:
         match = [args.binary, "sim", "multiplayer", "--players", "3", "--rounds", "1", "--round-time", "10",
-                 "--seed", str(args.seed), "--json", "--transport", "relay", "--relay", "127.0.0.1:%d" % port]
+                 "--seed", str(args.seed), "--json", "--transport", "relay", "--processes",
+                 "--relay", "127.0.0.1:%d" % port]
     game = subprocess.run(match, capture_output=True, text=True, timeout=600)
     for h in hostiles:
         h.join()

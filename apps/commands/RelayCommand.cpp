@@ -116,23 +116,23 @@ void AddRelayCommand(CLI::App& app, int& exitCode) {
     command
         ->add_option("--max-phones-per-address", args->settings.maxPhonesPerAddress,
                      "Phones one source address may have on the relay at once")
-        ->check(CLI::Range(1, platform::net::MAX_RELAY_PHONES))
+        ->check(WholeNumber(1, platform::net::MAX_RELAY_PHONES))
         ->capture_default_str();
     command
         ->add_option("--max-sessions-per-address", args->settings.maxSessionsPerAddress,
                      "Sessions one source address may host at once")
-        ->check(CLI::Range(1, 100000))
+        ->check(WholeNumber(1, 100000))
         ->capture_default_str();
     command
         ->add_option("--join-within", args->settings.joinWithinSeconds,
                      "Seconds a phone may stay in no session before it is disconnected")
-        ->check(CLI::Range(0.1, 86400.0))
+        ->check(Number(0.1, 86400.0))
         ->capture_default_str();
     command
         ->add_option("--max-queued-bytes", args->settings.maxQueuedBytes,
                      "Bytes queued for one phone and not yet sent or acknowledged; a phone past it is "
                      "disconnected")
-        ->check(CLI::Range(std::size_t(4096), std::size_t(1) << 30))
+        ->check(WholeNumber(4096, 1LL << 30))
         ->capture_default_str();
     command->callback([&exitCode, args] { exitCode = RunRelay(*args); });
 }

@@ -356,6 +356,8 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         ->check(Number(0.0, 2000.0));
     match->add_option("--loss", m.lossShare, "Share of unreliable datagrams lost, 0 to 1 (memory only)")
         ->check(Number(0.0, 1.0));
+    match->add_option("--skill", m.skill, "Every bot throws with this skill, 0 to 1 (default: each its own)")
+        ->check(Number(0.0, 1.0));
     match->add_flag("--processes", args->processes,
                     "Each phone a process of its own, in real time, through the relay of --relay or one "
                     "this run serves on a free loopback port");
@@ -386,6 +388,7 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
     child->add_option("--rounds", o.rounds)->required()->check(WholeNumber(1, 20));
     child->add_option("--seed", o.seed)->required();
     child->add_option("--round-time", o.roundTime)->check(WholeNumber(0, 600));
+    child->add_option("--skill", o.skill)->check(Number(0.0, 1.0));
     child->add_option("--level", o.level)->check(CheckLevelName);
     child->add_option("--size", o.size)->check(CLI::IsMember({"table", "floor", "outdoor"}));
     child->add_option("--relay", phone->relay)->required();

@@ -28,11 +28,6 @@ const std::array<std::pair<std::string_view, BallLook>, 4> DECORATIONS{{
     {"coconut", {{0.42f, 0.27f, 0.14f}, {0.12f, 0.07f, 0.04f}, 0.1f, {0, 0, 0, 0}, P::Coconut, false}},
 }};
 
-const std::array<const BallLook*, 10> ALL{
-    &LOOKS[0].second,       &LOOKS[1].second,      &LOOKS[2].second,       &LOOKS[3].second,
-    &LOOKS[4].second,       &LOOKS[5].second,      &DECORATIONS[0].second, &DECORATIONS[1].second,
-    &DECORATIONS[2].second, &DECORATIONS[3].second};
-
 } // namespace
 
 const BallLook& BallLookOf(std::string_view name) {
@@ -46,10 +41,6 @@ const BallLook* DecorationLookOf(std::string_view objectName) {
         if (objectName.starts_with(n)) return &look;
     if (objectName.starts_with("ball")) return &LOOKS[0].second;
     return nullptr;
-}
-
-std::span<const BallLook* const> AllLooks() {
-    return ALL;
 }
 
 } // namespace dribbix::play

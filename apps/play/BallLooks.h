@@ -4,7 +4,6 @@
 // the livelier kinds. The themed hoops' loose decorations (pumpkins, snowballs, pinecones, coconuts) have
 // looks of their own.
 #include <glm/glm.hpp>
-#include <span>
 #include <string_view>
 
 namespace dribbix::play {
@@ -26,8 +25,5 @@ const BallLook& BallLookOf(std::string_view name);
 
 /// The look of a hoop decoration by its object's name ("pumpkin2"); nullptr for a part that is none.
 const BallLook* DecorationLookOf(std::string_view objectName);
-
-/// Every ball and decoration look, each once; the renderer makes a skin for each.
-std::span<const BallLook* const> AllLooks();
 
 } // namespace dribbix::play

@@ -39,9 +39,9 @@ const engine::Color CAMERA_FEED_BACKGROUND{0.74f, 0.75f, 0.77f, 1};
 constexpr float WALL_MARGIN = 0.4f;
 // Smoke nearer the camera than this covers the view, metres.
 constexpr float SMOKE_REACH = 1.5f;
-// Without a --quality, the frames from the first to the second of these are timed at high quality;
-// a median slower than a 60 Hz display's frame turns shadows and soft corners off.
-constexpr int64_t QUALITY_TIMING_FROM = 30, QUALITY_TIMING_TO = 120;
+// Without a --quality, every run of this many frames at high quality is timed (the menu is cheaper to
+// draw than a round); a median slower than a 60 Hz display's frame turns shadows and soft corners off.
+constexpr int64_t QUALITY_TIMED_FRAMES = 120;
 constexpr double QUALITY_FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 platform::SimulatedARTrackingService* SimulatedAr(const engine::Engine& engine) {
@@ -438,9 +438,9 @@ void DesktopGame::WriteScreenshots() {
 }
 
 void DesktopGame::ChooseQuality() {
-    const double median = Median(
-        std::vector<double>(frameMs_.begin() + QUALITY_TIMING_FROM, frameMs_.begin() + QUALITY_TIMING_TO));
-    if (median <= QUALITY_FRAME_BUDGET_MS || renderer_.quality() == SceneQuality::Low) return;
+    if (renderer_.quality() == SceneQuality::Low || frameMs_.size() < size_t(QUALITY_TIMED_FRAMES)) return;
+    const double median = Median(std::vector<double>(frameMs_.end() - QUALITY_TIMED_FRAMES, frameMs_.end()));
+    if (median <= QUALITY_FRAME_BUDGET_MS) return;
     std::string error;
     if (renderer_.SetQuality(SceneQuality::Low, error))
         engine::Log::Info("Scene quality low: the median frame took " +
@@ -542,7 +542,7 @@ int DesktopGame::Run() {
         drawMs_.push_back(stats_.drawMs);
         if (figures_.menuAfterMs < 0 && engine_.activeSceneName() == "Menu")
             figures_.menuAfterMs = MsBetween(launchedAt_, drawEnd);
-        if (!options_.highQuality && frame_ == QUALITY_TIMING_TO) ChooseQuality();
+        if (!options_.highQuality && frame_ % QUALITY_TIMED_FRAMES == 0) ChooseQuality();
 
         // A script that has run out leaves the window to the player, unless the frames are limited.
         if (options_.frames > 0 && frame_ >= options_.frames) break;

@@ -75,7 +75,7 @@ private:
     void Draw(float dt);
     void DrawOverlays();
     void WriteScreenshots();
-    /// Turns shadows off when the frames timed at high quality were too slow for the display.
+    /// Turns shadows off when the last frames drawn at high quality were too slow for the display.
     void ChooseQuality();
     const engine::Camera* GameCamera() const;
     bool VideoShowing() const;

@@ -14,7 +14,7 @@
 namespace dribbix::play {
 namespace {
 
-const engine::Color BODY_COLOR{0.13f, 0.13f, 0.15f, 1};
+const engine::Color BEZEL_COLOR{0.05f, 0.05f, 0.06f, 1};
 const engine::Color LENS_COLOR{0.05f, 0.05f, 0.06f, 1};
 constexpr float BEZEL = 0.003f;
 constexpr float SCREEN_THICKNESS = 0.0008f;
@@ -27,12 +27,13 @@ engine::Color PlayerColorOf(platform::net::NetworkId entity) {
 }
 
 void AddPhone(std::vector<ExtraSolid>& out, const glm::mat4& phone, const engine::Color& colour) {
-    ExtraSolid body{engine::ShapeKind::Box, phone, BODY_COLOR, {SurfaceFinish::Metal, 0, {}, nullptr}};
+    // A case in the player's colour, so that they are told apart from behind too.
+    ExtraSolid body{engine::ShapeKind::Box, phone, colour, {}};
     body.rounded = OTHER_PHONE_SIZE;
     // Edges rounded right through the body's thickness, as a phone's sides are.
     body.roundRadius = OTHER_PHONE_SIZE.z * 0.5f;
     out.push_back(body);
-    // The screen faces the phone's own player (-z), a thin lit pane inside a black bezel.
+    // The screen faces the phone's own player (-z), a thin lit pane inside the case's rim.
     const glm::vec3 screenSize{OTHER_PHONE_SIZE.x - 2 * BEZEL, OTHER_PHONE_SIZE.y - 2 * BEZEL,
                                SCREEN_THICKNESS};
     ExtraSolid screen{engine::ShapeKind::Box,
@@ -46,7 +47,7 @@ void AddPhone(std::vector<ExtraSolid>& out, const glm::mat4& phone, const engine
     const glm::vec3 bumpAt{-OTHER_PHONE_SIZE.x * 0.28f, OTHER_PHONE_SIZE.y * 0.38f,
                            OTHER_PHONE_SIZE.z * 0.5f};
     ExtraSolid bump{
-        engine::ShapeKind::Box, glm::translate(phone, bumpAt + glm::vec3(0, 0, 0.001f)), BODY_COLOR, {}};
+        engine::ShapeKind::Box, glm::translate(phone, bumpAt + glm::vec3(0, 0, 0.001f)), BEZEL_COLOR, {}};
     bump.rounded = {0.024f, 0.024f, 0.002f};
     bump.roundRadius = 0.001f;
     out.push_back(bump);

@@ -1,8 +1,8 @@
 #pragma once
 // The other players of a session as this phone's camera would see them: each holds a phone where that
-// player's self object is (it follows their camera): a dark body with rounded edges, its screen lit in
-// the player's colour and facing them, the camera on its back. Built from what the session replicates:
-// the self objects' poses and the player registry's colours.
+// player's self object is (it follows their camera): a body with rounded edges in a case of the player's
+// colour, its screen lit in that colour and facing them, the camera on its back. Built from what the session
+// replicates: the self objects' poses and the player registry's colours.
 #include "apps/play/ObjectLooks.h"
 
 #include <glm/glm.hpp>

@@ -1,5 +1,6 @@
 #include "apps/play/PlayWindow.h"
 
+#include "apps/play/FontAtlasCache.h"
 #include "apps/play/Gl.h"
 #include "apps/play/UiFonts.h"
 #include "apps/play/WindowIcon.h"
@@ -56,6 +57,10 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
     io.IniFilename = nullptr; // nothing of ImGui's own is saved
     io.LogFilename = nullptr;
     w->fonts_ = LoadUiFonts();
+    if (!ReadyFontAtlas(*io.Fonts)) {
+        error = "cannot build the interface's font atlas";
+        return nullptr;
+    }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot set up the interface renderer on this OpenGL";
         return nullptr;

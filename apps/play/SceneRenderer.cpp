@@ -159,25 +159,33 @@ void SceneRenderer::PaintSurfaces() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    for (const BallLook* look : AllLooks()) {
-        const SkinPicture skin = MakeSkin(*look, look->seams ? SKIN_SIDE : DECORATION_SKIN_SIDE);
-        unsigned name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, name);
-        for (int face = 0; face < 6; ++face)
-            glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, skin.side, skin.side, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, skin.faces[size_t(face)].data());
-        glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        skins_[look] = name;
-    }
-    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     surfacePaintMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     engine::Log::Info("Scene surfaces painted in " + std::to_string(int(std::lround(surfacePaintMs_))) +
                       " ms");
+}
+
+unsigned SceneRenderer::SkinOf(const BallLook& look) {
+    // Painted when a kind is first drawn, once: the menu draws none, and a start waits for none.
+    if (auto it = skins_.find(&look); it != skins_.end()) return it->second;
+    const auto start = std::chrono::steady_clock::now();
+    const SkinPicture skin = MakeSkin(look, look.seams ? SKIN_SIDE : DECORATION_SKIN_SIDE);
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int face = 0; face < 6; ++face)
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, skin.side, skin.side, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, skin.faces[size_t(face)].data());
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    skins_[&look] = name;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    engine::Log::Info("Skin painted in " + std::to_string(int(std::lround(ms))) + " ms");
+    return name;
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const Mesh& mesh) {
@@ -488,9 +496,7 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
             current->Set("uFinish", int(f.kind));
             current->Set("uSheen", f.sheen);
             current->Set("uGlow", f.glow);
-            if (f.kind == SurfaceFinish::Ball && f.skin)
-                if (auto skin = skins_.find(f.skin); skin != skins_.end())
-                    glBindTexture(GL_TEXTURE_CUBE_MAP, skin->second);
+            if (f.kind == SurfaceFinish::Ball && f.skin) glBindTexture(GL_TEXTURE_CUBE_MAP, SkinOf(*f.skin));
         }
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -534,7 +540,7 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RoomBound
     };
     if (RoomPictureKept(room, view, size, GLuint(target))) {
         copy(roomFbo_, GLuint(target));
-        CatchShadows(room, view);
+        CatchShadows(room, view, true);
         return;
     }
     const GlProgram& program = programs_.at(quality_)->room;
@@ -558,12 +564,28 @@ void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RoomBound
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     copy(GLuint(target), roomFbo_);
-    CatchShadows(room, view);
+    CatchShadows(room, view, false);
 }
 
-void SceneRenderer::CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view) {
+void SceneRenderer::CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view,
+                                 bool needsDepth) {
     if (quality_ != SceneQuality::High || !gameShadow_.valid) return;
     glEnable(GL_DEPTH_TEST);
+    if (needsDepth) {
+        // A kept picture comes without its depth: the room's depth alone first, so that a shadow on the
+        // floor does not show through the table.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        depth_.Use();
+        depth_.Set("uViewProj", view.projection * view.view);
+        for (const RoomSolid& r : room) {
+            depth_.Set("uModel", r.model);
+            const GpuMesh& mesh = MeshOf(r.kind);
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

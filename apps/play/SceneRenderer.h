@@ -73,13 +73,13 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    /// Compiles the shaders the quality draws with, paints and uploads the surfaces and uploads the
-    /// shapes; false with a message in error.
+    /// Compiles the shaders the quality draws with, paints and uploads the room's surfaces and uploads
+    /// the shapes (a ball kind's skin is painted when it is first drawn); false with a message in error.
     bool Init(SceneQuality quality, std::string& error);
     /// High draws the key light's shadows and the room's corners darker; low does neither.
     bool SetQuality(SceneQuality quality, std::string& error);
     SceneQuality quality() const { return quality_; }
-    /// Milliseconds Init spent painting the surfaces and skins.
+    /// Milliseconds Init spent painting the room's surfaces.
     double surfacePaintMs() const { return surfacePaintMs_; }
 
     void Clear(const engine::Color& background);
@@ -139,6 +139,7 @@ private:
     bool RoomPictureKept(const std::vector<RoomSolid>& room, const RenderView& view, glm::ivec2 size,
                          unsigned target);
     void PaintSurfaces();
+    unsigned SkinOf(const BallLook& look);
 
     SceneQuality quality_ = SceneQuality::High;
     std::map<SceneQuality, std::unique_ptr<Programs>> programs_;
@@ -166,7 +167,7 @@ private:
     bool MakeShadowMap(ShadowMap& map);
     void RenderShadowMap(ShadowMap& map, const std::vector<Caster>& casters);
     /// The game's shadows darken the room's floor and table top, over the room's kept picture.
-    void CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view);
+    void CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view, bool needsDepth);
     ShadowMap roomShadow_, gameShadow_;
     glm::mat4 gameToRoom_{1.0f}; // this frame's
     double surfacePaintMs_ = 0;

@@ -2,6 +2,7 @@
 
 #include "apps/AppContext.h"
 #include "apps/GameSetup.h"
+#include "apps/sim/DecodeWait.h"
 #include "apps/sim/SimPhone.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace dribbix::sim {
 namespace {
@@ -32,8 +32,6 @@ using Registry = game::CharacterObjectRegistry;
 // The other phone's screen as the camera fetches it: half the screen's pixels each way, still finer
 // than the camera sees it from 20 cm.
 constexpr int SCREEN_PICTURE_DIVISOR = 2;
-// The longest a decode may hold a phone's frame, wall time.
-constexpr auto DECODE_WAIT_LIMIT = std::chrono::seconds(2);
 // The keys of the messages a failed version check leaves on the loading screen.
 constexpr const char* VERSION_MESSAGES[] = {"server_update_game", "you_update_game"};
 
@@ -148,14 +146,8 @@ void LobbyPhone::Turn() {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
             ++scanFrames_;
         }
-        // A phone decodes faster than it draws a frame: the decode this frame started ends within it,
-        // which also makes a run repeat for its seed.
-        if (auto* scanner = engine().FindObjectOfType<game::CameraQRScanner>(true)) {
-            const auto until = std::chrono::steady_clock::now() + DECODE_WAIT_LIMIT;
-            while (scanner->isDecoding.load(std::memory_order_acquire) &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        // The decode this frame started ends within it.
+        FinishDecodeInFlight(engine());
         Observe();
     });
 }

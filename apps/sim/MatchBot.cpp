@@ -18,6 +18,7 @@
 #include "game/shot/PlayerHoopHelper.h"
 #include "platform/net/NetworkLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dribbix::sim {
@@ -69,6 +70,9 @@ const char* SizeButton(const std::string& size) {
 MatchBot::MatchBot(engine::Engine& engine, SimPhone& phone, const MatchOptions& options, int index)
     : engine_(engine), phone_(phone), options_(options), index_(index),
       random_(options.seed * 7919u + uint64_t(index)), pointer_(engine) {
+    const double drawn = SKILL_MIN + (SKILL_MAX - SKILL_MIN) * double(random_.Value());
+    skill_ = options.skill ? std::clamp(*options.skill, 0.0, 1.0) : drawn;
+    summary_.skill = skill_;
     phone_.pose.position = StanceFor(options_.size).eyes[index_ % 4];
 }
 
@@ -271,7 +275,10 @@ void MatchBot::Throw() {
         spotShift_ += 0.3f; // refused from too close: a step back
         return;
     }
-    const std::optional<ThrowSwipe> swipe = PlanThrowSwipe(engine_, *player, phone_, random_, 1.0);
+    // Looking where the throw should go: the camera turns this frame, before the stroke begins.
+    if (const std::optional<glm::vec3> aim = AimPoint(engine_, *player, random_, skill_))
+        phone_.LookAt(phone_.RoomFromWorld(*aim));
+    const std::optional<ThrowSwipe> swipe = PlanThrowSwipe(engine_, *player, phone_, random_, skill_);
     if (!swipe) {
         spotShift_ -= 0.2f; // no throw reaches the rim from here: a step closer
         return;

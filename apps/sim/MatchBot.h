@@ -5,6 +5,7 @@
 // its camera at the host's screen. Both then throw with real swipes from their own spot around the hoop
 // until each round's results, where the host replays or, after the last round, closes, and a joining
 // phone leaves once the host has gone. Controls are tapped at their centre through the pointer routing.
+// Each phone throws with a skill of its own, drawn from the match's seed, and aims off for the wind.
 #include "apps/sim/MatchOptions.h"
 #include "apps/sim/MatchSummary.h"
 #include "apps/sim/SharedAnchorDriver.h"
@@ -44,6 +45,10 @@ public:
     /// Grows with every step and every round ended: unchanged for long, the bot is stuck.
     int progress() const { return int(step_) * 100 + int(scores_.size()); }
     bool host() const { return index_ == 0; }
+    /// How well this phone throws: the match's skill when it names one, else drawn from the match's seed,
+    /// SKILL_MIN to SKILL_MAX.
+    double skill() const { return skill_; }
+    static constexpr double SKILL_MIN = 0.5, SKILL_MAX = 1.0;
     /// The phone's round scores and the winners it saw, per round ended.
     const std::vector<int32_t>& scores() const { return scores_; }
     const std::vector<std::vector<std::string>>& winnersSeen() const { return winners_; }
@@ -75,6 +80,7 @@ private:
     MatchOptions options_;
     int index_;
     engine::Random random_;
+    double skill_;
     engine::PointerRouter pointer_;
     std::unique_ptr<SharedAnchorDriver> anchor_;
     /// Touches still to play, one per frame.

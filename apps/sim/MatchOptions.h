@@ -25,6 +25,8 @@ struct MatchOptions {
     double latencySeconds = 0;
     /// Unreliable datagrams lost (memory only).
     double lossShare = 0;
+    /// Every bot throws with this skill (0 to 1); none: each its own, drawn from the seed.
+    std::optional<double> skill;
     /// Phone i keeps its data in dataDir/phone-i.
     std::string dataDir;
 };

@@ -212,6 +212,7 @@ MatchRunResult RunMatchOverRelay(const MatchOptions& options, const std::string&
                                          "--data-dir",
                                          (root / ("phone-" + std::to_string(i))).string()};
         if (options.roundTime) argv.insert(argv.end(), {"--round-time", std::to_string(*options.roundTime)});
+        if (options.skill) argv.insert(argv.end(), {"--skill", std::to_string(*options.skill)});
         Child& child = children[size_t(i - 1)];
         child.process = std::make_unique<PhoneProcess>(argv);
         if (!child.process->started()) result.error = "phone " + std::to_string(i) + " did not start";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace dribbix::sim {
 namespace {
@@ -10,6 +11,22 @@ namespace {
 // Hundredths and tenths: enough to read, and the same on every run of a seed.
 double Rounded(double value, double stepsPerUnit) {
     return std::round(value * stepsPerUnit) / stepsPerUnit;
+}
+
+nlohmann::ordered_json OrNull(const std::optional<double>& value, double stepsPerUnit) {
+    return value ? nlohmann::ordered_json(Rounded(*value, stepsPerUnit)) : nlohmann::ordered_json(nullptr);
+}
+
+std::optional<double> NumberOrNone(const nlohmann::json& value) {
+    return value.is_null() ? std::nullopt : std::optional<double>(value.get<double>());
+}
+
+// A table cell: the value to hundredths, or "-" for none.
+std::string Cell(const std::optional<double>& value) {
+    if (!value) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *value);
+    return text;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -24,18 +41,18 @@ nlohmann::ordered_json PhoneObject(const MatchPhone& p) {
     phone["name"] = p.name;
     phone["color"] = {Rounded(p.color[0], 1000), Rounded(p.color[1], 1000), Rounded(p.color[2], 1000),
                       Rounded(p.color[3], 1000)};
+    phone["skill"] = Rounded(p.skill, 100);
     phone["scores"] = p.scores;
     phone["rounds_won"] = p.roundsWon;
     phone["xp_gained"] = p.xpGained;
-    phone["anchor_error_cm"] = Rounded(p.anchorErrorCm, 100);
-    phone["anchor_error_deg"] = Rounded(p.anchorErrorDeg, 100);
+    phone["anchor_error_cm"] = OrNull(p.anchorErrorCm, 100);
+    phone["anchor_error_deg"] = OrNull(p.anchorErrorDeg, 100);
     phone["resolve_attempts"] = p.resolveAttempts;
     phone["time_left_seen"] = p.timeLeftSeen;
     phone["up_bytes_per_s"] = Rounded(p.upBytesPerS, 10);
     phone["down_bytes_per_s"] = Rounded(p.downBytesPerS, 10);
-    phone["join_to_first_throw_s"] =
-        p.joinToFirstThrowS ? nlohmann::ordered_json(Rounded(*p.joinToFirstThrowS, 100)) : nullptr;
-    phone["lobby_at_s"] = p.lobbyAtS ? nlohmann::ordered_json(Rounded(*p.lobbyAtS, 100)) : nullptr;
+    phone["join_to_first_throw_s"] = OrNull(p.joinToFirstThrowS, 100);
+    phone["lobby_at_s"] = OrNull(p.lobbyAtS, 100);
     phone["ended_in"] = p.endedIn;
     phone["link_lost"] = p.linkLost ? nlohmann::ordered_json(*p.linkLost) : nullptr;
     return phone;
@@ -68,18 +85,18 @@ std::optional<MatchPhone> MatchPhoneFromJson(const std::string& text) {
     try {
         p.name = j.at("name").get<std::string>();
         p.color = j.at("color").get<std::array<float, 4>>();
+        p.skill = j.at("skill").get<double>();
         p.scores = j.at("scores").get<std::vector<int32_t>>();
         p.roundsWon = j.at("rounds_won").get<int32_t>();
         p.xpGained = j.at("xp_gained").get<int64_t>();
-        p.anchorErrorCm = j.at("anchor_error_cm").get<double>();
-        p.anchorErrorDeg = j.at("anchor_error_deg").get<double>();
+        p.anchorErrorCm = NumberOrNone(j.at("anchor_error_cm"));
+        p.anchorErrorDeg = NumberOrNone(j.at("anchor_error_deg"));
         p.resolveAttempts = j.at("resolve_attempts").get<int>();
         p.timeLeftSeen = j.at("time_left_seen").get<std::vector<int32_t>>();
         p.upBytesPerS = j.at("up_bytes_per_s").get<double>();
         p.downBytesPerS = j.at("down_bytes_per_s").get<double>();
-        if (!j.at("join_to_first_throw_s").is_null())
-            p.joinToFirstThrowS = j.at("join_to_first_throw_s").get<double>();
-        if (!j.at("lobby_at_s").is_null()) p.lobbyAtS = j.at("lobby_at_s").get<double>();
+        p.joinToFirstThrowS = NumberOrNone(j.at("join_to_first_throw_s"));
+        p.lobbyAtS = NumberOrNone(j.at("lobby_at_s"));
         p.endedIn = j.at("ended_in").get<std::string>();
         if (!j.at("link_lost").is_null()) p.linkLost = j.at("link_lost").get<std::string>();
     } catch (const nlohmann::json::exception&) {
@@ -128,11 +145,10 @@ std::string MatchSummaryTable(const MatchSummary& s) {
     out +=
         "phone         rounds_won  xp  anchor_cm  anchor_deg  resolves  up_B/s  down_B/s  join_to_throw_s\n";
     for (const MatchPhone& p : s.phones) {
-        const std::string join =
-            p.joinToFirstThrowS ? std::to_string(Rounded(*p.joinToFirstThrowS, 100)).substr(0, 6) : "-";
-        std::snprintf(line, sizeof line, "%-12.12s  %10d  %2lld  %9.2f  %10.2f  %8d  %6.1f  %8.1f  %s\n",
-                      p.name.c_str(), p.roundsWon, static_cast<long long>(p.xpGained), p.anchorErrorCm,
-                      p.anchorErrorDeg, p.resolveAttempts, p.upBytesPerS, p.downBytesPerS, join.c_str());
+        std::snprintf(line, sizeof line, "%-12.12s  %10d  %2lld  %9s  %10s  %8d  %6.1f  %8.1f  %s\n",
+                      p.name.c_str(), p.roundsWon, static_cast<long long>(p.xpGained),
+                      Cell(p.anchorErrorCm).c_str(), Cell(p.anchorErrorDeg).c_str(), p.resolveAttempts,
+                      p.upBytesPerS, p.downBytesPerS, Cell(p.joinToFirstThrowS).c_str());
         out += line;
     }
     std::snprintf(line, sizeof line, "frames %lld  wall_ms %.1f\n", static_cast<long long>(s.frames),

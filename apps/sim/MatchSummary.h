@@ -20,11 +20,14 @@ struct MatchRound {
 struct MatchPhone {
     std::string name;
     std::array<float, 4> color{};
+    /// How well the phone's bot throws (0 to 1).
+    double skill = 1.0;
     std::vector<int32_t> scores; ///< per round
     int32_t roundsWon = 0;
     int64_t xpGained = 0;
-    /// The shared hoop's place in the room on this phone against the host's; 0 on the host.
-    double anchorErrorCm = 0, anchorErrorDeg = 0;
+    /// The shared hoop's place in the room on this phone against the host's; none on the host, whose
+    /// hoop is the one measured against (and on a phone that never found it).
+    std::optional<double> anchorErrorCm, anchorErrorDeg;
     int resolveAttempts = 0;
     /// The TimeLeft values this phone received in the first round, in order.
     std::vector<int32_t> timeLeftSeen;
@@ -48,9 +51,10 @@ struct MatchSummary {
     double wallMs = 0;
 };
 
-/// One JSON object: rounds [{scores, winners}], winners_agree, phones [{name, color, scores, rounds_won,
-/// xp_gained, anchor_error_cm, anchor_error_deg, resolve_attempts, time_left_seen, up_bytes_per_s,
-/// down_bytes_per_s, join_to_first_throw_s, lobby_at_s, ended_in, link_lost}], frames, wall_ms.
+/// One JSON object: rounds [{scores, winners}], winners_agree, phones [{name, color, skill, scores,
+/// rounds_won, xp_gained, anchor_error_cm, anchor_error_deg, resolve_attempts, time_left_seen,
+/// up_bytes_per_s, down_bytes_per_s, join_to_first_throw_s, lobby_at_s, ended_in, link_lost}], frames,
+/// wall_ms.
 std::string MatchSummaryJson(const MatchSummary& summary);
 /// What makes a played match a failed one, a line each: winners that differ between phones, a phone
 /// that played fewer than `rounds` rounds, ended anywhere but the menu or lost its link. Empty when none.

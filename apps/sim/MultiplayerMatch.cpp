@@ -3,6 +3,7 @@
 #include "apps/AppContext.h"
 #include "apps/GameSetup.h"
 #include "apps/sim/CountingTransport.h"
+#include "apps/sim/DecodeWait.h"
 #include "apps/sim/LinkWatch.h"
 #include "apps/sim/MatchBot.h"
 #include "apps/sim/SharedAnchorDriver.h"
@@ -12,7 +13,6 @@
 #include "game/core/GameStateTracker.h"
 #include "game/core/PhoneContext.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/multiplayer/CameraQRScanner.h"
 #include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "game/multiplayer/NetworkEvents.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
@@ -33,8 +33,6 @@
 namespace dribbix::sim {
 namespace {
 
-/// Longest wait for a phone's code decode, milliseconds.
-constexpr int DECODE_WAIT_SPINS = 5000;
 /// Wall seconds without progress after which a phone is taken for stuck.
 constexpr int STUCK_WALL_SECONDS = 60;
 
@@ -195,11 +193,7 @@ void MultiplayerMatch::Step() {
         Phone& p = *phones_[size_t(i)];
         game::PhoneContext::Scope live(p.context);
         engine::Engine& e = p.game->engine();
-        // A code decode in flight ends before the phone's next frame (it takes milliseconds), so when its
-        // text arrives does not hang on the thread's timing and a match repeats for a seed.
-        if (auto* scanner = e.FindObjectOfType<game::CameraQRScanner>(true))
-            for (int spins = 0; scanner->isDecoding && spins < DECODE_WAIT_SPINS; ++spins)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        FinishDecodeInFlight(e);
         p.bot->BeforeFrame();
         p.hand->Apply();
         e.Step(e.fixedFrameTime);
@@ -220,9 +214,12 @@ void MultiplayerMatch::NoteAnchor(int phone) {
     }
     if (!mine || !hosts) return;
     p.anchorNoted = true;
-    const AnchorAlignment a = CompareHoops(*hosts, *mine);
-    p.bot->summary().anchorErrorCm = a.errorCm;
-    p.bot->summary().anchorErrorDeg = a.errorDeg;
+    // The host's hoop is the one measured against: its own error is no measurement.
+    if (phone != 0) {
+        const AnchorAlignment a = CompareHoops(*hosts, *mine);
+        p.bot->summary().anchorErrorCm = a.errorCm;
+        p.bot->summary().anchorErrorDeg = a.errorDeg;
+    }
     p.bot->summary().resolveAttempts = ResolveAttempts(p.game->engine());
 }
 

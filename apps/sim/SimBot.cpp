@@ -300,7 +300,11 @@ void SimBot::Throw() {
     if (glm::length(phone_.pose.position - spot_) > 0.01f)
         WalkTo(
             spot_, [&] { return RimInRoom(); }, 10);
-    phone_.LookAt(RimInRoom());
+    // At the rim, aimed off for the wind (and off by the bot's aiming error).
+    const auto* aiming = engine_.FindObjectOfType<game::Player>();
+    const std::optional<glm::vec3> aim =
+        aiming ? AimPoint(engine_, *aiming, random_, options_.skill) : std::nullopt;
+    phone_.LookAt(aim ? phone_.RoomFromWorld(*aim) : RimInRoom());
     Frame(); // the thrower holds the ball in front of the turned camera
     auto* player = engine_.FindObjectOfType<game::Player>();
     if (!ReadyToThrow() || !player->playerHoopHelper) return;

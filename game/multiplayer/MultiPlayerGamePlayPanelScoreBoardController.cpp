@@ -2,13 +2,31 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Text.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/EntityTemplates.h"
+#include "game/ui/TextContrast.h"
 #include "platform/net/NetworkEntity.h"
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace game {
+
+std::vector<std::string> ScoreBoardInitials(const std::vector<CharacterRecord>& records) {
+    std::vector<std::string> initials;
+    std::map<std::string, int> holders;
+    for (const CharacterRecord& record : records) {
+        initials.emplace_back(engine::Utf8Prefix(record->userName, 1));
+        if (!initials.back().empty()) ++holders[initials.back()];
+    }
+    // Players who share an initial are told apart by a digit, in the board's order.
+    std::map<std::string, int> counted;
+    for (std::string& initial : initials)
+        if (!initial.empty() && holders[initial] > 1) initial += std::to_string(++counted[initial]);
+    return initials;
+}
 
 MultiPlayerGamePlayPanelScoreBoardController::MultiPlayerGamePlayPanelScoreBoardController() {
     rowList.reserve(ROOM_FOR_PLAYERS);
@@ -27,8 +45,10 @@ void MultiPlayerGamePlayPanelScoreBoardController::ActivateGameplayScoreBoard() 
         engine::Log::Warning("The scoreboard has no row template; no rows");
         return;
     }
+    const std::vector<CharacterRecord> records = CharacterObjectRegistry::AllPlayersDictionary().Records();
+    const std::vector<std::string> initials = ScoreBoardInitials(records);
     int r = 1;
-    for (const CharacterRecord& record : CharacterObjectRegistry::AllPlayersDictionary().Records()) {
+    for (const CharacterRecord& record : records) {
         engine::GameObject& object =
             engine().Instantiate(rowTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &gameObject());
         auto* row = object.GetComponent<Row>();
@@ -39,7 +59,10 @@ void MultiPlayerGamePlayPanelScoreBoardController::ActivateGameplayScoreBoard() 
         }
         rowList.emplace_back(row);
         engine::Log::Info("ActivateGameplayScoreBoard");
-        if (auto* name = row->nameText.get()) name->text = record->userName.substr(0, 1);
+        if (auto* name = row->nameText.get()) {
+            name->text = initials[size_t(r - 1)];
+            name->color = TextColorOn(record->color);
+        }
         if (auto* image = row->insideImage.get()) image->color = record->color;
         row->setRow(r++);
         rowDictionary[record->netid] = engine::Ref<Row>(row);

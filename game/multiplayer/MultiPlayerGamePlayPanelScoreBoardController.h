@@ -1,15 +1,22 @@
 #pragma once
 // The live scoreboard of a multiplayer round: one row per player of the registry, re-sorted by score at
-// every change with the highest on row 1; a player who leaves is removed and the board built again.
+// every change with the highest on row 1; a player who leaves is removed and the board built again. The
+// initial is drawn in black or white, whichever reads better on the player's colour.
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/MultiplayerGamePlayPanelScoreBoardPlayerBehaviour.h"
 #include "game/multiplayer/NetworkListeners.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace game {
+
+/// What each row shows for its player: the name's first character, followed by a digit (1, 2, ... in
+/// the records' order) where players share it; nothing for an empty name.
+std::vector<std::string> ScoreBoardInitials(const std::vector<CharacterRecord>& records);
 
 class MultiPlayerGamePlayPanelScoreBoardController : public GlobalEventListener {
 public:

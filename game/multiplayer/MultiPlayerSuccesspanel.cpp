@@ -6,7 +6,9 @@
 #include "game/core/LevelLoader.h"
 #include "game/modes/RoundPoints.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "game/multiplayer/NetworkEvents.h"
+#include "game/services/TextLocalizer.h"
 #include "platform/net/NetworkLayer.h"
 
 #include <algorithm>
@@ -51,7 +53,19 @@ void MultiPlayerSuccesspanel::OnEnable() {
     rows_.clear();
     if (!IsHost(engine()))
         if (auto* button = refreshButton.get()) button->SetActive(false);
+    ShowWinners();
     ListPlayers();
+}
+
+void MultiPlayerSuccesspanel::ShowWinners() {
+    auto* text = winnerText.get();
+    if (!text) return;
+    const auto* round = engine().FindObjectOfType<MultiPlayerGamePlayController>(true);
+    std::string names;
+    if (round && !round->winnersByRound.empty())
+        for (const CharacterRecord& winner : round->winnersByRound.back())
+            names += (names.empty() ? "" : ", ") + winner->userName;
+    text->text = names.empty() ? std::string() : LocalizedText(engine(), ROUND_WON_BY_KEY) + names;
 }
 
 void MultiPlayerSuccesspanel::ListPlayers() {

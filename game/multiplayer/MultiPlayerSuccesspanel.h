@@ -1,7 +1,7 @@
 #pragma once
-// The results panel after a multiplayer round: every player ranked by rounds won, then by the round's
-// score. The host starts the next round for everyone or ends the session; a joining phone closes the
-// panel, and goes back to the menu once its session has ended.
+// The results panel after a multiplayer round: who won the round, then every player ranked by rounds
+// won, then by the round's score, under column headings. The host starts the next round for everyone or ends
+// the session; a joining phone closes the panel, and goes back to the menu once its session has ended.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -24,6 +24,10 @@ public:
     /// What the lines are created under, one line's height apart from the top; the panel itself if unset.
     engine::Ref<engine::GameObject> rowParent;
     engine::Ref<engine::GameObject> endOfRoundPanel, refreshButton;
+    /// Names the round's winners (all who tied on the top score), as this phone decided them.
+    engine::Ref<engine::Text> winnerText;
+    /// Localisation key of the text before the winners' names.
+    static constexpr const char* ROUND_WON_BY_KEY = "round_won_by";
     bool windowExtended = false;
 
     void Awake() override;
@@ -40,6 +44,7 @@ public:
 private:
     float LineHeight();
     void ListPlayers();
+    void ShowWinners();
     std::vector<engine::Ref<MultiplayerSuccessPanelPlayerRowWriter>> rows_;
 };
 

@@ -33,17 +33,24 @@ void MultiplayerGamePlayPanelScoreBoardPlayerBehaviour::Awake() {
 
 void MultiplayerGamePlayPanelScoreBoardPlayerBehaviour::setRow(int target) {
     if (target == currentRow) return;
+    RowMoveAnimation* player = anim.get();
     RowMoveAnimation::Clip clip;
-    const auto& sideways = currentRow < target ? downward_keys_x : upward_keys_x;
-    clip.x.assign(sideways.begin(), sideways.end());
-    clip.y = {{0.15f, -rowHeight * float(currentRow)}, {0.45f, -rowHeight * float(target)}};
-    if (auto* player = anim.get()) {
+    if (currentRow == 0) {
+        clip.x = {{0.0f, 0.0f}};
+        clip.y = {{0.0f, -rowHeight * float(target)}};
+    } else {
+        // From where the row stands now, also halfway through another move.
+        const glm::vec2 from = player ? player->shift() : glm::vec2(0.0f, -rowHeight * float(currentRow));
+        const auto& sideways = currentRow < target ? downward_keys_x : upward_keys_x;
+        clip.x.assign(sideways.begin(), sideways.end());
+        for (Keyframe& key : clip.x) // the keys at the start (entries 0, 1 and 3)
+            if (key.time == 0.0f) key.value = from.x;
+        clip.y = {{0.15f, from.y}, {0.45f, -rowHeight * float(target)}};
+    }
+    if (player) {
         const std::string name = std::to_string(engine().random().Range(1, 255));
         player->AddClip(name, std::move(clip));
-        if (player->isPlaying())
-            player->CrossFadeQueued(name);
-        else
-            player->Play(name);
+        player->Play(name);
     }
     currentRow = target;
 }

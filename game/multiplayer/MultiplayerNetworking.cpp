@@ -11,6 +11,8 @@
 #include "game/multiplayer/SessionWatch.h"
 #include "game/shot/RoundScoring.h"
 
+#include <utility>
+
 namespace game {
 
 MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::net::NetworkLayer& layer)
@@ -20,6 +22,7 @@ MultiplayerNetworking::MultiplayerNetworking(engine::Engine& engine, platform::n
     engine_.ProvideService<ShotNetworking>(this);
     engine_.ProvideService<IntroNetworking>(this);
     engine_.ProvideService<ScaleSceneSender>(this);
+    engine_.ProvideService<MultiplayerNetworking>(this);
     layer_.AddListener(this);
     layer_.SetSceneLoadFilter([this](int sceneIndex) { return FollowsSceneLoad(sceneIndex); });
     CharacterObjectRegistry::UseNetworkLayer(&layer_);
@@ -34,6 +37,7 @@ MultiplayerNetworking::~MultiplayerNetworking() {
     engine_.ProvideService<ShotNetworking>(nullptr);
     engine_.ProvideService<IntroNetworking>(nullptr);
     engine_.ProvideService<ScaleSceneSender>(nullptr);
+    engine_.ProvideService<MultiplayerNetworking>(nullptr);
 }
 
 bool MultiplayerNetworking::IsRunning() const {
@@ -135,10 +139,21 @@ void MultiplayerNetworking::OnEntityAttached(platform::net::NetworkEntity& entit
         if (p.kind == platform::net::PropertyKind::Transform) entity.BindTransform(p.name, *object);
 }
 
-bool MultiplayerNetworking::FollowsSceneLoad(int sceneIndex) const {
+bool MultiplayerNetworking::FollowsSceneLoad(int sceneIndex) {
     if (NetworkScenes::NameOf(sceneIndex) != SceneNames::LEVEL_CLASSIC || OwnCharacter()) return true;
+    // A phone on the lobby's loading screen (its version check pending or failed) stays there; one
+    // still in the menu came after the launch, and nothing it could wait for would let it in.
+    if (engine_.activeSceneName() == SceneNames::MENU) {
+        engine::Log::Warning("The host has already launched the game: this phone cannot join it");
+        joinedAfterLaunch_ = true;
+        return false;
+    }
     engine::Log::Warning("Not in the lobby: the game is not joined and this phone stays where it is");
     return false;
+}
+
+bool MultiplayerNetworking::TakeJoinedAfterLaunch() {
+    return std::exchange(joinedAfterLaunch_, false);
 }
 
 platform::net::NetworkEntity* MultiplayerNetworking::OwnCharacter() const {

@@ -59,15 +59,20 @@ public:
     void OnStartDone(bool ok) override;
     void OnEntityAttached(platform::net::NetworkEntity& entity) override;
 
+    /// True once after this phone, still in the menu, joined a session whose host had already launched
+    /// its game: the game cannot be joined any more (the session connection tells the player).
+    bool TakeJoinedAfterLaunch();
+
 private:
     /// Whether this phone follows the host's load of the network scene: the game scene only with a
     /// character of its own (a phone whose version check is pending or failed has none).
-    bool FollowsSceneLoad(int sceneIndex) const;
+    bool FollowsSceneLoad(int sceneIndex);
     /// This phone's own character entity, when it has one.
     platform::net::NetworkEntity* OwnCharacter() const;
 
     engine::Engine& engine_;
     platform::net::NetworkLayer& layer_;
+    bool joinedAfterLaunch_ = false;
 };
 
 } // namespace game

@@ -1,7 +1,10 @@
 #include "game/multiplayer/MultiplayerSuccessPanelPlayerRowWriter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Text.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
+#include "game/ui/DialogLook.h"
+#include "game/ui/TextContrast.h"
 
 #include <string>
 
@@ -10,8 +13,9 @@ namespace game {
 void MultiplayerSuccessPanelPlayerRowWriter::SetPlayerLine(const CharacterObject& player) {
     engine::Log::Info("Setting Player Line: " + (name ? name->text : std::string()));
     if (auto* text = name.get()) {
-        text->text = player.userName.substr(0, MAX_Name_Char);
-        text->color = player.color;
+        text->text = std::string(engine::Utf8Prefix(player.userName, MAX_Name_Char));
+        // The player's colour, lightened where it would be too dark to read on the panel.
+        text->color = ReadableOn(player.color, DIALOG_COLOR);
     }
     if (auto* text = score.get()) text->text = std::to_string(player.score);
     if (auto* text = roundsWon.get()) text->text = std::to_string(player.roundsWon);

@@ -1,6 +1,6 @@
 #pragma once
-// One line of the results panel: a player's name (cut to 12 characters) in their colour, their score
-// of the round and the rounds they have won.
+// One line of the results panel: a player's name (cut to 12 characters) in their colour, lightened
+// where it would not read on the panel, their score of the round and the rounds they have won.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"

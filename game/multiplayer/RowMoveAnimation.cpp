@@ -98,9 +98,9 @@ void RowMoveAnimation::Update() {
 void RowMoveAnimation::Apply(const Clip& clip, float time) {
     auto* box = GetComponent<engine::RectBox>();
     if (!box) return;
-    const glm::vec2 shift{EvaluateCurve(clip.x, time), EvaluateCurve(clip.y, time)};
-    box->offsetMin = baseMin_ + shift;
-    box->offsetMax = baseMax_ + shift;
+    shift_ = {EvaluateCurve(clip.x, time), EvaluateCurve(clip.y, time)};
+    box->offsetMin = baseMin_ + shift_;
+    box->offsetMax = baseMax_ + shift_;
 }
 
 } // namespace game

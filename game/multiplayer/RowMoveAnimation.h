@@ -36,6 +36,8 @@ public:
     /// Plays the clip once the one playing has ended (at once when none plays); false for an unknown name.
     bool CrossFadeQueued(const std::string& name);
     bool isPlaying() const { return playing_; }
+    /// How far the row stands from its place before any move now, pixels (x right, y up).
+    glm::vec2 shift() const { return shift_; }
     int clipCount() const { return int(clips_.size()); }
 
     void Awake() override;
@@ -52,6 +54,7 @@ private:
     bool playing_ = false;
     float time_ = 0.0f;
     glm::vec2 baseMin_{0.0f}, baseMax_{0.0f}; ///< the box's offsets before any move
+    glm::vec2 shift_{0.0f};
 };
 
 } // namespace game

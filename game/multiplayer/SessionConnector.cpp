@@ -7,6 +7,7 @@
 #include "game/core/SceneNames.h"
 #include "game/multiplayer/CameraQRScanner.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
+#include "game/multiplayer/MultiplayerNetworking.h"
 #include "game/multiplayer/NetworkScenes.h"
 #include "game/services/TextLocalizer.h"
 #include "game/ui/PanelShow.h"
@@ -250,10 +251,25 @@ void SessionConnector::Update() {
         layer->Shutdown();
         return;
     }
+    if (auto* networking = engine().Service<MultiplayerNetworking>();
+        networking && networking->TakeJoinedAfterLaunch()) {
+        ReturnAfterMissedLaunch();
+        return;
+    }
     if (!modechanged && layer->IsClient() && layer->IsConnected()) {
         GameStateTracker::gameMode = GameMode::Client;
         modechanged = true;
     }
+}
+
+void SessionConnector::ReturnAfterMissedLaunch() {
+    engine::Log::Info("The match had already started; back to the multiplayer menu");
+    ResetStatus();
+    if (auto* loading = loadingScreen.get()) loading->gameObject().SetActive(false);
+    Show(QRScannerMenu, false);
+    Show(MultiPlayerMenu, true);
+    if (auto* device = engine().Service<platform::Device>())
+        device->ShowToast(LocalizedText(engine(), MATCH_ALREADY_STARTED_KEY));
 }
 
 engine::Task SessionConnector::ConnectionReachability() {

@@ -4,7 +4,8 @@
 // client, scans the host's QR code and looks the code up in the relay's session list at every list
 // update: eight misses are only counted, the ninth restarts the client (the restart number is shown),
 // and this repeats until the session is found. A reachability watch sends the player back to the
-// multiplayer menu when the phone has no connection. Showing the main menu panel ends any session.
+// multiplayer menu when the phone has no connection, and a phone that joins after the host launched its
+// game is told so and returns there too. Showing the main menu panel ends any session.
 #include "engine/audio/Audio.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -30,6 +31,8 @@ public:
     /// multiplayer menu is back.
     static constexpr double REACHABILITY_WAIT_SECONDS = 8.0;
     static constexpr double NO_INTERNET_MESSAGE_SECONDS = 2.0;
+    /// Localisation key of the message a phone that scanned after the host's launch is shown.
+    static constexpr const char* MATCH_ALREADY_STARTED_KEY = "match_already_started";
 
     int QRCodeDecodeAttemptLeft = QRCodeDecodeAttempt;
     /// Client restarts, shown to the player; the first restart shows 2.
@@ -95,6 +98,9 @@ private:
     /// Plays the clip as audioSource would, on a source of its own that lasts as long as the clip.
     void PlayOverTheSceneChange(const engine::ClipRef& clip);
     engine::Task ConnectionReachability();
+    /// A phone that joined after the host's launch: the session ends, the player is told and the
+    /// multiplayer menu is back.
+    void ReturnAfterMissedLaunch();
     /// A relay that turned this phone away says why (full, too many phones or sessions from the phone's
     /// network): the reason is shown, then the multiplayer menu comes back. False for other failures.
     bool TellRefusal(const std::string& reason);

@@ -39,7 +39,8 @@ struct PropertyDesc {
     int intBits = 32;
     std::int32_t clampMin = 0;
     std::int32_t clampMax = 0;
-    /// Strings: the longest text kept, in bytes; longer texts are cut and bytes outside ASCII become '?'.
+    /// Strings: UTF-8, the longest text kept, in bytes; a longer text is cut before the first character
+    /// that does not fit whole, and a malformed sequence or a control character becomes U+FFFD.
     int maxLength = 64;
     /// Transforms: absent means full precision.
     std::optional<Quantisation> position = std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The property values of one entity's state (or one event), with the marks the layer needs: which
 // properties changed since the owner last handed them on, and which changes still owe their callbacks.
+#include "engine/core/Utf8Text.h"
 #include "platform/net/PropertyValue.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ public:
         if (desc.kind == PropertyKind::Integer && desc.intBits < 32)
             value = std::clamp(std::get<std::int32_t>(value), desc.clampMin, desc.clampMax);
         if (desc.kind == PropertyKind::String)
-            value = AsciiText(std::get<std::string>(value), desc.maxLength);
+            value = engine::ValidUtf8(std::get<std::string>(value), size_t(std::max(desc.maxLength, 0)));
         if (values_[size_t(index)] == value) return false;
         values_[size_t(index)] = std::move(value);
         changed_ |= 1u << index;

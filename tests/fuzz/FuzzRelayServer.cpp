@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             now += double(step % 64);
             relay.CheckIdle(now);
         } else if (at < size) { // a message on either channel
-            const std::size_t length = std::min<std::size_t>(data[at++], size - at);
+            const std::size_t length = std::min<std::size_t>(data[at], size - at - 1);
+            ++at;
             ENetPacket* packet = enet_packet_create(data + at, length, ENET_PACKET_FLAG_RELIABLE);
             at += length;
             ENetEvent receive{};

@@ -8,6 +8,7 @@
 #include "game/multiplayer/NetworkSchema.h"
 #include "platform/desktop/net/SessionLayer.h"
 #include "platform/desktop/net/wire/PacketCodec.h"
+#include "platform/net/SessionRules.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -145,7 +145,7 @@ TEST(SchemaTest, QuantisedPosesArriveCutToTheirStepsAndFullPrecisionOnesUnchange
     EXPECT_EQ(remoteAnchor->AnchorTransform(), anchorPose);
 }
 
-TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetArrivesWhole) {
+TEST(SchemaTest, TextsTravelAsUtf8CutToTheirLimitsAndAStateOverItsPacketBudgetArrivesWhole) {
     HostAndClient s;
     auto character = Character::Of(Make(s.host, EntityTemplates::Character));
     auto anchor = AnchorState::Of(Make(s.host, EntityTemplates::CloudAnchor));
@@ -164,9 +164,20 @@ TEST(SchemaTest, TextsTravelCutToTheirLimitsAsAsciiAndAStateOverItsPacketBudgetA
     EXPECT_EQ(remote->Name(), std::string(64, 'n'));
     EXPECT_EQ(remote->Score(), 3);
 
-    character->Name("Zoë"); // bytes outside ASCII become '?'
-    EXPECT_EQ(character->Name(), "Zo??");
-    ASSERT_TRUE(s.phones.RunUntil([&] { return remote->Name() == "Zo??"; }));
+    // Names travel as UTF-8, cut in bytes before a character that does not fit whole; what is no UTF-8
+    // becomes U+FFFD.
+    struct Case {
+        std::string sent, kept;
+    };
+    const std::string umlauts = "Jörg Müller-Lüdenscheidt";
+    for (const Case& c :
+         {Case{"José", "José"}, Case{umlauts, umlauts},
+          Case{std::string(63, 'a') + "é", std::string(63, 'a')}, Case{"Zo\xEB", "Zo\xEF\xBF\xBD"}}) {
+        SCOPED_TRACE(c.sent);
+        character->Name(c.sent);
+        EXPECT_EQ(character->Name(), c.kept);
+        ASSERT_TRUE(s.phones.RunUntil([&] { return remote->Name() == c.kept; }));
+    }
 }
 
 TEST(SchemaTest, AReceivedPoseBlendsOverATickAndAJumpBeyondTheSnapDistanceShowsAtOnce) {

@@ -338,9 +338,38 @@ waitfor StartGameButton 60
 press StartGameButton
 waitfor MultiplayerCloseButton 40
 waittext "Bot 1" rgb:43A047 5
-waittext Host rgb:E53935 5
+waittext Host rgb:E6413D 5
 wait 0.5
 screenshot bot-results.png
+press MultiplayerCloseButton
+waitfor MultiplayerButton 20
+quit
+)";
+
+// The player hosts a round for a bot phone and throws as a player does who looks at the rim; their
+// swipes score as they do in single player. It follows HOST_PLACES_THE_HOOP.
+constexpr const char* HOST_THROWS_AT_THE_RIM = R"(press ConfirmButton
+waitfor SelectButton 20
+press SelectButton
+waitfor StartGameButton 60
+press StartGameButton
+waitfor CountDownTimerPanel 10
+wait 4.5
+hold s 1
+look 0 37
+wait 0.5
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 1.2
+screenshot host-scores.png
+waitfor MultiplayerCloseButton 40
 press MultiplayerCloseButton
 waitfor MultiplayerButton 20
 quit
@@ -478,6 +507,36 @@ TEST_F(DesktopWindow, ScriptedFreeStyleStartShowsTheMenuThenTheHoop) {
     EXPECT_LT(hoopInMenu, hoopInPlay / 10);
 }
 
+// The font atlas is rasterised at the first start and read back from the cache folder afterwards; the
+// menu must look the same to the pixel either way, and a damaged cache is built and stored again.
+TEST_F(DesktopWindow, TheCachedFontAtlasDrawsTheSameMenu) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path cache = dir_ / "cache", atlas = cache / "dribbix" / "font-atlas.bin";
+    auto menuShot = [&](const std::string& name) {
+        const fs::path shot = dir_ / (name + ".png");
+        const fs::path script =
+            Write(name + ".txt", "waitfor WelcomeCloseButton\nscreenshot \"" + shot.string() + "\"\nquit\n");
+        std::vector<std::string> env = quiet_;
+        env.push_back("XDG_CACHE_HOME=" + cache.string());
+        const Outcome out = RunProgram({xvfb, "-a", "-s", "-screen 0 1280x1400x24", binary_, "--data-dir",
+                                        (dir_ / ("data-" + name)).string(), "play", "--script",
+                                        script.string(), "--frames", std::to_string(MAX_FRAMES)},
+                                       env, dir_ / "log.txt");
+        EXPECT_EQ(out.code, 0) << out.output;
+        return ReadPng(shot);
+    };
+    const engine::RgbImage built = menuShot("built");
+    ASSERT_TRUE(fs::is_regular_file(atlas));
+    const auto size = fs::file_size(atlas);
+    ASSERT_EQ(built.width, 540);
+    EXPECT_GT(BrightnessSpread(built), 10) << "the menu is blank";
+    EXPECT_EQ(menuShot("cached").rgb, built.rgb);
+    fs::resize_file(atlas, size / 2);
+    EXPECT_EQ(menuShot("damaged").rgb, built.rgb);
+    EXPECT_EQ(fs::file_size(atlas), size) << "the damaged cache was not stored again";
+}
+
 TEST_F(DesktopWindow, TwoWindowsOnOneScreenMeetInTheLobby) {
     const std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -536,10 +595,11 @@ TEST_F(DesktopWindow, TwoWindowsPlayARoundAtOneHoop) {
             EXPECT_GT(glm::length(after.centre - before.centre), 3.0f) << ball << " stands still";
         }
     }
-    // In the host's window the guest holds a phone in their green.
+    // Both throw from the same spot: the guest's phone sits within the near distance of the host's camera
+    // and is not drawn (it covered a third of the host's view in the guest's green).
     const engine::RgbImage host = ReadPng(dir_ / "host-round.png");
     ASSERT_EQ(host.width, 540);
-    EXPECT_GT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
+    EXPECT_LT(PixelsOfColours(host, {{0.263f, 0.627f, 0.278f, 1}}), 300);
 }
 
 TEST_F(DesktopWindow, BotPhonesJoinTheHostedGameByReadingTheScreen) {
@@ -614,6 +674,37 @@ TEST_F(DesktopWindow, APlayerHostsABotPhoneForAWholeRoundAndGoesBackToTheMenu) {
     ASSERT_EQ(results.width, 360);
     EXPECT_GT(PixelsOfColours(results, {{0.898f, 0.224f, 0.208f, 1}}), 50);
     EXPECT_GT(PixelsOfColours(results, {{0.263f, 0.627f, 0.278f, 1}}), 50);
+}
+
+TEST_F(DesktopWindow, AHostingPlayerScoresWithTheSwipesThatScoreInSinglePlayer) {
+    const std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path script =
+        Write("host.txt",
+              std::string(TO_MULTIPLAYER) + "press HostButton\nwaitfor QRimage 30\nwaittext \"Bot 1\" 60\n" +
+                  InFolder(std::string(HOST_PLACES_THE_HOOP) + HOST_THROWS_AT_THE_RIM, {"host-scores.png"}));
+    const fs::path data = dir_ / "data";
+    const Outcome out = RunProgram({xvfb,           "-a",
+                                    "-s",           "-screen 0 1280x1400x24",
+                                    binary_,        "--data-dir",
+                                    data.string(),  "--user",
+                                    "Host",         "play",
+                                    "--bots",       "1",
+                                    "--window",     "360x780",
+                                    "--round-time", "20",
+                                    "--script",     script.string(),
+                                    "--frames",     std::to_string(MAX_FRAMES)},
+                                   quiet_, dir_ / "log.txt");
+    ASSERT_EQ(out.code, 0) << out.output;
+    // The round's score went to the host's XP: a fresh player's XP is what they scored.
+    const Outcome dump = RunProgram({binary_, "--data-dir", data.string(), "prefs", "dump", "--json"}, quiet_,
+                                    dir_ / "dump.txt");
+    ASSERT_EQ(dump.code, 0) << dump.output;
+    const size_t xp = dump.output.find("\"constant\": \"XP\"");
+    ASSERT_NE(xp, std::string::npos) << dump.output;
+    const size_t value = dump.output.find("\"value\": \"", xp);
+    ASSERT_NE(value, std::string::npos);
+    EXPECT_GT(std::atoi(dump.output.c_str() + value + 10), 0) << "the host scored nothing";
 }
 
 } // namespace

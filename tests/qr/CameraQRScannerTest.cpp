@@ -5,6 +5,7 @@
 #include "platform/desktop/qr/ZxingQrCodec.h"
 #include "tests/support/QrCameraPictures.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ public:
         ++decodes_;
         started_.notify_all();
         released_.wait(lock, [this] { return !held_; });
+        ++finished_;
         const size_t pick = picture.rgb.empty() ? texts.size() : picture.rgb[0];
         if (pick < texts.size()) return {.text = texts[pick], .error = {}};
         return {};
@@ -40,6 +42,10 @@ public:
         }
         released_.notify_all();
     }
+    int FinishedDecodes() const {
+        std::lock_guard lock(mutex_);
+        return finished_;
+    }
     void WaitForDecodes(int count) const {
         std::unique_lock lock(mutex_);
         started_.wait_for(lock, std::chrono::seconds(5), [&] { return decodes_ >= count; });
@@ -48,7 +54,7 @@ public:
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable started_, released_;
-    mutable int decodes_ = 0;
+    mutable int decodes_ = 0, finished_ = 0;
     bool held_ = false;
 };
 
@@ -170,13 +176,18 @@ TEST_F(ScannerFixture, DestroyingTheScannerWaitsForItsDecode) {
     codec.Hold();
     engine.Step(1.0f / 60);
     codec.WaitForDecodes(1);
-    std::thread release([this] {
+    std::atomic<bool> released{false};
+    std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        released = true;
         codec.Release();
     });
     engine.DestroyNow(&scanner->gameObject());
+    // The scanner went only after its decode had ended (and, under the sanitizers, nothing was written
+    // into it after it was freed).
+    EXPECT_TRUE(released);
+    EXPECT_EQ(codec.FinishedDecodes(), 1);
     release.join();
-    SUCCEED(); // under the sanitizers: no write into the freed scanner
 }
 
 TEST(CameraQRScanner, ScanningTheHostsLobbyScreenYieldsTheSessionName) {

@@ -28,6 +28,8 @@ MatchOptions Options(const MatchFolder& folder, uint64_t seed, int rounds) {
     o.seed = seed;
     o.roundTime = ROUND_TIME;
     o.size = "table";
+    // Bots that do not miss: each then scores in each round unless its rim was knocked off its hinge.
+    o.skill = 1.0;
     o.dataDir = folder.path.string();
     return o;
 }
@@ -53,10 +55,12 @@ void ExpectAPlayedMatch(const MatchSummary& s, int rounds) {
         EXPECT_EQ(p.timeLeftSeen, clock) << "every whole second from the first frame of the clock to 0";
         EXPECT_EQ(p.name, "Phone " + std::to_string(i + 1));
         if (i == 0) {
-            EXPECT_EQ(p.anchorErrorCm, 0.0);
+            EXPECT_FALSE(p.anchorErrorCm) << "the host's hoop is what the others are measured against";
+            EXPECT_FALSE(p.anchorErrorDeg);
         } else {
-            EXPECT_LE(p.anchorErrorCm, 1.0);
-            EXPECT_LE(p.anchorErrorDeg, 0.5);
+            ASSERT_TRUE(p.anchorErrorCm && p.anchorErrorDeg);
+            EXPECT_LE(*p.anchorErrorCm, 1.0);
+            EXPECT_LE(*p.anchorErrorDeg, 0.5);
             EXPECT_GE(p.resolveAttempts, 1);
         }
         // The XP stored on the phone grew by its scores; it won the rounds whose winners name it.

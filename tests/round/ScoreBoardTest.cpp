@@ -1,6 +1,9 @@
 // The winner step, the live scoreboard's order and row moves, and the results panel's ranking, names
 // and controls on the host and on a joining phone.
 #include "game/multiplayer/MultiplayerGamePlayPanelScoreBoardPlayerBehaviour.h"
+#include "game/ui/DialogLook.h"
+#include "game/ui/TextContrast.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
 #include "tests/round/RoundFixture.h"
 
 #include <algorithm>
@@ -19,6 +22,28 @@ std::vector<int> RowsOf(MultiPlayerGamePlayPanelScoreBoardController& board,
     for (const CharacterRecord& p : players)
         rows.push_back(board.rowDictionary.at(p->netid)->currentRow);
     return rows;
+}
+
+engine::RectBox::Rect RectOf(const engine::GameObject& object) {
+    return object.GetComponent<engine::RectBox>()->ScreenRect();
+}
+
+// The grey box the rows stand in: its slots together.
+engine::RectBox::Rect Board(Phone& phone) {
+    engine::GameObject* slots = phone.engine.Find("ScoreBoardSlots", true);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::GameObject* slot : slots->children()) {
+        const auto r = RectOf(*slot);
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Inside(const engine::RectBox::Rect& r, const engine::RectBox::Rect& box) {
+    constexpr float slack = 0.01f;
+    return r.x >= box.x - slack && r.y >= box.y - slack && r.x + r.width <= box.x + box.width + slack &&
+           r.y + r.height <= box.y + box.height + slack;
 }
 
 } // namespace
@@ -97,6 +122,7 @@ TEST(ScoreBoardTest, ARowMovesWithAnAnimationOnlyWhenItsRowChanges) {
     auto& board = s.On<MultiPlayerGamePlayPanelScoreBoardController>(s.host);
     Row& row = *board.rowDictionary.at(ben->netid);
     EXPECT_EQ(board.rowDictionary.at(anna->netid)->nameText->text, "A") << "the first character only";
+    EXPECT_EQ(row.currentRow, 2) << "placed on its row at once";
     EXPECT_EQ(row.nameText->text, "") << "nothing for an empty name";
     EXPECT_EQ(row.insideImage->color, ben->color);
 
@@ -108,14 +134,14 @@ TEST(ScoreBoardTest, ARowMovesWithAnAnimationOnlyWhenItsRowChanges) {
     // Up from row 2 to row 1: swings right and slides up one row height.
     s.host.engine.Run(1.0);
     const auto* box = row.GetComponent<engine::RectBox>();
-    const float restY = box->offsetMin.y;
+    const float restX = box->offsetMin.x, restY = box->offsetMin.y;
     row.setRow(1);
     EXPECT_TRUE(row.anim->isPlaying());
     s.host.engine.Run(0.3);
-    EXPECT_GT(box->offsetMin.x, 0.0f) << "an upward move swings right";
+    EXPECT_GT(box->offsetMin.x, restX) << "an upward move swings right";
     s.host.engine.Run(0.5);
     EXPECT_FALSE(row.anim->isPlaying());
-    EXPECT_FLOAT_EQ(box->offsetMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(box->offsetMin.x, restX);
     EXPECT_FLOAT_EQ(box->offsetMin.y, restY + row.rowHeight);
 
     // A score that changes fires "makescore"; the same score again does not.
@@ -133,18 +159,104 @@ TEST(ScoreBoardTest, ARowMovesWithAnAnimationOnlyWhenItsRowChanges) {
     EXPECT_FALSE(board.rowDictionary.contains(cleo->netid));
 }
 
+TEST(ScoreBoardTest, PlayersWhoShareAnInitialAreToldApart) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {{"Bot 1", "Bot 2", "Host"}, {"B1", "B2", "H"}},
+        {{"Anna", "Ben", "Bea", "Anton"}, {"A1", "B1", "B2", "A2"}},
+        {{"Émile", "Élodie", "Jörg"}, {"É1", "É2", "J"}},
+        {{"", "", "Cleo"}, {"", "", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.names));
+        std::vector<CharacterRecord> records;
+        for (const std::string& name : c.names)
+            records.push_back(std::make_shared<CharacterObject>(CharacterObject{.userName = name}));
+        EXPECT_EQ(ScoreBoardInitials(records), c.shown);
+    }
+}
+
+TEST(ScoreBoardTest, RowsStayInsideTheBoardWhileTheyReorder) {
+    RoundPhones s;
+    std::vector<CharacterRecord> players;
+    for (const char* name : {"Host", "Bot 1", "Bot 2", "Bot 3"})
+        players.push_back(s.AddPlayer(name));
+    s.Object(s.host, MULTI_PLAYER_GAME_PLAY_PANEL).SetActive(true);
+    s.host.engine.Step(nettest::FRAME);
+    auto& board = s.On<MultiPlayerGamePlayPanelScoreBoardController>(s.host);
+    ASSERT_EQ(board.rowList.size(), 4u);
+    const engine::RectBox::Rect box = Board(s.host);
+    // Scores that overtake one another faster than a move lasts.
+    const std::vector<std::vector<int32_t>> scores = {{0, 5, 0, 0},   {0, 5, 9, 0},    {12, 5, 9, 0},
+                                                      {12, 5, 9, 20}, {12, 25, 9, 20}, {30, 25, 9, 20}};
+    for (const auto& round : scores) {
+        for (size_t i = 0; i < players.size(); ++i)
+            players[i]->score = round[i];
+        board.UpdateScoreBoard();
+        for (int frame = 0; frame < 12; ++frame) {
+            s.host.engine.Step(nettest::FRAME);
+            for (const auto& row : board.rowList)
+                ASSERT_TRUE(Inside(RectOf(row->gameObject()), box))
+                    << row->nameText->text << " at frame " << frame << " of "
+                    << ::testing::PrintToString(round);
+        }
+    }
+    // Once the moves end, each row stands on its own slot in the order of the last scores.
+    s.host.engine.Run(1.0);
+    EXPECT_EQ(RowsOf(board, players), (std::vector<int>{1, 2, 4, 3}));
+    std::vector<float> tops;
+    for (const CharacterRecord& p : players)
+        tops.push_back(RectOf(board.rowDictionary.at(p->netid)->gameObject()).y);
+    for (size_t i = 0; i < tops.size(); ++i)
+        for (size_t j = i + 1; j < tops.size(); ++j)
+            EXPECT_GT(std::abs(tops[i] - tops[j]), board.rowList[0]->rowHeight * 0.99f) << i << " and " << j;
+}
+
+TEST(ScoreBoardTest, NamesAndInitialsReadOnTheirBackgrounds) {
+    RoundPhones s;
+    // The four colours of the table, and the white of later players, by arrival.
+    std::vector<CharacterRecord> players;
+    for (const char* name : {"Red", "Green", "Blue", "Amber", "White"})
+        players.push_back(s.AddPlayer(name));
+    s.Object(s.host, MULTI_PLAYER_GAME_PLAY_PANEL).SetActive(true);
+    s.host.engine.Step(nettest::FRAME);
+    auto& board = s.On<MultiPlayerGamePlayPanelScoreBoardController>(s.host);
+    auto& results = s.Object(s.host, "MultiplayerSuccessPanel");
+    results.SetActive(true);
+    auto& panel = s.On<MultiPlayerSuccesspanel>(s.host);
+    ASSERT_EQ(panel.rows().size(), players.size());
+    for (const auto& line : panel.rows()) {
+        SCOPED_TRACE(line->name->text);
+        EXPECT_GE(ContrastRatio(line->name->color, DIALOG_COLOR), MIN_TEXT_CONTRAST);
+    }
+    for (const CharacterRecord& p : players) {
+        SCOPED_TRACE(p->userName);
+        const Row& row = *board.rowDictionary.at(p->netid);
+        EXPECT_GE(ContrastRatio(row.nameText->color, row.insideImage->color), MIN_TEXT_CONTRAST);
+    }
+    // A colour that reads already is kept: the amber line shows the player's own colour.
+    EXPECT_EQ(panel.rows()[3]->name->color, players[3]->color);
+}
+
 TEST(ScoreBoardTest, ResultsRankRoundsWonAboveScoreAndCutNamesToTwelve) {
     RoundPhones s;
     s.AddPlayer("Fifteen letters", 99999, 0);
     s.AddPlayer("Short", 10, 1);
     s.AddPlayer("Zero", 0, 0);
+    s.AddPlayer("Jörg-Heinrich Müller", 0, 0);
     auto& results = s.Object(s.host, "MultiplayerSuccessPanel");
     results.SetActive(true);
     auto& panel = s.On<MultiPlayerSuccesspanel>(s.host);
     std::vector<std::string> lines;
     for (const auto& row : panel.rows())
         lines.push_back(row->name->text + "|" + row->score->text + "|" + row->roundsWon->text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Short|10|1", "Fifteen lett|99999|0", "Zero|0|0"}));
+    // Twelve characters, not bytes.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Short|10|1", "Fifteen lett|99999|0", "Zero|0|0",
+                                               "Jörg-Heinric|0|0"}));
+    // Green reads on the panel as it is.
     EXPECT_EQ(panel.rows()[0]->name->color,
               CharacterObjectRegistry::AllPlayersDictionary().Records()[1]->color);
     EXPECT_TRUE(panel.refreshButton->activeSelf()) << "the host starts the next round";
@@ -152,7 +264,30 @@ TEST(ScoreBoardTest, ResultsRankRoundsWonAboveScoreAndCutNamesToTwelve) {
     // Shown again: the old lines go, one line per player again.
     results.SetActive(false);
     results.SetActive(true);
-    EXPECT_EQ(panel.rows().size(), 3u);
+    EXPECT_EQ(panel.rows().size(), 4u);
+}
+
+TEST(ScoreBoardTest, ResultsSayWhoWonTheRoundUnderHeadedColumns) {
+    struct Case {
+        std::vector<int32_t> scores;
+        std::string said;
+    };
+    for (const Case& c :
+         {Case{{10, 30, 20}, "Round won by Bea"}, Case{{30, 10, 30}, "Round won by Al, Cy"}}) {
+        SCOPED_TRACE(c.said);
+        platform::DesktopLocalization english("en"); // outlives the phones
+        RoundPhones s;
+        const char* names[] = {"Al", "Bea", "Cy"};
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            s.AddPlayer(names[i], c.scores[i]);
+        s.On<MultiPlayerGamePlayController>(s.host).winnersByRound.push_back(DetermineWinner());
+        s.host.engine.ProvideService<platform::Localization>(&english);
+        s.Object(s.host, "MultiplayerSuccessPanel").SetActive(true);
+        EXPECT_EQ(s.On<MultiPlayerSuccesspanel>(s.host).winnerText->text, c.said);
+        for (const auto& [heading, text] :
+             {std::pair{"ScoreHeading", "Score"}, std::pair{"RoundsWonHeading", "Rounds won"}})
+            EXPECT_EQ(s.Object(s.host, heading).GetComponent<engine::Text>()->text, text);
+    }
 }
 
 TEST(ScoreBoardTest, TheHostsCloseEndsTheSessionAndAJoiningPhoneLeavesOnceItHasEnded) {

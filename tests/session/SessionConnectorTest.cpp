@@ -18,6 +18,7 @@
 #include "game/multiplayer/EntityTemplates.h"
 #include "game/multiplayer/NetworkCallbacks.h"
 #include "game/multiplayer/NetworkEvents.h"
+#include "game/multiplayer/NetworkScenes.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/multiplayer/ServerCallbacks.h"
 #include "game/multiplayer/SessionWatch.h"
@@ -472,6 +473,49 @@ TEST(SessionConnector, APhoneWhoseSessionEndsIsToldAndReturnsToTheMenu) {
         EXPECT_EQ(other.In([&] { return Layer(other).IsRunning(); }), !c.backInMenu);
         auto& device = dynamic_cast<platform::DesktopDevice&>(*other.engine().Service<platform::Device>());
         EXPECT_EQ(device.toast(), c.backInMenu ? "The match has ended." : "");
+    }
+}
+
+TEST(SessionConnector, APhoneThatScansAfterTheLaunchIsToldAndReturnsToTheMultiplayerMenu) {
+    QuietLog quiet;
+    struct Case {
+        const char* language;
+        const char* toast;
+    };
+    for (const Case& c :
+         {Case{"en", "This match has already started. Ask the host for the next one."},
+          Case{"de", "Dieses Spiel hat schon begonnen. Frag den Gastgeber nach dem nächsten."}}) {
+        SCOPED_TRACE(c.language);
+        PhoneHarness phones({.phones = 2, .seed = 37, .configure = [&](int, dribbix::GameOptions& options) {
+                                 options.language = c.language;
+                             }});
+        phones.Launch();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(OpenMultiplayerMenu(phones, i));
+        ASSERT_TRUE(TapOn(phones[0], "HostButton"));
+        ASSERT_TRUE(
+            phones.RunUntil([&] { return phones[0].engine().activeSceneName() == game::SceneNames::LOBBY; },
+                            5 * FRAMES_PER_SECOND));
+        // The host launches its game before the other phone has scanned its code.
+        phones[0].In([&] {
+            Layer(phones[0]).LoadScene(game::NetworkScenes::IndexOf(game::SceneNames::LEVEL_CLASSIC));
+        });
+        phones.Seconds(0.5);
+        const std::string name = phones[0].In([] { return SessionConnector::HostName; });
+        HarnessPhone& late = phones[1];
+        ASSERT_TRUE(TapOn(late, "JoinButton"));
+        ShowCode(late, name);
+        auto& device = dynamic_cast<platform::DesktopDevice&>(*late.engine().Service<platform::Device>());
+        ASSERT_TRUE(phones.RunUntil([&] { return !device.toast().empty(); }, 5 * FRAMES_PER_SECOND))
+            << "still: " << LoadingText(late);
+        EXPECT_EQ(device.toast(), c.toast);
+        EXPECT_TRUE(Shown(late, "MultiplayerMenu"));
+        EXPECT_FALSE(Shown(late, "LoadingScreen"));
+        EXPECT_FALSE(late.In([&] { return Layer(late).IsRunning(); }));
+        EXPECT_EQ(late.engine().activeSceneName(), game::SceneNames::MENU);
+        // The host plays on, and the phone can host or join again.
+        EXPECT_EQ(phones[0].engine().activeSceneName(), game::SceneNames::LEVEL_CLASSIC);
+        EXPECT_TRUE(TapOn(late, "JoinButton"));
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(SimCommand, BadInputIsRefusedWithAMessage) {
          "--skill"},
         {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--skill", "nan"}, "--skill: 'nan'"},
         {{"adventure", "--level", "LEVEL_CLASSIC", "--size", "floor", "--levels", "0"}, "--levels"},
-        {{"adventure", "--bogus"}, "not expected: --bogus"},
+        {{"adventure", "--bogus"}, "unknown option '--bogus' for 'dribbix sim adventure'"},
         {{"freestyle", "--throws", "0", "--size", "floor", "--ball", "classic", "--seed", "1"}, "--throws"},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(SimCommand, BadInputIsRefusedWithAMessage) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", data});
         const Outcome run = Sim(args);
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 2); // a wrong command line
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

@@ -1,6 +1,7 @@
 #include "tests/support/PhoneHarness.h"
 
 #include "apps/AppContext.h"
+#include "apps/sim/DecodeWait.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameStateTracker.h"
@@ -92,6 +93,8 @@ void HarnessPhone::Step() {
     In([&] {
         hand_->Apply();
         engine().Step(engine().fixedFrameTime);
+        // As in sim: the decode this frame started ends within it, so a run repeats for its seed.
+        dribbix::sim::FinishDecodeInFlight(engine());
     });
 }
 

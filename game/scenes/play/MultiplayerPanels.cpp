@@ -11,6 +11,8 @@
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
 
+#include <tuple>
+
 namespace game {
 namespace {
 
@@ -19,8 +21,11 @@ using namespace panels;
 /// Reference-screen pixels of a scoreboard row and of a results line.
 constexpr float SCORE_ROW_HEIGHT = 96.0f;
 constexpr float RESULT_LINE_HEIGHT = 84.0f;
-/// Reference-screen pixels of the results panel without its lines: title, headings and buttons.
-constexpr float RESULT_PANEL_FRAME = 420.0f;
+/// Reference-screen pixels of the results panel without its lines: title, winners, headings and buttons.
+constexpr float RESULT_PANEL_FRAME = 560.0f;
+/// The columns of the results' lines and their headings: name, score of the round, rounds won.
+constexpr float NAME_COLUMN[2] = {0.04f, 0.5f}, SCORE_COLUMN[2] = {0.5f, 0.7f},
+                ROUNDS_COLUMN[2] = {0.7f, 0.96f};
 
 /// Screen pixels per pixel of the reference screen (a phone 1080 wide).
 float PixelScale(const engine::Engine& engine) {
@@ -47,6 +52,11 @@ engine::Template ScoreRowTemplate(float pixelScale) {
                 box.anchorMin = {0.0f, 1.0f};
                 box.anchorMax = {1.0f, 1.0f};
                 box.offsetMax.y = h;
+                // Inset by the sideways swing of a move, which then stays inside the board.
+                const float inset =
+                    MultiplayerGamePlayPanelScoreBoardPlayerBehaviour::SIDEWAYS_REACH * pixelScale;
+                box.offsetMin.x = inset;
+                box.offsetMax.x = -inset;
                 auto& inside = Child(engine, root, "InsideImage", {0.0f, 0.08f}, {0.3f, 0.92f});
                 auto& image = inside.AddComponent<engine::Image>();
                 auto& name = Label(engine, inside, "NameText", {0, 0}, {1, 1}, 56);
@@ -77,17 +87,20 @@ engine::Template ScoreSlotTemplate(float pixelScale) {
 
 /// A line of the results panel: name, score of the round, rounds won.
 engine::Template ResultLineTemplate(float pixelScale) {
-    return {"ResultLine", [pixelScale](engine::GameObject& root) {
-                engine::Engine& engine = root.engine();
-                auto& box = root.AddComponent<engine::RectBox>();
-                box.anchorMin = {0.0f, 1.0f};
-                box.anchorMax = {1.0f, 1.0f};
-                box.offsetMin.y = -RESULT_LINE_HEIGHT * pixelScale;
-                auto& writer = root.AddComponent<MultiplayerSuccessPanelPlayerRowWriter>();
-                writer.name = &Label(engine, root, "Name", {0.04f, 0.0f}, {0.6f, 1.0f}, 48);
-                writer.score = &Label(engine, root, "Score", {0.6f, 0.0f}, {0.8f, 1.0f}, 48);
-                writer.roundsWon = &Label(engine, root, "RoundsWon", {0.8f, 0.0f}, {0.96f, 1.0f}, 48);
-            }};
+    return {
+        "ResultLine", [pixelScale](engine::GameObject& root) {
+            engine::Engine& engine = root.engine();
+            auto& box = root.AddComponent<engine::RectBox>();
+            box.anchorMin = {0.0f, 1.0f};
+            box.anchorMax = {1.0f, 1.0f};
+            box.offsetMin.y = -RESULT_LINE_HEIGHT * pixelScale;
+            auto& writer = root.AddComponent<MultiplayerSuccessPanelPlayerRowWriter>();
+            writer.name = &Label(engine, root, "Name", {NAME_COLUMN[0], 0.0f}, {NAME_COLUMN[1], 1.0f}, 48);
+            writer.score =
+                &Label(engine, root, "Score", {SCORE_COLUMN[0], 0.0f}, {SCORE_COLUMN[1], 1.0f}, 48);
+            writer.roundsWon =
+                &Label(engine, root, "RoundsWon", {ROUNDS_COLUMN[0], 0.0f}, {ROUNDS_COLUMN[1], 1.0f}, 48);
+        }};
 }
 
 engine::GameObject& BuildResultsPanel(engine::Engine& engine, engine::GameObject& canvas, float pixelScale) {
@@ -97,13 +110,21 @@ engine::GameObject& BuildResultsPanel(engine::Engine& engine, engine::GameObject
     back.GetComponent<engine::RectBox>()->offsetMin.y = -RESULT_PANEL_FRAME * pixelScale;
     LocalizedLabel(engine, TopStrip(engine, back, "Title", 20 * pixelScale, 100 * pixelScale), "Text",
                    "time_is_up", {0, 0}, {1, 1}, 60);
-    auto& lines = TopStrip(engine, back, "Lines", 140 * pixelScale, 0.0f);
+    auto& winners = Label(engine, TopStrip(engine, back, "Winners", 130 * pixelScale, 70 * pixelScale),
+                          "WinnersText", {0.04f, 0}, {0.96f, 1}, 40);
+    auto& headings = TopStrip(engine, back, "Headings", 210 * pixelScale, 60 * pixelScale);
+    for (const auto& [name, key, column] :
+         {std::tuple{"ScoreHeading", "heading_score", SCORE_COLUMN},
+          std::tuple{"RoundsWonHeading", "heading_rounds_won", ROUNDS_COLUMN}})
+        LocalizedLabel(engine, headings, name, key, {column[0], 0}, {column[1], 1}, 32);
+    auto& lines = TopStrip(engine, back, "Lines", 280 * pixelScale, 0.0f);
 
     auto& panel = results.AddComponent<MultiPlayerSuccesspanel>();
     panel.SuccesPanelPlayer = ResultLineTemplate(pixelScale);
     panel.BackPanel = &back;
     panel.rowParent = &lines;
     panel.endOfRoundPanel = &results;
+    panel.winnerText = &winners;
 
     // The controls stand at the bottom of the back panel, which grows by a line per player.
     const engine::Ref<MultiPlayerSuccesspanel> self(&panel);

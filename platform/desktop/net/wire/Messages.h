@@ -19,7 +19,7 @@
 namespace platform::net::wire {
 
 /// Bumped whenever the bytes of any message change.
-inline constexpr std::uint16_t PROTOCOL_VERSION = 1;
+inline constexpr std::uint16_t PROTOCOL_VERSION = 2;
 /// Longest device name, application version or refusal reason on the wire, in bytes.
 inline constexpr int MAX_NAME_BYTES = 64;
 /// Per packet, a state carries at most this many properties and this many bits of values.

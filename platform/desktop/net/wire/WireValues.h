@@ -87,17 +87,25 @@ template <class Stream> bool SerializeQuantised(Stream& s, float& value, const Q
     return true;
 }
 
-/// Length first, then 7 bits per character; a read fails on a length over maxLength.
-template <class Stream> bool SerializeString(Stream& s, std::string& text, int maxLength) {
+/// How a text's bytes travel: the session's own texts (names of sessions and devices, versions, reasons)
+/// are ASCII, 7 bits a byte; the values of states and events are UTF-8, whole bytes (the receiving
+/// state checks them).
+enum class TextBytes : int { Ascii = 7, Utf8 = 8 };
+
+/// Length first, then each byte; a read fails on a length over maxLength.
+template <class Stream>
+bool SerializeString(Stream& s, std::string& text, int maxLength, TextBytes bytes = TextBytes::Ascii) {
     std::uint32_t length = Stream::IsReading ? 0 : std::uint32_t(text.size());
     if constexpr (!Stream::IsReading) {
         if (length > std::uint32_t(maxLength)) length = std::uint32_t(maxLength);
     }
     if (!SerializeInt(s, length, 0, maxLength)) return false;
     if constexpr (Stream::IsReading) text.assign(length, '\0');
+    const int bits = int(bytes);
+    const std::uint32_t mask = (1u << bits) - 1u;
     for (std::uint32_t i = 0; i < length; ++i) {
-        std::uint32_t c = std::uint32_t(static_cast<unsigned char>(text[i])) & 0x7fu;
-        if (!s.Bits(c, 7)) return false;
+        std::uint32_t c = std::uint32_t(static_cast<unsigned char>(text[i])) & mask;
+        if (!s.Bits(c, bits)) return false;
         if constexpr (Stream::IsReading) text[i] = char(c);
     }
     return true;
@@ -169,7 +177,7 @@ template <class Stream> bool SerializeValue(Stream& s, PropertyValue& value, con
     case PropertyKind::Bool:
         return SerializeBool(s, std::get<bool>(value));
     case PropertyKind::String:
-        return SerializeString(s, std::get<std::string>(value), desc.maxLength);
+        return SerializeString(s, std::get<std::string>(value), desc.maxLength, TextBytes::Utf8);
     case PropertyKind::Color: {
         auto& c = std::get<ColorValue>(value);
         return SerializeFloat(s, c.r) && SerializeFloat(s, c.g) && SerializeFloat(s, c.b) &&
