@@ -17,6 +17,14 @@ inline double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+/// A loopback port no relay holds (one was just opened there and closed again).
+inline std::uint16_t FreePort() {
+    platform::net::RelaySettings settings;
+    settings.listen = {"127.0.0.1", 0};
+    std::string error;
+    return platform::net::RelayServer::Open(settings, error)->address().port;
+}
+
 struct LoopbackRelay {
     struct Phone {
         std::unique_ptr<platform::net::Transport> link;

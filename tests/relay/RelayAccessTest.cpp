@@ -11,16 +11,9 @@
 #include <optional>
 
 using namespace platform::net;
+using test_support::FreePort;
 
 namespace {
-
-/// A loopback port free a moment ago.
-std::uint16_t FreePort() {
-    RelaySettings settings;
-    settings.listen = {"127.0.0.1", 0};
-    std::string error;
-    return RelayServer::Open(settings, error)->address().port;
-}
 
 bool Logged(const engine::LogCapture& log, const std::string& text) {
     const auto lines = log.Texts();

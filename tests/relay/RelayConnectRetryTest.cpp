@@ -10,18 +10,8 @@
 #include <optional>
 
 using namespace platform::net;
+using test_support::FreePort;
 using test_support::WallSeconds;
-
-namespace {
-
-std::uint16_t FreePort() {
-    RelaySettings settings;
-    settings.listen = {"127.0.0.1", 0};
-    std::string error;
-    return RelayServer::Open(settings, error)->address().port;
-}
-
-} // namespace
 
 TEST(RelayConnectRetryTest, ARelayThatComesUpLateIsReachedAndNoRelayIsToldAfterTheGiveUpTime) {
     struct Case {
