@@ -8,6 +8,7 @@
 // Sizes: 0 Table, 1 Floor, 2 Outdoor. Run: dribbix_bench --benchmark_filter=Shot|Basket|Balls
 #include "engine/core/Log.h"
 #include "tests/support/ShotFixture.h"
+#include "tests/support/TenBallsInFlight.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -71,39 +72,19 @@ void BM_ExactSpeedBasketShare(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSpeedBasketShare)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Ten balls launched towards the rim from spots around it, launched again every second, so that about
-// ten are always flying, touching the rim, the net or the floor.
+// The frame of tests/support/TenBallsInFlight.h.
 void BM_FrameWithTenBallsInFlight(benchmark::State& state) {
     engine::Log::SetStderr(false);
-    ShotFixture shot(ShotOptions{.sceneSize = SceneSizes::Outdoor});
-    engine::Random random(3);
-    const float g = -shot.engine.System<engine::PhysicsWorld>().gravity().y;
-    const glm::vec3 rim = shot.Pass1().transform().position();
-    std::vector<engine::Ref<BasketBall>> balls;
-    auto launch = [&] {
-        for (auto& b : balls)
-            if (b) shot.engine.Destroy(&b->gameObject());
-        balls.clear();
-        for (int i = 0; i < 10; ++i) {
-            const float bearing = glm::radians(random.Range(-MAX_BEARING, MAX_BEARING));
-            const glm::vec3 from =
-                rim + 4.0f * glm::vec3(std::sin(bearing), 0, std::cos(bearing)) - glm::vec3(0, 1.5f, 0);
-            // A 1.2 s lob through the rim's entry.
-            const float t = 1.2f;
-            const glm::vec3 v = (rim - from) / t + glm::vec3(0, 0.5f * g * t, 0);
-            balls.push_back(&shot.SpawnFlyingBall(from, v));
-        }
-    };
+    shot_testing::TenBallsInFlight scene;
     std::vector<double> frames;
-    int frame = 0;
     for (auto _ : state) {
-        if (frame++ % 50 == 0) {
+        if (scene.LaunchDue()) {
             state.PauseTiming();
-            launch();
+            scene.Launch();
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
-        shot.engine.Step(shot.engine.fixedFrameTime);
+        scene.Step();
         frames.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }

@@ -172,7 +172,8 @@ bool SceneRenderer::Init(std::string& error) {
     quad_ = Upload(MakeQuad());
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+    // OpenGL ES takes the points' size from the shader always.
+    if (!GL_ES_CONTEXT) glEnable(GL_PROGRAM_POINT_SIZE);
     return true;
 }
 
