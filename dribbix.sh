@@ -10,9 +10,10 @@ PACKAGES=(
   libbullet-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libzxing-dev libpng-dev
-  libsdl2-dev libgl-dev libimgui-dev libx11-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core sqlite3
+  libsdl2-dev libgl-dev libimgui-dev libx11-dev libxext-dev libfontconfig-dev
+  xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3 glslang-tools
   fonts-inter fonts-bebas-neue fonts-font-awesome
+  iproute2 nftables util-linux
   emscripten dpkg-dev tcl chromium
 )
 
@@ -40,9 +41,31 @@ configure() { # dir, extra cmake args...
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 }
 
+# Every binary of the release build: the game, its window, the QR module and the benchmarks.
 build_release() {
   configure build/release -DCMAKE_BUILD_TYPE=Release -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=ON
-  ninja -C build/release -j "$(jobs)" dribbix dribbix_bench
+  ninja -C build/release -j "$(jobs)"
+}
+
+# Every build/release binary the README names is there after build_release.
+check_readme_binaries() {
+  local path missing=0
+  for path in $(grep -o 'build/release/[A-Za-z0-9_/.-]*[A-Za-z0-9_]' README.md | sort -u); do
+    [ -x "$path" ] || { echo "readme: $path is not built" >&2; missing=1; }
+  done
+  return $missing
+}
+
+# Without a display, a bot plays the first level headless, in a data folder of its own that goes
+# afterwards: a demo must not add to the player's progress.
+play_demo() {
+  local demo code=0
+  demo=$(mktemp -d "${TMPDIR:-/tmp}/dribbix-demo-XXXXXX")
+  echo "play: no display; a bot plays the first level headless instead" >&2
+  "$ROOT/build/release/apps/dribbix" --data-dir "$demo" sim adventure --level LEVEL_CLASSIC --size floor \
+    --ball classic --seed 1 || code=$?
+  rm -rf "$demo"
+  return $code
 }
 
 # Sanitizer and fuzz builds keep line tables only (-g1): their reports name files and lines, and the
@@ -124,14 +147,21 @@ build_fuzz() {
 
 # Fuzzes one target for the seconds given: its committed seeds (tests/fuzz/corpus/NAME) start it; what it
 # finds goes to build/fuzz.
+# Inputs as long as a target's input can be: datagrams reach 1,200 bytes (libFuzzer's default grows its
+# lengths from a few bytes, too slowly to reach them in a short run).
+declare -A FUZZ_MAX_LEN=([fuzz_packet]=1400 [fuzz_session_client]=1400 [fuzz_relay_protocol]=1300)
+
 fuzz_target() { # binary, seconds
-  local name seeds work
+  local name seeds work options=()
   name=$(basename "$1")
   seeds="tests/fuzz/corpus/${name#fuzz_}"
+  [ "$name" = fuzz_session_client ] && seeds="tests/fuzz/corpus/packet"
   work="build/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$work"
   [ -d "$seeds" ] || seeds=""
-  "$1" -max_total_time="$2" -print_final_stats=1 "$work" $seeds >/dev/null 2>"build/fuzz/$name.log"
+  [ -n "${FUZZ_MAX_LEN[$name]:-}" ] && options+=(-max_len="${FUZZ_MAX_LEN[$name]}")
+  "$1" -max_total_time="$2" -print_final_stats=1 "${options[@]}" "$work" $seeds >/dev/null \
+    2>"build/fuzz/$name.log"
 }
 
 run_fuzz() { # seconds per target
@@ -165,13 +195,15 @@ cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   deps) deps ;;
-  build) build_release ;;
+  build) build_release && check_readme_binaries ;;
   test)
     deps
     check_format
     build_test
     (cd build/test && ctest --output-on-failure -j "$(jobs)" "$@")
     build_release
+    check_readme_binaries
+    tests/install/check_install.sh build/release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"
     run_web_tests
@@ -180,9 +212,8 @@ case "$cmd" in
     deps
     build_release
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      # No screen to open a window on: a bot plays the first level headless and prints its summary.
-      echo "play: no display; a bot plays the first level headless instead" >&2
-      exec "$ROOT/build/release/apps/dribbix" sim adventure --level LEVEL_CLASSIC --size floor --ball classic --seed 1
+      play_demo
+      exit
     fi
     exec "$ROOT/build/release/apps/dribbix" play "$@"
     ;;

@@ -17,11 +17,12 @@ std::string EnvOr(const char* name) {
 
 } // namespace
 
-bool AppContext::Prepare() {
+bool AppContext::Resolve() {
     if (dataDir.empty()) dataDir = EnvOr("DRIBBIX_DATA_DIR");
     if (dataDir.empty()) {
-        std::string xdg = EnvOr("XDG_DATA_HOME");
-        if (!xdg.empty()) dataDir = xdg + "/dribbix";
+        // A relative XDG_DATA_HOME is invalid and to be ignored: it would move with the working folder.
+        const std::string xdg = EnvOr("XDG_DATA_HOME");
+        if (!xdg.empty() && xdg.front() == '/') dataDir = xdg + "/dribbix";
     }
     if (dataDir.empty()) {
         std::string home = EnvOr("HOME");
@@ -31,6 +32,12 @@ bool AppContext::Prepare() {
         }
         dataDir = home + "/.local/share/dribbix";
     }
+    if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
+    return true;
+}
+
+bool AppContext::Prepare() {
+    if (!Resolve()) return false;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -38,8 +45,16 @@ bool AppContext::Prepare() {
                      ec.message().c_str());
         return false;
     }
-    if (remoteSettingsFile.empty()) remoteSettingsFile = PathInData("remote_settings.json");
     return true;
+}
+
+bool AppContext::PrepareToRead() {
+    if (!Resolve()) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dataDir, ec)) return true;
+    std::fprintf(stderr, "error: there is no data folder at %s (nothing has been played with it)\n",
+                 dataDir.c_str());
+    return false;
 }
 
 std::string CheckDataDirOption(const std::string& value) {

@@ -5,7 +5,8 @@
 namespace dribbix {
 
 struct AppContext {
-    /// --data-dir, else $DRIBBIX_DATA_DIR, else $XDG_DATA_HOME/dribbix, else ~/.local/share/dribbix.
+    /// --data-dir, else $DRIBBIX_DATA_DIR, else $XDG_DATA_HOME/dribbix (only an absolute path counts, as
+    /// the XDG rules say), else ~/.local/share/dribbix.
     std::string dataDir;
     /// --remote-settings FILE, else <data folder>/remote_settings.json.
     std::string remoteSettingsFile;
@@ -20,10 +21,17 @@ struct AppContext {
     /// --app-version TEXT: the application version this phone claims; empty for the build's own.
     std::string appVersion;
 
-    /// Resolves the data folder from the option, the environment and the defaults, and creates it.
-    /// False (with a message on stderr) when it cannot be created.
+    /// Resolves the data folder from the option, the environment and the defaults, and creates it with
+    /// its missing parents: for the commands that write. False (with a message on stderr) when it cannot
+    /// be created.
     bool Prepare();
+    /// Resolves the data folder for a command that only reads: a folder that does not exist is told
+    /// (false, with a message on stderr), not created.
+    bool PrepareToRead();
     std::string PathInData(const std::string& name) const;
+
+private:
+    bool Resolve();
 };
 
 /// The check of a --data-dir value: empty when it is usable, else the message. Empty text names no folder

@@ -59,8 +59,13 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
         return nullptr;
     }
     const std::string logPath = context.PathInData("dribbix.log");
-    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason))
-        engine::Log::Error("Log file " + logPath + " not used (" + reason + ")");
+    if (std::string reason; options.logToDataFolder && !engine::Log::OpenFile(logPath, reason)) {
+        const std::string line = "Log file " + logPath + " not used (" + reason + ")";
+        // Said once where the player sees it: the log it would go to is the file that failed.
+        if (!engine::Log::ShowsOnStderr(engine::LogLevel::Error))
+            std::fprintf(stderr, "error: %s\n", line.c_str());
+        engine::Log::Error(line);
+    }
     auto store =
         std::shared_ptr<engine::PrefStore>(OpenPrefStoreOrExplain(context.PathInData("prefs.sqlite")));
     if (!store) return nullptr;
@@ -94,7 +99,10 @@ std::unique_ptr<Game> Game::Create(const AppContext& context, const GameOptions&
     engine.ProvideService<platform::QrCodec>(&services.qr);
     services.device = &platform::ProvideDesktopDevice(engine);
     services.device->SetDeviceName(!options.deviceName.empty() ? options.deviceName : context.deviceName);
-    platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
+    // A settings file the game cannot use is told on the console too, also when its log is not shown there.
+    const auto& remoteSettings = platform::ProvideDesktopRemoteSettings(engine, context.remoteSettingsFile);
+    if (!remoteSettings.refusal().empty() && !engine::Log::ShowsOnStderr(engine::LogLevel::Error))
+        std::fprintf(stderr, "error: %s\n", remoteSettings.refusal().c_str());
     auto& engagement =
         platform::ProvideDesktopEngagementServices(engine, context.dataDir, context.leaderboardUser);
     // The desktop's leaderboard screen is the game's own "Leaderboard" scene.

@@ -50,6 +50,7 @@ struct Session {
             Step();
         host.layer->SetServerSessionName("bench");
         client.layer->StartClient();
+        client.layer->SearchSession("bench");
         for (int i = 0; i < 120 && client.layer->SessionList().empty(); ++i)
             Step();
         client.layer->Connect(client.layer->SessionList().front());

@@ -1,16 +1,18 @@
 // The reference for the physics and frame benchmarks: the scene of BM_PhysicsStep10Balls (floor, mast,
 // backboard, a sprung hinged rim with its two trigger volumes, 10 balls thrown at it) built on Bullet
-// alone and stepped by it, as a game written straight on Bullet would: triggers are contact-free objects
-// whose overlaps Bullet's own narrow phase finds, the rim's spring is Bullet's, the balls use Bullet's
-// continuous collision. Run beside the others, so that the ratios come from one run:
+// alone and stepped by it, as tightly as a game written straight on Bullet with the engine's collision
+// choices would be: a fast ball is swept once along its step's move and brought up to what it would hit
+// (no continuous collision of Bullet's), the triggers are no objects of Bullet's world but boxes that each
+// ball's sphere is tested against, and the entries are kept as a bit per ball and volume. The rim's spring
+// is Bullet's. Run beside the others, so that the ratios come from one run:
 //   dribbix_bench --benchmark_filter='RawBullet|PhysicsStep10Balls|FrameWithTenBalls'
 // This file is the one place outside engine/physics that sees Bullet: it measures Bullet itself.
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,8 @@ namespace {
 
 constexpr float STEP = 0.02f;
 constexpr float BALL_RADIUS = 0.06f; // 0.12 at a scale of 0.5
-constexpr short BALLS = 1, SOLIDS = 2, TRIGGERS = 4;
+constexpr short BALLS = 1, SOLIDS = 2;
+const btVector3 TRIGGER_HALF(0.1f, 0.01f, 0.1f);
 
 struct RawScene {
     btDefaultCollisionConfiguration configuration;
@@ -32,9 +35,9 @@ struct RawScene {
     std::unique_ptr<btGeneric6DofSpring2Constraint> hinge;
     btRigidBody* rim = nullptr;
     std::vector<btRigidBody*> balls;
-    // The triggers and their poses in the rim's frame; they follow the rim as children do.
-    std::vector<std::pair<btCollisionObject*, btTransform>> triggers;
-    std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> inside;
+    // The triggers' centres in the rim's frame; they follow the rim as children do.
+    std::vector<btVector3> triggers;
+    std::vector<unsigned> inside; // per ball, a bit per trigger it overlaps
     int entries = 0;
 
     RawScene() {
@@ -61,6 +64,7 @@ struct RawScene {
         Trigger({0, -0.03f, 0});
         for (int i = 0; i < 10; ++i)
             balls.push_back(Ball());
+        inside.assign(balls.size(), 0);
         for (int i = 0; i < 10; ++i)
             Launch(i);
     }
@@ -79,17 +83,35 @@ struct RawScene {
         return raw;
     }
 
-    void Trigger(const btVector3& inRim) {
-        auto& shape = shapes.emplace_back(std::make_unique<btBoxShape>(btVector3(0.1f, 0.01f, 0.1f)));
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
-        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                  btCollisionObject::CF_KINEMATIC_OBJECT);
-        const btTransform pose(btQuaternion::getIdentity(), inRim);
-        object->setWorldTransform(rim->getWorldTransform() * pose);
-        world.addCollisionObject(object.get(), TRIGGERS, BALLS);
-        triggers.emplace_back(object.get(), pose);
-        objects.push_back(std::move(object));
+    void Trigger(const btVector3& inRim) { triggers.push_back(inRim); }
+
+    // Whether a ball's sphere overlaps a trigger box (half extents TRIGGER_HALF) at its place in the rim.
+    bool Overlaps(const btVector3& centre, const btVector3& inRim) const {
+        const btVector3 local = rim->getWorldTransform().invXform(centre) - inRim;
+        const btVector3 nearest(btClamped(local.x(), -TRIGGER_HALF.x(), TRIGGER_HALF.x()),
+                                btClamped(local.y(), -TRIGGER_HALF.y(), TRIGGER_HALF.y()),
+                                btClamped(local.z(), -TRIGGER_HALF.z(), TRIGGER_HALF.z()));
+        return (local - nearest).length2() < BALL_RADIUS * BALL_RADIUS;
+    }
+
+    // A fast ball swept once along its coming move and brought up to what it would hit.
+    void AdvanceToImpact(btRigidBody& ball) {
+        const btVector3 motion = (ball.getLinearVelocity() + ball.getGravity() * STEP) * STEP;
+        const float distance = motion.length();
+        if (distance <= 0.5f * BALL_RADIUS) return;
+        const btTransform from = ball.getWorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), to.getOrigin());
+        hit.m_collisionFilterGroup = BALLS;
+        hit.m_collisionFilterMask = SOLIDS;
+        world.convexSweepTest(static_cast<const btConvexShape*>(ball.getCollisionShape()), from, to, hit);
+        if (!hit.hasHit() || hit.m_hitNormalWorld.dot(motion) >= 0) return;
+        const float travel = std::min(distance, hit.m_closestHitFraction * distance + 0.05f * BALL_RADIUS);
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + motion * (travel / distance));
+        ball.setWorldTransform(at);
+        ball.setInterpolationWorldTransform(at);
     }
 
     btRigidBody* Ball() {
@@ -100,10 +122,8 @@ struct RawScene {
         auto body = std::make_unique<btRigidBody>(0.5f, motion.get(), shape.get(), inertia);
         body->setFriction(0.6f);
         body->setActivationState(DISABLE_DEACTIVATION);
-        body->setCcdMotionThreshold(0.5f * BALL_RADIUS);
-        body->setCcdSweptSphereRadius(BALL_RADIUS);
         btRigidBody* raw = body.get();
-        world.addRigidBody(raw, BALLS, BALLS | SOLIDS | TRIGGERS);
+        world.addRigidBody(raw, BALLS, BALLS | SOLIDS);
         objects.push_back(std::move(body));
         return raw;
     }
@@ -117,26 +137,19 @@ struct RawScene {
         ball.setAngularVelocity({0, 0, 0});
     }
 
-    // One step as a game needs it: the triggers follow the rim, Bullet steps, the new trigger overlaps
-    // are read off its contact manifolds.
+    // One step as a game needs it: the fast balls swept, Bullet steps, the new trigger overlaps found.
     void Step() {
-        for (auto& [trigger, inRim] : triggers)
-            trigger->setWorldTransform(rim->getWorldTransform() * inRim);
+        for (btRigidBody* ball : balls)
+            AdvanceToImpact(*ball);
         world.stepSimulation(STEP, 0);
-        std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> now;
-        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-            const btCollisionObject* a = manifold->getBody0();
-            const btCollisionObject* b = manifold->getBody1();
-            if (a->hasContactResponse() && b->hasContactResponse()) continue;
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
-                if (manifold->getContactPoint(p).getDistance() < 0) {
-                    now.insert({a, b});
-                    if (!inside.contains({a, b})) ++entries;
-                    break;
-                }
+        for (size_t i = 0; i < balls.size(); ++i) {
+            const btVector3 centre = balls[i]->getWorldTransform().getOrigin();
+            unsigned now = 0;
+            for (size_t t = 0; t < triggers.size(); ++t)
+                if (Overlaps(centre, triggers[t])) now |= 1u << t;
+            entries += std::popcount(now & ~inside[i]);
+            inside[i] = now;
         }
-        inside = std::move(now);
         for (int i = 0; i < 10; ++i)
             if (balls[size_t(i)]->getWorldTransform().getOrigin().y() < 0.5f) Launch(i);
     }
@@ -148,6 +161,10 @@ void BM_RawBulletStep10Balls(benchmark::State& state) {
     for (auto _ : state)
         scene.Step();
     state.counters["trigger_entries"] = scene.entries;
+    // A run long enough for the balls to reach the rim (about a second, 50 steps) that saw no entry measures
+    // no basket.
+    if (state.iterations() > 200 && scene.entries == 0)
+        state.SkipWithError("no ball entered a trigger: the scene measures no basket");
 }
 BENCHMARK(BM_RawBulletStep10Balls)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

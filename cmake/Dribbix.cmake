@@ -72,6 +72,16 @@ function(dribbix_library name)
   dribbix_precompile(${name} ${DRIBBIX_PCH_HEADERS})
 endfunction()
 
+# The QR module is looked up beside the executable only (and in an installed tree's library folder):
+# binaries that stay in the build tree and read or draw codes get a link to it beside them.
+function(dribbix_qr_module_beside target)
+  add_dependencies(${target} dribbix_qr_zxing)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:dribbix_qr_zxing>
+            $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:dribbix_qr_zxing>
+    VERBATIM)
+endfunction()
+
 # One test binary per folder of tests, registered with CTest case by case. Every test binary may run the
 # built dribbix binary, so it is built after it and told where it is.
 function(dribbix_test name dir)
@@ -85,6 +95,7 @@ function(dribbix_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE DRIBBIX_BINARY_PATH="$<TARGET_FILE:dribbix>")
   add_dependencies(${name} dribbix)
+  dribbix_qr_module_beside(${name})
   # The test binaries are built with the same options, so they share one set of precompiled headers.
   get_property(pch_owner GLOBAL PROPERTY DRIBBIX_TEST_PCH_OWNER)
   if(DRIBBIX_PRECOMPILE AND pch_owner)

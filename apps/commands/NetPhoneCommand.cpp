@@ -5,6 +5,7 @@
 //             "closed REASON", "refused REASON"
 // It stops by itself after --seconds.
 #include "apps/Commands.h"
+#include "apps/commands/NumberChecks.h"
 #include "apps/sim/PhoneProcess.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -114,8 +115,10 @@ int RunNetPhone(const NetPhoneArgs& args) {
     layer.AddListener(&reporter);
     if (args.host)
         layer.StartServer();
-    else
+    else {
         layer.StartClient();
+        layer.SearchSession(args.session);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -161,7 +164,8 @@ void AddNetPhoneCommand(CLI::App& app, int& exitCode) {
     phone->add_option("--session", args->session, "The session's public name")->required();
     phone->add_option("--name", args->name, "This phone's device name");
     phone->add_flag("--host", args->host, "Host the session instead of joining it");
-    phone->add_option("--seconds", args->seconds, "Stop after this many seconds")->check(CLI::PositiveNumber);
+    phone->add_option("--seconds", args->seconds, "Stop after this many seconds")
+        ->check(Number(0.001, 86400.0));
     phone->callback([args, &exitCode] { exitCode = RunNetPhone(*args); });
 }
 

@@ -50,7 +50,7 @@ void AddNotificationsCommand(CLI::App& app, AppContext& context, int& exitCode) 
     auto json = std::make_shared<bool>(false);
     command->add_flag("--json", *json, "Print a JSON array instead of a table");
     command->callback([&context, &exitCode, json] {
-        if (!context.Prepare()) {
+        if (!context.PrepareToRead()) {
             exitCode = 1;
             return;
         }

@@ -5,6 +5,7 @@
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
+#include "apps/commands/NumberChecks.h"
 #include "engine/core/Engine.h"
 #include "game/core/SceneNames.h"
 
@@ -15,41 +16,14 @@
 #endif
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace dribbix {
-#if defined(DRIBBIX_PLAY_FRONT_END)
-namespace {
-
-// Replaces this process with the front end found next to this executable; returns only when it could
-// not be started.
-int StartFrontEnd(char** argv) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path frontEnd =
-        (error ? std::filesystem::path(argv[0]) : self).parent_path() / DRIBBIX_PLAY_FRONT_END;
-    std::vector<char*> args;
-    args.push_back(argv[0]); // the name the player typed, for its messages
-    for (char** a = argv + 1; *a; ++a)
-        args.push_back(*a);
-    args.push_back(nullptr);
-    std::fflush(nullptr);
-    ::execv(frontEnd.c_str(), args.data());
-    std::fprintf(stderr, "error: the window front end %s could not start: %s\n", frontEnd.c_str(),
-                 std::strerror(errno));
-    return 1;
-}
-
-} // namespace
-#elif !defined(DRIBBIX_PLAY)
+#if !defined(DRIBBIX_PLAY_FRONT_END) && !defined(DRIBBIX_PLAY)
 namespace {
 
 int RunHeadlessStart(AppContext& context) {
@@ -74,7 +48,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     // Everything after `play`, its --help too, is the front end's to read.
     play->prefix_command();
     play->set_help_flag();
-    play->callback([&exitCode, argv] { exitCode = StartFrontEnd(argv); });
+    play->callback([&exitCode, argv] { exitCode = StartFrontEnd(argv, DRIBBIX_PLAY_FRONT_END); });
 #elif defined(DRIBBIX_PLAY)
     // The window is the phone's screen; the keys and the mouse stand in for the player's hands.
     play->footer("Controls:\n"
@@ -97,6 +71,8 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         std::string cameraImage;
         int bots = 0;
         int roundTime = 0;
+        int fps = 0;
+        std::string quality;
     };
     auto args = std::make_shared<Args>();
     play->add_option("--window", args->window, "Window size WIDTHxHEIGHT (default 540x1170, half a phone)");
@@ -105,7 +81,7 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     play->add_option("--screenshot-at", args->screenshots,
                      "Write a PNG of the window after frame FRAME: FRAME:PATH")
         ->take_all();
-    play->add_option("--frames", args->frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    play->add_option("--frames", args->frames, "Quit after N frames")->check(WholeNumber(0));
     play->add_option("--gallery", args->gallery,
                      "Walk every screen in English and German and write one PNG per screen into DIR")
         ->excludes("--script");
@@ -115,12 +91,20 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
     play->add_option("--bots", args->bots,
                      "N bot phones (1 to 3) in this game join the game you host by reading its code off "
                      "your screen, and play the rounds against you")
-        ->check(CLI::Range(1, play::BotPhones::MAX_BOTS))
+        ->check(WholeNumber(1, play::BotPhones::MAX_BOTS))
         ->excludes("--gallery");
     play->add_option("--round-time", args->roundTime,
-                     "Seconds of each round you host for the bots (default: the game's 60)")
-        ->check(CLI::Range(1, 600))
-        ->needs("--bots");
+                     "Seconds of each multiplayer round this window hosts, for bots or other windows "
+                     "(default: the game's 60)")
+        ->check(WholeNumber(1, 600));
+    play->add_option("--fps", args->fps,
+                     "Frames a second the window paces itself to (default: the game's own target, 30; a "
+                     "script runs unpaced unless this is given)")
+        ->check(WholeNumber(1, play::PlayOptions::MAX_FPS));
+    play->add_option("--quality", args->quality,
+                     "low draws no shadows and no soft corners, for slow machines; high draws them "
+                     "(default: high, unless the first frames are too slow for it)")
+        ->check(CLI::IsMember({"low", "high"}));
     AddRelayOption(*play, context);
     play->callback([&context, &exitCode, args] {
         const auto launchedAt = std::chrono::steady_clock::now();
@@ -140,6 +124,8 @@ void AddPlayCommand(CLI::App& app, [[maybe_unused]] AppContext& context, int& ex
         options.cameraImage = args->cameraImage;
         options.bots = args->bots;
         if (args->roundTime > 0) options.roundTime = args->roundTime;
+        if (args->fps > 0) options.fps = args->fps;
+        if (!args->quality.empty()) options.highQuality = args->quality == "high";
         for (const std::string& text : args->screenshots) {
             auto shot = play::ParseScreenshotRequest(text, error);
             if (!shot) {

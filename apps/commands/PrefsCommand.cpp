@@ -61,9 +61,44 @@ std::string PadRight(const std::string& utf8, size_t width) {
     return utf8 + std::string(width > characters ? width - characters : 0, ' ');
 }
 
+/// A temporary folder that is removed with everything in it when this goes.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+/// SQLite writes beside a store even to read it (the write-ahead log's index), so a store in a folder
+/// that cannot be written to (a read-only mount, a backup) is read from a copy of it and its log in a
+/// temporary folder. The path to open: the store's own, or the copy's. Links and other non-regular files
+/// are not copied; opening the store's own path then refuses them with its message.
+std::string ReadablePath(const std::string& path, TemporaryFolder& copy) {
+    const std::filesystem::path store(path);
+    std::error_code ec;
+    if (::access(store.parent_path().c_str(), W_OK) == 0) return path;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(store, ec))) return path;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / "dribbix-dump-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return path;
+    copy.path = pattern;
+    for (const char* suffix : {"", "-wal"}) {
+        const std::filesystem::path from = path + suffix;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(from, ec))) continue;
+        if (!std::filesystem::copy_file(from, copy.path / (store.filename().string() + suffix), ec)) {
+            std::fprintf(stderr, "error: cannot copy %s to read it (%s)\n", from.c_str(),
+                         ec.message().c_str());
+            return path;
+        }
+    }
+    return (copy.path / store.filename()).string();
+}
+
 int Dump(const AppContext& context, bool json) {
     const std::string path = context.PathInData("prefs.sqlite");
-    auto store = OpenPrefStoreOrExplain(path);
+    TemporaryFolder copy;
+    auto store = OpenPrefStoreOrExplain(ReadablePath(path, copy));
     if (!store) return 1;
     auto rows = ReadRows(*store);
     if (json) {
@@ -223,7 +258,7 @@ void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode) {
     auto json = std::make_shared<bool>(false);
     dump->add_flag("--json", *json, "Print a JSON array instead of a table");
     dump->callback([&context, &exitCode, json] {
-        if (!context.Prepare()) {
+        if (!context.PrepareToRead()) {
             exitCode = 1;
             return;
         }
@@ -232,7 +267,7 @@ void AddPrefsCommand(CLI::App& app, AppContext& context, int& exitCode) {
     auto* repair = prefs->add_subcommand(
         "repair", "Keep a damaged store aside and build a new one from every value that can still be read");
     repair->callback([&context, &exitCode] {
-        if (!context.Prepare()) {
+        if (!context.PrepareToRead()) {
             exitCode = 1;
             return;
         }

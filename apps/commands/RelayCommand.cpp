@@ -3,6 +3,7 @@
 // out.
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
+#include "apps/commands/NumberChecks.h"
 #include "platform/desktop/net/RelayServer.h"
 
 #include <CLI/CLI.hpp>
@@ -86,31 +87,52 @@ void AddRelayOption(CLI::App& command, AppContext& context) {
 
 void AddRelayCommand(CLI::App& app, int& exitCode) {
     auto* command =
-        app.add_subcommand("relay", "Run a relay that phones host, list and join sessions through");
+        app.add_subcommand("relay", "Run a relay that phones host, find and join sessions through");
     auto args = std::make_shared<RelayArgs>();
     command->add_option("--listen", args->listen, "Address and UDP port to listen on (port 0: any free one)")
         ->capture_default_str();
     command->add_option("--max-sessions", args->settings.maxSessions, "Sessions open at once")
-        ->check(CLI::Range(1, 100000))
+        ->check(WholeNumber(1, 100000))
         ->capture_default_str();
     command
         ->add_option("--max-peers", args->settings.maxPeersPerSession,
                      "Phones in one session, the host included")
-        ->check(CLI::Range(1, 255))
+        ->check(WholeNumber(1, 255))
         ->capture_default_str();
     command
         ->add_option("--status-every", args->statusEvery, "Seconds between status lines (0: only the last)")
-        ->check(CLI::Range(0.0, 86400.0))
+        ->check(Number(0.0, 86400.0))
         ->capture_default_str();
     command
         ->add_option("--max-packets-per-second", args->settings.maxPacketsPerSecond,
                      "Packets one phone may send in a second; the rest are dropped")
-        ->check(CLI::Range(1, 1000000))
+        ->check(WholeNumber(1, 1000000))
         ->capture_default_str();
     command
         ->add_option("--idle-timeout", args->settings.idleSeconds,
                      "Seconds of silence after which a phone is disconnected")
+        ->check(Number(0.1, 86400.0))
+        ->capture_default_str();
+    command
+        ->add_option("--max-phones-per-address", args->settings.maxPhonesPerAddress,
+                     "Phones one source address may have on the relay at once")
+        ->check(CLI::Range(1, platform::net::MAX_RELAY_PHONES))
+        ->capture_default_str();
+    command
+        ->add_option("--max-sessions-per-address", args->settings.maxSessionsPerAddress,
+                     "Sessions one source address may host at once")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    command
+        ->add_option("--join-within", args->settings.joinWithinSeconds,
+                     "Seconds a phone may stay in no session before it is disconnected")
         ->check(CLI::Range(0.1, 86400.0))
+        ->capture_default_str();
+    command
+        ->add_option("--max-queued-bytes", args->settings.maxQueuedBytes,
+                     "Bytes queued for one phone and not yet sent or acknowledged; a phone past it is "
+                     "disconnected")
+        ->check(CLI::Range(std::size_t(4096), std::size_t(1) << 30))
         ->capture_default_str();
     command->callback([&exitCode, args] { exitCode = RunRelay(*args); });
 }

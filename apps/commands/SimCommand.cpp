@@ -4,8 +4,10 @@
 #include "apps/AppContext.h"
 #include "apps/Commands.h"
 #include "apps/GameSetup.h"
+#include "apps/commands/NumberChecks.h"
 #include "apps/sim/LobbyOverRelay.h"
 #include "apps/sim/LobbyRun.h"
+#include "apps/sim/MatchOverRelay.h"
 #include "apps/sim/MatchSummary.h"
 #include "apps/sim/MultiplayerMatch.h"
 #include "apps/sim/SimBot.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,16 +62,11 @@ std::string SeedText(const std::string& text) {
     return {};
 }
 
-/// A number in [0, 1]; NaN, which compares false with both ends, is refused too.
-std::string UnitInterval(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
-        return "'" + text + "' is not a number from 0 to 1";
-    return {};
-}
-
-int RunSim(AppContext& context, SimArgs& args) {
+int RunSim(AppContext& context, SimArgs& args, [[maybe_unused]] char** argv) {
+#if defined(DRIBBIX_PLAY_FRONT_END)
+    // The layout is measured with the window's fonts, which only the window's executable loads.
+    if (args.checkLayout || !args.screen.empty()) return StartFrontEnd(argv, DRIBBIX_PLAY_FRONT_END);
+#endif
     args.options.after = args.after == "proceed"  ? sim::AfterRound::Proceed
                          : args.after == "replay" ? sim::AfterRound::Replay
                                                   : sim::AfterRound::Menu;
@@ -90,7 +88,7 @@ int RunSim(AppContext& context, SimArgs& args) {
         const auto size = play::ParseWindowSize(args.screen, error);
         if (!size) {
             std::fprintf(stderr, "error: --screen: %s\n", error.c_str());
-            return 1;
+            return 2;
         }
         engine::Screen& screen = game->engine().screen();
         screen.width = size->width;
@@ -152,13 +150,13 @@ void AddCommonOptions(CLI::App& command, AppContext& context, SimArgs& args) {
             "Seed of the engine, the services and the bot (default: a random one, printed in the summary)")
         ->check(CLI::Validator(SeedText, "SEED"));
     command.add_option("--skill", args.options.skill, "How well the bot throws, 0 to 1 (default 1)")
-        ->check(CLI::Validator(UnitInterval, "0..1"));
+        ->check(Number(0.0, 1.0));
     command.add_flag("--json", args.json, "Print the summary as one JSON object");
     command.add_flag("--log", args.log, "Print the game log on stderr");
     command.add_option("--data-dir", context.dataDir, "Folder of saved progress (default: as for play)")
         ->check(CheckDataDirOption);
     AddRelayOption(command, context);
-#if DRIBBIX_PLAY
+#if DRIBBIX_PLAY || defined(DRIBBIX_PLAY_FRONT_END)
     command.add_option("--screen", args.screen, "Screen size WIDTHxHEIGHT in pixels (default 1080x2340)");
     command.add_flag("--check-layout", args.checkLayout,
                      "Check every screen the bot sees: controls reachable at their centre, texts inside "
@@ -206,7 +204,7 @@ void AddLobbyCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         "lobby", "Phones meet in a multiplayer lobby: phone 1 hosts, the others scan its code and join");
     lobby->add_option("--players", args->options.players, "Phones, the host included (2 to 5)")
         ->required()
-        ->check(CLI::Range(2, 5));
+        ->check(WholeNumber(2, 5));
     lobby->add_option("--seed", args->options.seed, "Seed of the phones, their relay and the players' hands")
         ->required()
         ->check(CLI::Validator(SeedText, "SEED"));
@@ -232,14 +230,14 @@ void AddLobbyCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
     auto phone = std::make_shared<sim::LobbyPhoneProcessArgs>();
     auto* child = simCommand.add_subcommand("lobby-phone", "One phone of `sim lobby --transport relay`");
     child->group(""); // hidden from --help
-    child->add_option("--index", phone->index)->required()->check(CLI::Range(1, 5));
+    child->add_option("--index", phone->index)->required()->check(WholeNumber(1, 5));
     child->add_option("--seed", phone->seed)->required();
     child->add_option("--relay", phone->relay)->required();
     child->add_option("--exchange", phone->exchange)->required();
     child->add_option("--data-dir", phone->dataDir)->required()->check(CheckDataDirOption);
     child->add_option("--app-version", phone->appVersion)
         ->check(CLI::Validator(CheckAppVersionOption, "VERSION"));
-    child->add_option("--seconds", phone->seconds)->check(CLI::PositiveNumber);
+    child->add_option("--seconds", phone->seconds)->check(Number(0.001, 86400.0));
     child->add_flag("--log", phone->log);
     child->callback([phone, &exitCode] { exitCode = sim::RunLobbyPhoneProcess(*phone); });
 }
@@ -261,28 +259,58 @@ struct MatchArgs {
     sim::MatchOptions options;
     bool json = false;
     bool log = false;
+    bool processes = false;
+    std::optional<sim::MatchStall> stall;
 };
+
+/// PHONE:AFTER:SECONDS, a phone of the match (1 the host) and two lengths in seconds.
+std::optional<sim::MatchStall> ParseStall(const std::string& text) {
+    sim::MatchStall stall;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d:%lf:%lf%c", &stall.phone, &stall.afterSeconds, &stall.seconds,
+                    &extra) != 3 ||
+        stall.phone < 1 || stall.phone > 4 || !(stall.afterSeconds >= 0 && stall.afterSeconds <= 3600) ||
+        !(stall.seconds > 0 && stall.seconds <= 600))
+        return std::nullopt;
+    return stall;
+}
 
 int RunMatch(AppContext& context, MatchArgs& args) {
     if (!context.Prepare()) return 1;
     engine::Log::SetStderr(args.log);
     args.options.dataDir = context.dataDir;
     args.options.relayAddress = context.relay;
+    if (args.processes) args.options.transport = "relay";
+    if (args.stall && !args.processes) {
+        std::fprintf(stderr, "error: --stall freezes a phone's process (--processes)\n");
+        return 2;
+    }
     if (args.options.transport == "relay" &&
         (args.options.latencySeconds > 0 || args.options.lossShare > 0)) {
         std::fprintf(stderr,
                      "error: --latency and --loss shape the in-memory relay only (--transport memory)\n");
-        return 1;
+        return 2;
     }
-    sim::MultiplayerMatch match(args.options);
-    if (!match.ready()) {
-        std::fprintf(stderr, "error: %s\n", match.error().c_str());
-        return 1;
-    }
-    const auto summary = match.Play();
-    if (!summary) {
-        std::fprintf(stderr, "error: the match could not go on: %s\n", match.error().c_str());
-        return 1;
+    std::optional<sim::MatchSummary> summary;
+    if (args.processes) {
+        std::error_code error;
+        sim::MatchRunResult run = sim::RunMatchOverRelay(
+            args.options, context.relay, std::filesystem::read_symlink("/proc/self/exe", error), args.stall);
+        if (!run.error.empty())
+            std::fprintf(stderr, "error: the match could not go on: %s\n", run.error.c_str());
+        if (!run.summary) return 1;
+        summary = std::move(run.summary);
+    } else {
+        sim::MultiplayerMatch match(args.options);
+        if (!match.ready()) {
+            std::fprintf(stderr, "error: %s\n", match.error().c_str());
+            return 1;
+        }
+        summary = match.Play();
+        if (!summary) {
+            std::fprintf(stderr, "error: the match could not go on: %s\n", match.error().c_str());
+            return 1;
+        }
     }
     const std::string text =
         args.json ? sim::MatchSummaryJson(*summary) + "\n" : sim::MatchSummaryTable(*summary);
@@ -291,7 +319,11 @@ int RunMatch(AppContext& context, MatchArgs& args) {
         std::fprintf(stderr, "error: %d save(s) of the phones' progress failed\n", failed);
         return 1;
     }
-    return 0;
+    // A match that ran to its end can still have gone wrong; the exit code says so.
+    const std::vector<std::string> faults = sim::MatchFaults(*summary, args.options.rounds);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
 }
 
 void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
@@ -301,13 +333,13 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         "multiplayer", "A multiplayer match of bot phones in this process, from the menu back to the menu");
     match->add_option("--players", m.players, "Phones, the host included (2 to 4)")
         ->required()
-        ->check(CLI::Range(2, 4));
-    match->add_option("--rounds", m.rounds, "Rounds played")->required()->check(CLI::Range(1, 20));
+        ->check(WholeNumber(2, 4));
+    match->add_option("--rounds", m.rounds, "Rounds played")->required()->check(WholeNumber(1, 20));
     match->add_option("--seed", m.seed, "Seed of the phones and their bots")
         ->required()
         ->check(CLI::Validator(SeedText, "SEED"));
     match->add_option("--round-time", m.roundTime, "Seconds of one round (default: the game's 60)")
-        ->check(CLI::Range(0, 600));
+        ->check(WholeNumber(0, 600));
     match->add_option("--level", m.level, "The level the host picks (default LEVEL_CLASSIC)")
         ->check(CheckLevelName);
     match->add_option("--size", m.size, "Scene size the host picks (default outdoor)")
@@ -321,20 +353,54 @@ void AddMatchCommand(CLI::App& simCommand, AppContext& context, int& exitCode) {
         ->add_option_function<double>(
             "--latency", [&m](double ms) { m.latencySeconds = ms / 1000.0; },
             "One-way delay of every datagram, milliseconds (memory only)")
-        ->check(CLI::Range(0.0, 2000.0));
+        ->check(Number(0.0, 2000.0));
     match->add_option("--loss", m.lossShare, "Share of unreliable datagrams lost, 0 to 1 (memory only)")
-        ->check(CLI::Validator(UnitInterval, "0..1"));
+        ->check(Number(0.0, 1.0));
+    match->add_flag("--processes", args->processes,
+                    "Each phone a process of its own, in real time, through the relay of --relay or one "
+                    "this run serves on a free loopback port");
+    match
+        ->add_option_function<std::string>(
+            "--stall", [args](const std::string& text) { args->stall = ParseStall(text); },
+            "PHONE:AFTER:SECONDS: freeze that phone's process (1 the host) for SECONDS, AFTER seconds from "
+            "its first throw (--processes)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseStall(text) ? std::string() : "'" + text + "' is not PHONE:AFTER:SECONDS";
+            },
+            "PHONE:AFTER:SECONDS"));
     match->add_flag("--json", args->json, "Print the summary as one JSON object");
     match->add_flag("--log", args->log, "Print the game log on stderr");
     match->add_option("--data-dir", context.dataDir, "Phone i keeps its data in DIR/phone-i")
         ->check(CheckDataDirOption);
     AddRelayOption(*match, context);
     match->callback([args, &context, &exitCode] { exitCode = RunMatch(context, *args); });
+
+    // One phone of a match of processes, started by the run itself.
+    auto phone = std::make_shared<sim::MatchPhoneProcessArgs>();
+    sim::MatchOptions& o = phone->options;
+    auto* child = simCommand.add_subcommand("match-phone", "One phone of `sim multiplayer --processes`");
+    child->group(""); // hidden from --help
+    child->add_option("--index", phone->index)->required()->check(WholeNumber(1, 4));
+    child->add_option("--players", o.players)->required()->check(WholeNumber(2, 4));
+    child->add_option("--rounds", o.rounds)->required()->check(WholeNumber(1, 20));
+    child->add_option("--seed", o.seed)->required();
+    child->add_option("--round-time", o.roundTime)->check(WholeNumber(0, 600));
+    child->add_option("--level", o.level)->check(CheckLevelName);
+    child->add_option("--size", o.size)->check(CLI::IsMember({"table", "floor", "outdoor"}));
+    child->add_option("--relay", phone->relay)->required();
+    child->add_option("--exchange", phone->exchange)->required();
+    child->add_option("--data-dir", phone->dataDir)->required()->check(CheckDataDirOption);
+    child->add_flag("--log", phone->log);
+    child->callback([phone, &exitCode] {
+        phone->options.transport = "relay";
+        exitCode = sim::RunMatchPhoneProcess(*phone);
+    });
 }
 
 } // namespace
 
-void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
+void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode, char** argv) {
     auto* simCommand = app.add_subcommand("sim", "Headless games played by a bot, with a summary");
     simCommand->require_subcommand(1);
 
@@ -354,22 +420,22 @@ void AddSimCommand(CLI::App& app, AppContext& context, int& exitCode) {
     adventure
         ->add_option("--levels", adventureArgs->options.levels,
                      "Levels played in a row from --level, each through the Next level button (default 1)")
-        ->check(CLI::Range(1, 15));
+        ->check(WholeNumber(1, 15));
     AddCommonOptions(*adventure, context, *adventureArgs);
-    adventure->callback([&context, &exitCode, adventureArgs] {
+    adventure->callback([&context, &exitCode, adventureArgs, argv] {
         adventureArgs->options.mode = sim::SimMode::Adventure;
-        exitCode = RunSim(context, *adventureArgs);
+        exitCode = RunSim(context, *adventureArgs, argv);
     });
 
     auto freeStyleArgs = std::make_shared<SimArgs>();
     auto* freeStyle = simCommand->add_subcommand("freestyle", "Free Style on the first Classic hoop");
     freeStyle->add_option("--throws", freeStyleArgs->options.throws, "Balls the bot throws")
         ->required()
-        ->check(CLI::Range(1, 10000));
+        ->check(WholeNumber(1, 10000));
     AddCommonOptions(*freeStyle, context, *freeStyleArgs);
-    freeStyle->callback([&context, &exitCode, freeStyleArgs] {
+    freeStyle->callback([&context, &exitCode, freeStyleArgs, argv] {
         freeStyleArgs->options.mode = sim::SimMode::FreeStyle;
-        exitCode = RunSim(context, *freeStyleArgs);
+        exitCode = RunSim(context, *freeStyleArgs, argv);
     });
     AddLobbyCommand(*simCommand, context, exitCode);
     AddMatchCommand(*simCommand, context, exitCode);

@@ -11,11 +11,19 @@
 namespace dribbix::play {
 
 AudioOutput::~AudioOutput() {
+    if (opening_.joinable()) opening_.join();
     if (device_) SDL_CloseAudioDevice(device_);
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOutput::Open() {
+void AudioOutput::Open() {
+    if (opening_.joinable() || open()) return;
+    opening_ = std::thread([this] {
+        if (OpenNow()) opened_.store(true, std::memory_order_release);
+    });
+}
+
+bool AudioOutput::OpenNow() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return false;
@@ -37,7 +45,7 @@ bool AudioOutput::Open() {
 }
 
 void AudioOutput::Feed(SoundMixer& mixer) {
-    if (!device_) return;
+    if (!open()) return;
     constexpr size_t BYTES_PER_FRAME = 2 * sizeof(float);
     const size_t queued = SDL_GetQueuedAudioSize(device_) / BYTES_PER_FRAME;
     const auto lead = size_t(LEAD_SECONDS * ClipSynth::SAMPLE_RATE);

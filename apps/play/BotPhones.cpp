@@ -9,7 +9,6 @@
 #include "engine/render/FrameCapture.h"
 #include "game/core/PhoneContext.h"
 #include "game/multiplayer/CameraQRScanner.h"
-#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "platform/desktop/ar/SimulatedARTrackingService.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/ar/SimulatedRoom.h"
@@ -60,7 +59,6 @@ std::unique_ptr<BotPhones> BotPhones::Create(const AppContext& player, int count
                                              std::string& error) {
     std::unique_ptr<BotPhones> bots(new BotPhones());
     bots->shared_ = std::make_unique<Shared>(seed);
-    bots->roundTime_ = roundTime;
     // The player is the match's host (phone 0); the bots join as phones 1 to count.
     sim::MatchOptions match;
     match.players = count + 1;
@@ -139,10 +137,6 @@ void BotPhones::Launch() {
 
 void BotPhones::Step(float dt) {
     playerHoop_.reset();
-    // The round's length is a scene value; the host's clock, the player's, decides it.
-    if (roundTime_ && playerEngine_)
-        if (auto* round = playerEngine_->FindObjectOfType<game::MultiPlayerGamePlayController>(true))
-            round->totalTime = *roundTime_;
     if (player_)
         if (const std::optional<platform::Pose> hoop = sim::HoopInRoom(*playerEngine_, *player_))
             playerHoop_ = hoop->position;

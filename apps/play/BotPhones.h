@@ -36,8 +36,8 @@ public:
     static constexpr int MAX_BOTS = 3;
 
     /// Builds count bots for the player whose folder is player.dataDir; roundTime, when given, is the
-    /// length in seconds of the rounds the player hosts; playerScreen gives the window's current picture.
-    /// Null with the reason in error when a bot's folder or game cannot be made.
+    /// length in seconds of the rounds the player hosts (the bots wait that long); playerScreen gives the
+    /// window's current picture. Null with the reason in error when a bot's folder or game cannot be made.
     static std::unique_ptr<BotPhones> Create(const AppContext& player, int count, uint64_t seed,
                                              std::optional<int> roundTime,
                                              std::function<engine::RgbImage()> playerScreen,
@@ -68,7 +68,6 @@ private:
     /// The player's phone in the room; none before Follow.
     std::unique_ptr<sim::SimPhone> player_;
     engine::Engine* playerEngine_ = nullptr;
-    std::optional<int> roundTime_;
     /// Where the player's hoop stood in the room at this frame's start, the player's values live.
     std::optional<glm::vec3> playerHoop_;
 };

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <imgui.h>
+#include <thread>
 
 namespace dribbix::play {
 namespace {
@@ -38,6 +39,10 @@ const engine::Color CAMERA_FEED_BACKGROUND{0.74f, 0.75f, 0.77f, 1};
 constexpr float WALL_MARGIN = 0.4f;
 // Smoke nearer the camera than this covers the view, metres.
 constexpr float SMOKE_REACH = 1.5f;
+// Without a --quality, the frames from the first to the second of these are timed at high quality;
+// a median slower than a 60 Hz display's frame turns shadows and soft corners off.
+constexpr int64_t QUALITY_TIMING_FROM = 30, QUALITY_TIMING_TO = 120;
+constexpr double QUALITY_FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 platform::SimulatedARTrackingService* SimulatedAr(const engine::Engine& engine) {
     return dynamic_cast<platform::SimulatedARTrackingService*>(engine.Service<platform::ARTrackingService>());
@@ -317,11 +322,32 @@ void DesktopGame::Draw(float dt) {
     const glm::ivec2 size = window_.drawableSize();
     renderer_.Clear(CAMERA_FEED_BACKGROUND);
 
-    // The camera picture: the room from the phone, under everything the game draws.
+    // What the game's camera sees, gathered first: its objects cast shadows into the room too.
+    const engine::Camera* camera = GameCamera();
+    RenderView view;
+    if (camera) {
+        view.viewportHeight = float(size.y);
+        view.view = camera->ViewMatrix();
+        view.projection = camera->ProjectionMatrix();
+        view.eye = camera->transform().position();
+        view.cullingMask = camera->cullingMask;
+        view.fieldOfView = camera->fieldOfView;
+        renderer_.CollectObjects(engine_, view, OtherPhoneSolids(engine_, view.eye));
+    } else {
+        renderer_.CollectObjects(engine_, view, {});
+    }
+
+    // The camera picture: the room from the phone, under everything the game draws. Both cameras are
+    // the phone's: the game's world lies in the room as the one view lies against the other.
     if (room_) {
         const float fov = SimulatedAr(engine_) ? SimulatedAr(engine_)->verticalFieldOfView() : 60.0f;
-        room_->Draw(renderer_, RoomStage::ViewFrom(phone_.position, phone_.rotation(), fov, size));
+        const RenderView roomView = RoomStage::ViewFrom(phone_.position, phone_.rotation(), fov, size);
+        renderer_.CastShadows(&room_->solids(),
+                              camera ? glm::inverse(roomView.view) * view.view : glm::mat4(1.0f));
+        room_->Draw(renderer_, roomView);
         renderer_.ClearDepth();
+    } else {
+        renderer_.CastShadows(nullptr, glm::mat4(1.0f));
     }
 
     // Canvases drawn through a camera lie under that camera's objects; overlays lie over everything.
@@ -349,14 +375,7 @@ void DesktopGame::Draw(float dt) {
         dt = 0; // the second interface pass of the frame
     }
 
-    if (const engine::Camera* camera = GameCamera()) {
-        RenderView view;
-        view.viewportHeight = float(size.y);
-        view.view = camera->ViewMatrix();
-        view.projection = camera->ProjectionMatrix();
-        view.eye = camera->transform().position();
-        view.cullingMask = camera->cullingMask;
-        view.fieldOfView = camera->fieldOfView;
+    if (camera) {
         // What the AR session found, while its visualisers exist.
         std::vector<PlaneDrawing> planes;
         for (const game::PlaneVisualizer* v : engine_.FindObjectsOfType<game::PlaneVisualizer>())
@@ -366,8 +385,7 @@ void DesktopGame::Draw(float dt) {
         for (const game::PointCloudDisplay* d : engine_.FindObjectsOfType<game::PointCloudDisplay>())
             renderer_.DrawPoints(d->points(), view, {1.0f, 0.85f, 0.2f, 0.9f},
                                  std::max(3.0f, size.y / 300.0f));
-        renderer_.DrawObjects(engine_, view);
-        renderer_.DrawRoom(OtherPhoneSolids(engine_), view);
+        renderer_.DrawObjects(view);
         renderer_.DrawParticles(particles_.particles(), view);
     }
 
@@ -419,6 +437,19 @@ void DesktopGame::WriteScreenshots() {
     }
 }
 
+void DesktopGame::ChooseQuality() {
+    const double median = Median(
+        std::vector<double>(frameMs_.begin() + QUALITY_TIMING_FROM, frameMs_.begin() + QUALITY_TIMING_TO));
+    if (median <= QUALITY_FRAME_BUDGET_MS || renderer_.quality() == SceneQuality::Low) return;
+    std::string error;
+    if (renderer_.SetQuality(SceneQuality::Low, error))
+        engine::Log::Info("Scene quality low: the median frame took " +
+                          std::to_string(int(std::lround(median))) +
+                          " ms with shadows (use --quality high to keep them)");
+    else
+        engine::Log::Warning("Cannot draw the scene at low quality: " + error);
+}
+
 int DesktopGame::Run() {
     if (!Start()) return 1;
     while (Frame()) {
@@ -428,7 +459,8 @@ int DesktopGame::Run() {
 
 bool DesktopGame::Start() {
     std::string error;
-    if (!renderer_.Init(error)) {
+    if (!renderer_.Init(options_.highQuality.value_or(true) ? SceneQuality::High : SceneQuality::Low,
+                        error)) {
         engine::Log::Error("Cannot draw the scene: " + error);
         return false;
     }
@@ -439,7 +471,7 @@ bool DesktopGame::Start() {
 bool DesktopGame::Frame() {
     if (quit_ || engine_.quitRequested()) return false;
     const Clock::time_point frameStart = Clock::now();
-    const float realDt = float(std::chrono::duration<double>(frameStart - previous_).count());
+    const float realDt = float(std::chrono::duration<double>(frameStart - previous).count());
     previous_ = frameStart;
     const float dt = script_ ? SCRIPT_FRAME_SECONDS : realDt;
 
@@ -487,6 +519,11 @@ bool DesktopGame::Frame() {
         WriteScreenshots();
         window_.Present();
     }
+    // The game's frame rate (30 on a phone, to spare its battery), not the display's or the machine's.
+    if (const int fps = PacedFrameRate(options_, engine_.time().targetFrameRate, script_.has_value());
+        fps > 0)
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(1.0 / fps)));
 
     stats_.logicMs = float(MsBetween(frameStart, logicEnd));
     stats_.drawMs = float(MsBetween(logicEnd, drawEnd));
@@ -513,6 +550,7 @@ bool DesktopGame::Frame() {
     drawMs_.push_back(stats_.drawMs);
     if (figures_.menuAfterMs < 0 && engine_.activeSceneName() == "Menu")
         figures_.menuAfterMs = MsBetween(launchedAt_, drawEnd);
+    if (!options_.highQuality && frame_ == QUALITY_TIMING_TO) ChooseQuality();
 
     // A script that has run out leaves the window to the player, unless the frames are limited.
     return !(options_.frames > 0 && frame_ >= options_.frames);

@@ -80,6 +80,8 @@ private:
     void Draw(float dt);
     void DrawOverlays();
     void WriteScreenshots();
+    /// Turns shadows off when the frames timed at high quality were too slow for the display.
+    void ChooseQuality();
     const engine::Camera* GameCamera() const;
     bool VideoShowing() const;
     void CloseVideo();
@@ -100,7 +102,7 @@ private:
     SceneRenderer renderer_;
     TextureCache textures_;
     UiPainter painter_;
-    Viewfinder viewfinder_{textures_};
+    Viewfinder viewfinder_;
     ParticleField particles_;
     PlayFeedback feedback_;
     PhoneMover phone_;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureFile.h"
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "platform/desktop/camera/StillCamera.h"
 
 #include <SDL.h>
@@ -58,8 +59,15 @@ int PlayOnce(PlayWindow& window, const AppContext& context, const PlayOptions& o
     if (bots) {
         bots->Follow(*game);
         bots->Launch();
-        desktop.afterStep = [bots](float dt) { bots->Step(dt); };
     }
+    // The round's length is a scene value; the host's clock, this window's when it hosts, decides it.
+    engine::Engine& engine = game->engine();
+    desktop.afterStep = [bots, &engine, roundTime = options.roundTime](float dt) {
+        if (roundTime)
+            if (auto* round = engine.FindObjectOfType<game::MultiPlayerGamePlayController>(true))
+                round->totalTime = *roundTime;
+        if (bots) bots->Step(dt);
+    };
     const int code = desktop.Run();
 
     const RunFigures& f = desktop.figures();
@@ -165,6 +173,7 @@ int Gallery(const AppContext& context, const PlayOptions& options, Clock::time_p
         galleryContext.remoteSettingsFile = (*data / "remote_settings.json").string();
         PlayOptions run = options;
         run.screenshotFolder = folder.string();
+        run.roundTime = GALLERY_ROUND_TIME;
         run.frames = GALLERY_MAX_FRAMES;
         GameOptions gameOptions;
         gameOptions.windowed = true;

@@ -102,7 +102,13 @@ drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
 drag 0.5 0.85 0.5 0.45 0.26
 wait 2.2
-wait 10
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+drag 0.5 0.85 0.5 0.45 0.26
+wait 2.2
+wait 3.4
 screenshot 20-bonus-marker.png
 waitfor VideoPanel 60
 wait 0.5
@@ -125,7 +131,7 @@ quit
 wait 0.5
 press AdventureButton
 waitfor LevelButton_LEVEL_CLASSIC
-wait 0.6
+wait 2
 screenshot 25-level-list-progress.png
 press LevelListFreeStyleButton
 waitfor FloorSizeButton
@@ -138,15 +144,34 @@ look 1.5 0
 waitfor PlacingPanel
 press ConfirmButton
 waitfor SelectButton
-press NextBallButton
-wait 0.5
+wait 0.8
+screenshot 26-ball-choice-1-classic.png
 press NextBallButton
 wait 0.8
-screenshot 26-ball-selection-ice.png
+screenshot 26-ball-choice-2-creamy.png
+press NextBallButton
+wait 0.8
+screenshot 26-ball-choice-3-ice.png
+press NextBallButton
+wait 0.8
+screenshot 26-ball-choice-4-toxic.png
+press NextBallButton
+wait 0.8
+screenshot 26-ball-choice-5-mighty.png
+press NextBallButton
+wait 0.8
+screenshot 26-ball-choice-6-fury.png
 press PreviousBallButton
 wait 0.3
 press PreviousBallButton
-wait 0.5
+wait 0.3
+press PreviousBallButton
+wait 0.3
+press PreviousBallButton
+wait 0.3
+press PreviousBallButton
+wait 0.3
+wait 0.2
 press SelectButton
 waitfor OkButton
 wait 0.5
@@ -158,6 +183,12 @@ wait 1
 drag 0.5 0.85 0.5 0.45 0.26
 wait 1.3
 screenshot 28-free-style-high-score.png
+wait 1
+drag 0.5 0.85 0.5 0.45 0.26
+hold w 0.4
+look 0 4
+wait 0.02
+screenshot 28b-hoop-close-up.png
 quit
 )"},
     {// The next launch: hosting a multiplayer game, the lobby with its session code and the level list in

@@ -4,8 +4,9 @@
 // the version line of the context's dialect.
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
-// Desktop OpenGL's switch for sizes written by the shader, which OpenGL ES does not need (never enabled).
+// Desktop OpenGL switches that OpenGL ES does not need (never enabled there).
 #define GL_PROGRAM_POINT_SIZE 0x8642
+#define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F
 namespace dribbix::play {
 inline constexpr bool GL_ES_CONTEXT = true;
 /// The first lines of every shader: the dialect and, where the dialect needs one, the float precision.

@@ -101,6 +101,61 @@ Mesh MakeTorus(float tubeRatio, int rings, int sides) {
     return m;
 }
 
+Mesh MakeRoundedBox(glm::vec3 size, float radius, int steps) {
+    // Each face of a box is a grid whose points are pulled onto the rounded shape: a point keeps its
+    // place within the inner box and moves out along its way from it by the radius.
+    Mesh m;
+    const glm::vec3 half = size * 0.5f;
+    const glm::vec3 inner = glm::max(half - glm::vec3(radius), glm::vec3(0.0f));
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f}) {
+            const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+            const auto base = uint32_t(m.vertices.size());
+            for (int i = 0; i <= steps; ++i)
+                for (int j = 0; j <= steps; ++j) {
+                    glm::vec3 p(0.0f);
+                    p[axis] = sign * half[axis];
+                    p[ua] = (float(i) / float(steps) * 2 - 1) * half[ua];
+                    p[va] = (float(j) / float(steps) * 2 - 1) * half[va];
+                    const glm::vec3 core = glm::clamp(p, -inner, inner);
+                    glm::vec3 out = p - core;
+                    glm::vec3 n(0.0f);
+                    n[axis] = sign;
+                    if (glm::length(out) > 1e-6f) n = glm::normalize(out);
+                    m.vertices.push_back({core + n * radius, n});
+                }
+            const int row = steps + 1;
+            for (int i = 0; i < steps; ++i)
+                for (int j = 0; j < steps; ++j) {
+                    const auto a = base + uint32_t(i * row + j), b = a + 1, c = a + uint32_t(row), d = c + 1;
+                    for (uint32_t k : {a, c, b, b, c, d})
+                        m.indices.push_back(k);
+                }
+        }
+    return m;
+}
+
+void AppendTube(Mesh& m, glm::vec3 a, glm::vec3 b, float radius, int sides) {
+    const glm::vec3 along = b - a;
+    if (glm::length(along) < 1e-6f) return;
+    const glm::vec3 axis = glm::normalize(along);
+    const glm::vec3 side =
+        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const glm::vec3 up = glm::cross(axis, side);
+    const auto base = uint32_t(m.vertices.size());
+    for (int s = 0; s <= sides; ++s) {
+        const float angle = float(s) / float(sides) * TAU;
+        const glm::vec3 n = side * std::cos(angle) + up * std::sin(angle);
+        m.vertices.push_back({a + n * radius, n});
+        m.vertices.push_back({b + n * radius, n});
+    }
+    for (int s = 0; s < sides; ++s) {
+        const auto i = base + uint32_t(s * 2);
+        for (uint32_t k : {i, i + 2, i + 1, i + 1, i + 2, i + 3})
+            m.indices.push_back(k);
+    }
+}
+
 Mesh MakeQuad() {
     Mesh m;
     AddQuad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});

@@ -27,5 +27,9 @@ Mesh MakeCylinder(int segments = 24);
 Mesh MakeTorus(float tubeRatio, int rings = 32, int sides = 12);
 /// A square of side 1 in the x-y plane facing -z.
 Mesh MakeQuad();
+/// A box of that size (metres, centred) whose edges and corners are rounded to that radius.
+Mesh MakeRoundedBox(glm::vec3 size, float radius, int steps = 6);
+/// Appends a round cord from a to b of that radius, with that many sides (a net's string).
+void AppendTube(Mesh& mesh, glm::vec3 a, glm::vec3 b, float radius, int sides);
 
 } // namespace dribbix::play

@@ -10,6 +10,7 @@
 #include "game/modes/FreeStyleGamePlayController.h"
 #include "game/shot/BasketBall.h"
 #include "game/shot/BonusBehaviour.h"
+#include "game/shot/Player.h"
 #include "platform/l10n/Localization.h"
 
 #include <algorithm>
@@ -177,9 +178,12 @@ void PlayFeedback::Draw(ImDrawList& list, const UiFonts& fonts, const engine::En
         }
     }
 
-    // Combo: the streak's multiplier over the held or flying combo ball's kind.
+    // Combo: the streak's multiplier over the held or flying combo ball's kind, while the player throws
+    // (not under the countdown, the results or the pause panel).
+    const auto* thrower = engine.FindObjectOfType<game::Player>();
+    const bool throwing = thrower && !thrower->isPaused;
     for (const game::BasketBall* ball : engine.FindObjectsOfType<game::BasketBall>()) {
-        if (!ball->isComboActive || !ball->isActiveAndEnabled()) continue;
+        if (!throwing || !ball->isComboActive || !ball->isActiveAndEnabled()) continue;
         std::string label = "Combo";
         if (auto* l10n = engine.Service<platform::Localization>()) label = l10n->GetText("feature_combo");
         char text[64];

@@ -1,5 +1,7 @@
 #include "apps/play/PlayOptions.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 namespace dribbix::play {
@@ -15,6 +17,12 @@ template <class T> std::optional<T> ParseWhole(std::string_view text) {
 }
 
 } // namespace
+
+int PacedFrameRate(const PlayOptions& options, int targetFrameRate, bool scripted) {
+    if (options.fps) return *options.fps;
+    if (scripted) return 0;
+    return std::max(targetFrameRate, 0);
+}
 
 std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& error) {
     const size_t x = text.find_first_of("xX");

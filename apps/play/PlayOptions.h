@@ -38,7 +38,17 @@ struct PlayOptions {
     int bots = 0;
     /// Seconds of each multiplayer round the player hosts for the bots; none: the game's own length.
     std::optional<int> roundTime;
+    /// Shadows and soft corners drawn (true) or not (false); none: drawn unless the machine is too slow.
+    std::optional<bool> highQuality;
+    /// Frames a second the window paces itself to; none: the game's target frame rate, and no pacing
+    /// for a script, which steps fixed frames as fast as it can.
+    std::optional<int> fps;
+    static constexpr int MAX_FPS = 240;
 };
+
+/// The frames a second the window waits for after each frame: the --fps option, else the game's target
+/// (0 for none) unless a script runs; 0: no waiting.
+int PacedFrameRate(const PlayOptions& options, int targetFrameRate, bool scripted);
 
 /// "WxH", e.g. "540x1170". Empty with a message in error for anything else or a side out of range.
 std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "apps/play/Gl.h"
 #include "apps/play/UiFonts.h"
+#include "apps/play/WindowIcon.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -41,6 +42,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string(GL_ES_CONTEXT ? "no WebGL2 context: " : "no OpenGL 3.3 core context: ") +

@@ -10,17 +10,34 @@
 namespace dribbix::play {
 namespace {
 
-engine::Color ColourOf(const std::string& name, int index) {
-    if (name.find("floor") != std::string::npos) return {0.58f, 0.45f, 0.33f, 1};
-    if (name.find("table") != std::string::npos)
-        return name.find("leg") != std::string::npos ? engine::Color{0.25f, 0.18f, 0.13f, 1}
-                                                     : engine::Color{0.42f, 0.29f, 0.2f, 1};
-    if (name.find("wall") != std::string::npos) {
-        // Each wall a slightly different shade, so corners read.
-        const float shade = 0.8f + 0.04f * float(index % 4);
-        return {shade, shade * 0.97f, shade * 0.9f, 1};
+constexpr float SKIRTING_HEIGHT = 0.1f;
+constexpr float SKIRTING_DEPTH = 0.015f;
+
+bool Named(const std::string& name, const char* part) {
+    return name.find(part) != std::string::npos;
+}
+
+RoomSolid SolidOf(const platform::SimulatedSolid& s, int index) {
+    RoomSolid solid{glm::scale(glm::translate(glm::mat4(1.0f), s.centre), s.size),
+                    engine::ShapeKind::Box,
+                    {0.88f, 0.86f, 0.8f, 1},
+                    RoomSurface::Paint,
+                    false};
+    if (Named(s.name, "floor")) {
+        solid.surface = RoomSurface::Floor;
+        solid.color = engine::Color::White();
+        solid.catchesShadows = true;
+    } else if (Named(s.name, "table")) {
+        solid.surface = RoomSurface::Wood;
+        solid.color = Named(s.name, "leg") ? engine::Color{0.8f, 0.8f, 0.8f, 1} : engine::Color::White();
+        solid.castsShadow = true;
+        solid.catchesShadows = !Named(s.name, "leg");
+    } else if (Named(s.name, "wall")) {
+        // Each wall a slightly different shade of one paint, so corners read.
+        const float shade = 0.86f + 0.03f * float(index % 4);
+        solid.color = {shade, shade * 0.96f, shade * 0.9f, 1};
     }
-    return {0.6f, 0.6f, 0.62f, 1};
+    return solid;
 }
 
 } // namespace
@@ -28,22 +45,33 @@ engine::Color ColourOf(const std::string& name, int index) {
 RoomStage::RoomStage(const platform::SimulatedRoom& room) {
     int index = 0;
     for (const platform::SimulatedSolid& s : room.solids()) {
-        solids_.push_back({glm::scale(glm::translate(glm::mat4(1.0f), s.centre), s.size),
-                           engine::ShapeKind::Box, ColourOf(s.name, index++)});
+        solids_.push_back(SolidOf(s, index++));
+        const glm::vec3 lo = s.centre - s.size * 0.5f, hi = s.centre + s.size * 0.5f;
         if (s.name == "floor") {
-            const float top = s.centre.y + s.size.y / 2 + 0.002f;
-            const glm::vec2 lo(s.centre.x - s.size.x / 2, s.centre.z - s.size.z / 2);
-            const glm::vec2 hi(s.centre.x + s.size.x / 2, s.centre.z + s.size.z / 2);
-            floorMin_ = lo;
-            floorMax_ = hi;
-            for (float x = std::ceil(lo.x / TILE) * TILE; x <= hi.x; x += TILE) {
-                seams_.push_back({x, top, lo.y});
-                seams_.push_back({x, top, hi.y});
-            }
-            for (float z = std::ceil(lo.y / TILE) * TILE; z <= hi.y; z += TILE) {
-                seams_.push_back({lo.x, top, z});
-                seams_.push_back({hi.x, top, z});
-            }
+            floorMin_ = {lo.x, lo.z};
+            floorMax_ = {hi.x, hi.z};
+        } else if (Named(s.name, "wall")) {
+            bounds_.half.y = std::max(bounds_.half.y, hi.y);
+            // A skirting board along the wall's inner face.
+            const bool alongX = s.size.x > s.size.z;
+            const float inward = alongX ? (s.centre.z > 0 ? lo.z : hi.z) : (s.centre.x > 0 ? lo.x : hi.x);
+            const float sign = (alongX ? s.centre.z : s.centre.x) > 0 ? -1.0f : 1.0f;
+            glm::vec3 centre = s.centre, size = s.size;
+            centre.y = SKIRTING_HEIGHT / 2;
+            size.y = SKIRTING_HEIGHT;
+            (alongX ? centre.z : centre.x) = inward + sign * SKIRTING_DEPTH / 2;
+            (alongX ? size.z : size.x) = SKIRTING_DEPTH;
+            solids_.push_back({glm::scale(glm::translate(glm::mat4(1.0f), centre), size),
+                               engine::ShapeKind::Box,
+                               {1.0f, 1.0f, 0.98f, 1},
+                               RoomSurface::Paint,
+                               false});
+            if (alongX)
+                bounds_.half.z = std::abs(inward);
+            else
+                bounds_.half.x = std::abs(inward);
+        } else if (s.name == "table top") {
+            bounds_.table = {s.size.x / 2, s.size.z / 2, hi.y, s.size.y};
         }
     }
 }
@@ -62,8 +90,7 @@ RenderView RoomStage::ViewFrom(const glm::vec3& position, const glm::quat& rotat
 }
 
 void RoomStage::Draw(SceneRenderer& renderer, const RenderView& view) const {
-    renderer.DrawRoom(solids_, view);
-    renderer.DrawLines(seams_, view, {0.3f, 0.22f, 0.15f, 0.5f});
+    renderer.DrawRoom(solids_, bounds_, view);
 }
 
 } // namespace dribbix::play

@@ -1,7 +1,7 @@
 #pragma once
-// The simulated room as the phone's camera pictures it: the room's solids coloured and lit, and a
-// faint tile pattern on the floor, drawn from the phone's pose in the room. The game's own objects are
-// drawn over it from the AR camera, so both line up as on a phone.
+// The simulated room as the phone's camera pictures it: a wooden floor, painted walls with skirting
+// boards and a walnut table, lit by the key light, drawn from the phone's pose in the room. The game's
+// own objects are drawn over it from the AR camera, so both line up as on a phone.
 #include "apps/play/SceneRenderer.h"
 
 #include <glm/glm.hpp>
@@ -16,14 +16,13 @@ namespace dribbix::play {
 
 class RoomStage {
 public:
-    static constexpr float TILE = 0.5f; ///< metres between floor seams
-
     explicit RoomStage(const platform::SimulatedRoom& room);
 
     /// The view of a camera at a room pose with the camera picture's field of view.
     static RenderView ViewFrom(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
                                glm::ivec2 screen);
     void Draw(SceneRenderer& renderer, const RenderView& view) const;
+    const std::vector<RoomSolid>& solids() const { return solids_; }
 
     /// The floor's extent (x and z), for keeping the phone inside the walls.
     glm::vec2 floorMin() const { return floorMin_; }
@@ -31,7 +30,7 @@ public:
 
 private:
     std::vector<RoomSolid> solids_;
-    std::vector<glm::vec3> seams_;
+    RoomBounds bounds_;
     glm::vec2 floorMin_{0.0f}, floorMax_{0.0f};
 };
 

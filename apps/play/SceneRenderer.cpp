@@ -1,147 +1,51 @@
 #include "apps/play/SceneRenderer.h"
 
+#include "apps/play/BallLooks.h"
 #include "apps/play/Gl.h"
+#include "apps/play/SceneShaders.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 namespace dribbix::play {
 namespace {
 
-const char* LIT_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vLocal;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vLocal = aPos;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
-})";
-
-// The start of both lit fragment programs: the light, a sun, a fill and a highlight of the given
-// tightness and strength.
-const char* LIGHT_FS = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEye;
-out vec4 fragColor;
-vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float gloss) {
-    vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
-    float diffuse = max(dot(n, toLight), 0.0);
-    // A soft fill from behind the viewer's usual side keeps walls facing the phone bright.
-    float fill = max(dot(n, normalize(vec3(-0.3, 0.4, -0.85))), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) * gloss;
-    return base * (0.45 + 0.45 * diffuse + 0.25 * fill) + vec3(specular);
-}
-// Shapes are drawn from both sides.
-vec3 FacingNormal(out vec3 toEye) {
-    vec3 n = normalize(vNormal);
-    toEye = normalize(uEye - vWorld);
-    return dot(n, toEye) < 0.0 ? -n : n;
-}
-)";
-
-const char* LIT_MAIN_FS = R"(
-void main() {
-    vec3 toEye;
-    vec3 n = FacingNormal(toEye);
-    fragColor = vec4(Lit(uColor.rgb, n, toEye, 32.0, 0.2), uColor.a);
-})";
-
-// The same light on the few surfaces with a finish. A program of its own: software GL runs every
-// branch of a shader for every pixel, and the room's walls should not pay for a ball's seams.
-const char* FINISHED_MAIN_FS = R"(
-in vec3 vLocal;
-// 0 plain, 1 basketball (seams and pebbles on the unit sphere), 2 polished metal, 3 glowing pick-up.
-uniform int uFinish;
-uniform vec3 uSeam;
-uniform float uSheen;
-uniform vec4 uGlow;
-float Hash(vec3 p) {
-    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-}
-void main() {
-    vec3 toEye;
-    vec3 n = FacingNormal(toEye);
-    vec3 base = uColor.rgb;
-    float shininess = 32.0, gloss = 0.2;
-    if (uFinish == 1) {
-        vec3 p = normalize(vLocal);
-        // Two great circles and two curved seams, as on a basketball; a grain of pebbles between.
-        float seam = min(min(abs(p.x), abs(p.y)), abs(abs(p.x) - 0.66) * 1.4);
-        float line = 1.0 - smoothstep(0.018, 0.032, seam);
-        float pebble = Hash(floor(p * 70.0));
-        base = mix(base * (0.9 + 0.12 * pebble), uSeam, line);
-        shininess = mix(16.0, 90.0, uSheen);
-        gloss = 0.1 + 0.6 * uSheen;
-    } else if (uFinish == 2) {
-        shininess = 90.0;
-        gloss = 0.9;
-        base = mix(base, vec3(0.8), 0.15);
-    }
-    vec3 colour = Lit(base, n, toEye, shininess, gloss);
-    if (uFinish == 2) colour += vec3(0.25) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0); // a bright edge
-    if (uGlow.a > 0.0) {
-        // Light of its own, strongest at the silhouette.
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
-        colour += uGlow.rgb * uGlow.a * (0.35 + rim);
-    }
-    fragColor = vec4(colour, uColor.a);
-})";
-
-const char* FLAT_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform float uPointSize;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    gl_PointSize = uPointSize;
-})";
-
-const char* FLAT_FS = R"(#version 330 core
-uniform vec4 uColor;
-uniform float uRound;
-out vec4 fragColor;
-void main() {
-    if (uRound > 0.5 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
-    fragColor = uColor;
-})";
-
-const char* SPRITE_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in float aSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform float uPixelsPerUnit; // at one unit of depth
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    gl_PointSize = clamp(aSize * uPixelsPerUnit / max(gl_Position.w, 0.01), 1.0, 256.0);
-    vColor = aColor;
-})";
-
-const char* SPRITE_FS = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    float d = length(gl_PointCoord - vec2(0.5)) * 2.0;
-    if (d > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d * d));
-})";
+// The key light, room space: high, from one side and a little behind the usual place to play from.
+const glm::vec3 TO_LIGHT = glm::normalize(glm::vec3(0.45f, 1.0f, -0.35f));
+constexpr float EXPOSURE = 1.0f;
+// A net's cords at the hoop's scale 1, metres; never thinner on the screen than this many pixels.
+constexpr float CORD_RADIUS = 0.0035f;
+constexpr float CORD_MIN_PIXELS = 0.7f;
+constexpr int CORD_SIDES = 6;
+// The dots of a detected surface.
+constexpr float PLANE_DOT_SPACING = 0.06f;
 
 glm::vec4 ToVec(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
+}
+
+bool Build(GlProgram& program, std::string_view name, std::string& error) {
+    const SceneProgramSource* source = SceneProgram(name);
+    const std::string vs = ShaderText(GlslDialect::Core330, source->defines, source->vertex);
+    const std::string fs = ShaderText(GlslDialect::Core330, source->defines, source->fragment);
+    if (program.Build(vs.c_str(), fs.c_str(), error)) return true;
+    error = std::string(name) + " " + error;
+    return false;
+}
+
+// Light-space bounds of the shadow casters: the centre and the radius of each one's unit shape.
+void Extend(glm::vec3& lo, glm::vec3& hi, const glm::mat4& lightView, const glm::mat4& model) {
+    const glm::vec3 centre = glm::vec3(lightView * model[3]);
+    const float radius = 0.87f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                           glm::length(glm::vec3(model[2]))});
+    lo = glm::min(lo, centre - glm::vec3(radius));
+    hi = glm::max(hi, centre + glm::vec3(radius));
 }
 
 } // namespace
@@ -156,25 +60,127 @@ SceneRenderer::~SceneRenderer() {
         release(*m);
     for (auto& [ratio, m] : tori_)
         release(m);
+    for (auto& [key, m] : rounded_)
+        release(m);
+    for (auto& m : cloths_)
+        release(*m);
     if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
     if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
+    for (unsigned t : surfaces_)
+        if (t) glDeleteTextures(1, &t);
+    for (auto& [look, t] : skins_)
+        glDeleteTextures(1, &t);
+    for (ShadowMap* map : {&roomShadow_, &gameShadow_}) {
+        if (map->texture) glDeleteTextures(1, &map->texture);
+        if (map->fbo) glDeleteFramebuffers(1, &map->fbo);
+    }
+    if (roomPicture_) glDeleteRenderbuffers(1, &roomPicture_);
+    if (roomFbo_) glDeleteFramebuffers(1, &roomFbo_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    const std::string litFs = std::string(LIGHT_FS) + LIT_MAIN_FS;
-    const std::string finishedFs = std::string(LIGHT_FS) + FINISHED_MAIN_FS;
-    if (!lit_.Build(LIT_VS, litFs.c_str(), error) || !finished_.Build(LIT_VS, finishedFs.c_str(), error) ||
-        !flat_.Build(FLAT_VS, FLAT_FS, error) || !sprite_.Build(SPRITE_VS, SPRITE_FS, error))
+bool SceneRenderer::BuildPrograms(SceneQuality quality, std::string& error) {
+    if (programs_.count(quality)) return true;
+    auto programs = std::make_unique<Programs>();
+    const bool high = quality == SceneQuality::High;
+    if (!Build(programs->plain, high ? "plain+shadows" : "plain", error) ||
+        !Build(programs->finished, high ? "finished+shadows" : "finished", error) ||
+        !Build(programs->room, high ? "room+shadows" : "room", error))
+        return false;
+    programs_[quality] = std::move(programs);
+    return true;
+}
+
+bool SceneRenderer::MakeShadowMap(ShadowMap& map) {
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGenFramebuffers(1, &map.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return complete;
+}
+
+bool SceneRenderer::SetQuality(SceneQuality quality, std::string& error) {
+    if (!BuildPrograms(quality, error)) return false;
+    if (quality == SceneQuality::High && !roomShadow_.fbo)
+        for (ShadowMap* map : {&roomShadow_, &gameShadow_})
+            if (!MakeShadowMap(*map)) {
+                error = "the shadow map's frame buffer is not complete";
+                return false;
+            }
+    quality_ = quality;
+    return true;
+}
+
+bool SceneRenderer::Init(SceneQuality quality, std::string& error) {
+    if (!Build(depth_, "depth", error) || !Build(catcher_, "catcher", error) ||
+        !Build(flat_, "flat", error) || !Build(sprite_, "sprite", error) || !Build(plane_, "plane", error) ||
+        !SetQuality(quality, error))
         return false;
     box_ = Upload(MakeBox());
-    sphere_ = Upload(MakeSphere());
-    cylinder_ = Upload(MakeCylinder());
+    sphere_ = Upload(MakeSphere(24, 36));
+    cylinder_ = Upload(MakeCylinder(32));
     quad_ = Upload(MakeQuad());
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
-    // OpenGL ES takes the points' size from the shader always.
-    if (!GL_ES_CONTEXT) glEnable(GL_PROGRAM_POINT_SIZE);
+    // OpenGL ES takes the points' size from the shader and filters cube maps across faces always.
+    if (!GL_ES_CONTEXT) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    }
+    PaintSurfaces();
     return true;
+}
+
+void SceneRenderer::PaintSurfaces() {
+    const auto start = std::chrono::steady_clock::now();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < surfaces_.size(); ++i) {
+        const SurfacePicture picture = MakeRoomSurface(RoomSurface(i), SURFACE_SIZES[i]);
+        glGenTextures(1, &surfaces_[i]);
+        glBindTexture(GL_TEXTURE_2D, surfaces_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // The nearest picture size only: blending two of them doubles software GL's work per pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    for (const BallLook* look : AllLooks()) {
+        const SkinPicture skin = MakeSkin(*look, look->seams ? SKIN_SIDE : DECORATION_SKIN_SIDE);
+        unsigned name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+        for (int face = 0; face < 6; ++face)
+            glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, skin.side, skin.side, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, skin.faces[size_t(face)].data());
+        glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        skins_[look] = name;
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    surfacePaintMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    engine::Log::Info("Scene surfaces painted in " + std::to_string(int(std::lround(surfacePaintMs_))) +
+                      " ms");
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const Mesh& mesh) {
@@ -183,26 +189,41 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
-    g.indexCount = int(mesh.indices.size());
+    Reupload(g, mesh);
     return g;
+}
+
+void SceneRenderer::Reupload(GpuMesh& g, const Mesh& mesh) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = int(mesh.indices.size());
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::TorusMesh(float tubeRatio) {
     const int key = std::clamp(int(std::lround(tubeRatio * 100)), 1, 95);
     auto it = tori_.find(key);
-    if (it == tori_.end()) it = tori_.emplace(key, Upload(MakeTorus(float(key) / 100))).first;
+    if (it == tori_.end()) it = tori_.emplace(key, Upload(MakeTorus(float(key) / 100, 48, 14))).first;
+    return it->second;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::RoundedMesh(glm::vec3 size, float radius) {
+    auto tenths = [](float metres) { return int(std::lround(metres * 10000)); };
+    const auto key = std::make_tuple(tenths(size.x), tenths(size.y), tenths(size.z), tenths(radius));
+    auto it = rounded_.find(key);
+    if (it == rounded_.end()) it = rounded_.emplace(key, Upload(MakeRoundedBox(size, radius))).first;
     return it->second;
 }
 
@@ -232,62 +253,231 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(engine::ShapeKind kind) {
 
 void SceneRenderer::AppendShape(const engine::ShapeRenderer& shape, const ShapeDress& dress,
                                 std::vector<Solid>& out) {
-    const glm::mat4 world = dress.turn * shape.transform().LocalToWorld();
+    const glm::mat4 world = glm::scale(dress.turn * shape.transform().LocalToWorld(), dress.stretch);
     const glm::vec3 s = shape.size;
     engine::Color color = shape.color;
     color.a *= dress.alpha;
     const SurfaceFinish& f = dress.finish;
+    const bool casts = dress.castsShadow;
     switch (shape.kind) {
     case engine::ShapeKind::Box:
-        out.push_back({&box_, glm::scale(world, s), color, f});
+        out.push_back({&box_, glm::scale(world, s), color, f, casts});
         break;
     case engine::ShapeKind::Sphere:
-        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), color, f});
+        out.push_back({&sphere_, glm::scale(world, glm::vec3(s.x)), color, f, casts});
         break;
     case engine::ShapeKind::Cylinder:
-        out.push_back({&cylinder_, glm::scale(world, s), color, f});
+        out.push_back({&cylinder_, glm::scale(world, s), color, f, casts});
         break;
     case engine::ShapeKind::Capsule: {
         // A cylinder between two half-buried spheres; height is end to end.
         const float middle = std::max(s.y - s.x, 0.0f);
-        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), color, f});
+        out.push_back({&cylinder_, glm::scale(world, glm::vec3(s.x, middle, s.z)), color, f, casts});
         for (float end : {-0.5f, 0.5f})
             out.push_back({&sphere_,
                            glm::scale(glm::translate(world, glm::vec3(0, end * middle, 0)), glm::vec3(s.x)),
-                           color, f});
+                           color, f, casts});
         break;
     }
     case engine::ShapeKind::Torus:
-        out.push_back({&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), color, f});
+        out.push_back(
+            {&TorusMesh(s.x > 0 ? s.y / s.x : 0.1f), glm::scale(world, glm::vec3(s.x)), color, f, casts});
         break;
     case engine::ShapeKind::Quad:
-        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), color, f});
+        out.push_back({&quad_, glm::scale(world, glm::vec3(s.x, s.y, 1)), color, f, casts});
         break;
     }
 }
 
-void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& view) {
+void SceneRenderer::AppendCloth(const engine::Cloth& cloth, const engine::Color& color,
+                                const RenderView& view, size_t slot) {
+    const auto& v = cloth.vertices();
+    const int rows = cloth.rows, cols = cloth.columns;
+    auto at = [&](int r, int c) { return v[size_t(r) * size_t(cols) + size_t(c)]; };
+    Mesh mesh;
+    if (cloth.tubeRadiusTop > 0 || cloth.tubeRadiusBottom > 0) {
+        // A net: round cords from the cloth's own particles, down and diagonally both ways, closing
+        // round the tube. Far away a cord keeps a visible width instead of breaking into dots.
+        const float scale = std::abs(cloth.transform().lossyScale().x);
+        const float pixelAngle =
+            2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / std::max(view.viewportHeight, 1.0f);
+        const float distance = glm::distance(cloth.transform().position(), view.eye);
+        const float radius = std::max(CORD_RADIUS * scale, CORD_MIN_PIXELS * 0.5f * pixelAngle * distance);
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int next = (c + 1) % cols;
+                AppendTube(mesh, at(r, c), at(r + 1, next), radius, CORD_SIDES);
+                AppendTube(mesh, at(r, next), at(r + 1, c), radius, CORD_SIDES);
+            }
+        // The bottom ring that holds the cords together.
+        for (int c = 0; c < cols; ++c)
+            AppendTube(mesh, at(rows - 1, c), at(rows - 1, (c + 1) % cols), radius, CORD_SIDES);
+    } else {
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < cols; ++c) {
+                const glm::vec3 a = at(r, c), b = at(r, c + 1), d = at(r + 1, c), e = at(r + 1, c + 1);
+                glm::vec3 n = glm::cross(b - a, d - a);
+                n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 0, 1);
+                const auto base = uint32_t(mesh.vertices.size());
+                for (glm::vec3 p : {a, b, e, d})
+                    mesh.vertices.push_back({p, n});
+                for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                    mesh.indices.push_back(base + i);
+            }
+    }
+    if (slot >= cloths_.size())
+        cloths_.push_back(std::make_unique<GpuMesh>(Upload(mesh)));
+    else
+        Reupload(*cloths_[slot], mesh);
+    objects_.push_back({cloths_[slot].get(), glm::mat4(1.0f), color, {}, true});
+}
+
+void SceneRenderer::CollectObjects(const engine::Engine& engine, const RenderView& view,
+                                   std::vector<ExtraSolid> more) {
+    objects_.clear();
+    const DressContext dressing = DressContextOf(engine, quality_ == SceneQuality::High);
+    auto drawn = [&](const engine::GameObject& o) {
+        return o.activeInHierarchy() && ((view.cullingMask >> uint32_t(o.layer & 31)) & 1u) && o.layer >= 0 &&
+               o.layer <= 31;
+    };
+    for (engine::ShapeRenderer* shape : engine.FindObjectsOfType<engine::ShapeRenderer>()) {
+        if (!shape->enabled() || !shape->visible || !drawn(shape->gameObject())) continue;
+        if (shape->GetComponent<engine::Cloth>()) continue; // the cloth's own particles show it
+        const ShapeDress dress = DressOf(*shape, dressing);
+        if (!dress.hidden) AppendShape(*shape, dress, objects_);
+    }
+    size_t slot = 0;
+    for (engine::Cloth* cloth : engine.FindObjectsOfType<engine::Cloth>()) {
+        if (!cloth->enabled() || !drawn(cloth->gameObject())) continue;
+        const int rows = cloth->rows, cols = cloth->columns;
+        if (rows < 2 || cols < 2 || cloth->vertices().size() != size_t(rows) * size_t(cols)) continue;
+        const auto* shape = cloth->GetComponent<engine::ShapeRenderer>();
+        if (shape && !shape->visible) continue;
+        AppendCloth(*cloth, shape ? shape->color : engine::Color::White(), view, slot++);
+    }
+    clothsDrawn_ = slot;
+    std::vector<ExtraSolid> extras = RoomExtras(engine, dressing, drawn);
+    extras.insert(extras.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    lastObjectCount_ = int(objects_.size());
+    for (const ExtraSolid& extra : extras) {
+        const GpuMesh* mesh =
+            extra.roundRadius > 0 ? &RoundedMesh(extra.rounded, extra.roundRadius) : &MeshOf(extra.kind);
+        objects_.push_back({mesh, extra.model, extra.color, extra.finish, extra.castsShadow});
+    }
+}
+
+void SceneRenderer::RenderShadowMap(ShadowMap& map, const std::vector<Caster>& casters) {
+    map.valid = false;
+    const glm::vec3 centre(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(centre + TO_LIGHT * 10.0f, centre, glm::vec3(0, 1, 0));
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Caster& c : casters)
+        Extend(lo, hi, lightView, c.model);
+    if (lo.x > hi.x) return;
+    // Receivers lie beyond the casters (the floor below them): the depth range reaches far behind.
+    const glm::mat4 projection = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 1.0f, -lo.z + 20.0f);
+    map.viewProj = projection * lightView;
+    const float texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / float(SHADOW_MAP_SIZE);
+    map.bias = texelWorld / (hi.z - lo.z + 21.0f);
+    map.valid = true;
+
+    // Casters where they were last time (the room, a still hoop) leave the map as it is; a cloth moves
+    // inside its mesh, which the models do not show.
+    std::vector<glm::mat4> models;
+    for (const Caster& c : casters)
+        models.push_back(c.model);
+    if (models == map.lastCasters && !map.hasCloth) return;
+    map.lastCasters = std::move(models);
+    ++map.version;
+
+    // The window draws into a frame buffer of its own: that one is bound again afterwards.
+    GLint viewport[4], target = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    depth_.Set("uViewProj", map.viewProj);
+    for (const Caster& c : casters) {
+        depth_.Set("uModel", c.model);
+        glBindVertexArray(c.mesh->vao);
+        glDrawElements(GL_TRIANGLES, c.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void SceneRenderer::CastShadows(const std::vector<RoomSolid>* room, const glm::mat4& gameToRoom) {
+    gameToRoom_ = gameToRoom;
+    roomShadow_.valid = gameShadow_.valid = false;
+    if (quality_ != SceneQuality::High || !room || !roomShadow_.fbo) return;
+    // Two maps: the room's own casters (the table, still) and the game's (moving every frame), so that
+    // the room's picture can be kept while a ball's shadow moves over it.
+    std::vector<Caster> casters;
+    for (const RoomSolid& r : *room)
+        if (r.castsShadow) casters.push_back({&MeshOf(r.kind), r.model});
+    roomShadow_.hasCloth = false;
+    RenderShadowMap(roomShadow_, casters);
+    casters.clear();
+    for (const Solid& s : objects_)
+        if (s.castsShadow && s.color.a > 0.3f) casters.push_back({s.mesh, gameToRoom * s.model});
+    gameShadow_.hasCloth = clothsDrawn_ > 0;
+    RenderShadowMap(gameShadow_, casters);
+}
+
+void SceneRenderer::UseLight(const GlProgram& program, const RenderView& view, const glm::mat4& spaceToRoom,
+                             const ShadowMap& shadow) const {
+    program.Use();
+    program.Set("uViewProj", view.projection * view.view);
+    program.Set("uEye", view.eye);
+    // The pass's world turns against the room's (a rigid move): the light turns back with it.
+    program.Set("uToLight", glm::normalize(glm::transpose(glm::mat3(spaceToRoom)) * TO_LIGHT));
+    program.Set("uExposure", EXPOSURE);
+    if (quality_ != SceneQuality::High) return;
+    glm::mat4 light = shadow.viewProj * spaceToRoom;
+    if (!shadow.valid) {
+        // Beyond the map's far side: nothing is in shadow.
+        light = glm::mat4(0.0f);
+        light[3] = {0, 0, 3, 1};
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow.texture);
+    glActiveTexture(GL_TEXTURE0);
+    program.Set("uLightViewProj", light);
+    program.Set("uShadowMap", 1);
+    program.Set("uShadowBias", shadow.bias);
+}
+
+void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& view,
+                               const glm::mat4& spaceToRoom) {
     // Opaque first; then the translucent ones far to near without depth writes.
-    std::stable_partition(solids.begin(), solids.end(), [](const Solid& s) { return s.color.a >= 0.999f; });
-    auto firstClear =
-        std::find_if(solids.begin(), solids.end(), [](const Solid& s) { return s.color.a < 0.999f; });
+    auto clear = [](const Solid& s) { return s.color.a < 0.999f; };
+    const auto firstClear =
+        std::stable_partition(solids.begin(), solids.end(), [&](const Solid& s) { return !clear(s); });
     std::sort(firstClear, solids.end(), [&](const Solid& a, const Solid& b) {
         return glm::distance(glm::vec3(a.model[3]), view.eye) >
                glm::distance(glm::vec3(b.model[3]), view.eye);
     });
-
+    const Programs& programs = *programs_.at(quality_);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const GlProgram* program : {&finished_, &lit_}) {
-        program->Use();
-        program->Set("uViewProj", view.projection * view.view);
-        program->Set("uEye", view.eye);
-    }
-    const GlProgram* current = &lit_;
+    for (const GlProgram* program : {&programs.finished, &programs.plain})
+        UseLight(*program, view, spaceToRoom, gameShadow_);
+    programs.finished.Set("uSkin", 0);
+    const GlProgram* current = &programs.plain;
     for (auto it = solids.begin(); it != solids.end(); ++it) {
-        const GlProgram* wanted = it->finish.kind == SurfaceFinish::Plain ? &lit_ : &finished_;
+        const GlProgram* wanted =
+            it->finish.kind == SurfaceFinish::Plain ? &programs.plain : &programs.finished;
         if (wanted != current) {
             wanted->Use();
             current = wanted;
@@ -296,11 +486,14 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
         current->Set("uModel", it->model);
         current->Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(it->model))));
         current->Set("uColor", ToVec(it->color));
-        if (current == &finished_) {
-            current->Set("uFinish", int(it->finish.kind));
-            current->Set("uSeam", it->finish.seam);
-            current->Set("uSheen", it->finish.sheen);
-            current->Set("uGlow", it->finish.glow);
+        if (current == &programs.finished) {
+            const SurfaceFinish& f = it->finish;
+            current->Set("uFinish", int(f.kind));
+            current->Set("uSheen", f.sheen);
+            current->Set("uGlow", f.glow);
+            if (f.kind == SurfaceFinish::Ball && f.skin)
+                if (auto skin = skins_.find(f.skin); skin != skins_.end())
+                    glBindTexture(GL_TEXTURE_CUBE_MAP, skin->second);
         }
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -309,71 +502,93 @@ void SceneRenderer::DrawSolids(std::vector<Solid>& solids, const RenderView& vie
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RenderView& view) {
-    std::vector<Solid> solids;
-    for (const RoomSolid& r : room) {
-        const GpuMesh* mesh = r.kind == engine::ShapeKind::Cylinder ? &cylinder_
-                              : r.kind == engine::ShapeKind::Sphere ? &sphere_
-                              : r.kind == engine::ShapeKind::Quad   ? &quad_
-                                                                    : &box_;
-        solids.push_back({mesh, r.model, r.color, {}});
+bool SceneRenderer::RoomPictureKept(const std::vector<RoomSolid>& room, const RenderView& view,
+                                    glm::ivec2 size, unsigned target) {
+    const RoomPictureKey key{&room,    view.view,         view.projection,    size,
+                             quality_, roomShadow_.valid, roomShadow_.version};
+    if (roomFbo_ && key == roomKey_) return true;
+    roomKey_ = key;
+    if (size != roomPictureSize_) {
+        if (!roomFbo_) glGenFramebuffers(1, &roomFbo_);
+        if (!roomPicture_) glGenRenderbuffers(1, &roomPicture_);
+        glBindRenderbuffer(GL_RENDERBUFFER, roomPicture_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, roomFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, roomPicture_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        roomPictureSize_ = size;
     }
-    DrawSolids(solids, view);
+    return false;
 }
 
-void SceneRenderer::DrawObjects(const engine::Engine& engine, const RenderView& view) {
-    std::vector<Solid> solids;
-    const DressContext dressing = DressContextOf(engine);
-    auto drawn = [&](const engine::GameObject& o) {
-        return o.activeInHierarchy() && ((view.cullingMask >> uint32_t(o.layer & 31)) & 1u) && o.layer >= 0 &&
-               o.layer <= 31;
+void SceneRenderer::DrawRoom(const std::vector<RoomSolid>& room, const RoomBounds& bounds,
+                             const RenderView& view) {
+    // A room seen from the same place under the same shadows looks the same: its last picture is
+    // copied instead (the menu, a phone held still), which software GL does many times faster.
+    GLint viewport[4], target = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const glm::ivec2 size{viewport[2], viewport[3]};
+    auto copy = [&](GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     };
-    for (engine::ShapeRenderer* shape : engine.FindObjectsOfType<engine::ShapeRenderer>()) {
-        if (!shape->enabled() || !shape->visible || !drawn(shape->gameObject())) continue;
-        if (shape->GetComponent<engine::Cloth>()) continue; // the cloth's own vertices show it
-        AppendShape(*shape, DressOf(*shape, dressing), solids);
+    if (RoomPictureKept(room, view, size, GLuint(target))) {
+        copy(roomFbo_, GLuint(target));
+        CatchShadows(room, view);
+        return;
     }
-    lastObjectCount_ = int(solids.size());
-    for (const ExtraSolid& extra : RoomExtras(engine, dressing, drawn))
-        solids.push_back({&MeshOf(extra.kind), extra.model, extra.color, extra.finish});
-    DrawSolids(solids, view);
+    const GlProgram& program = programs_.at(quality_)->room;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    UseLight(program, view, glm::mat4(1.0f), roomShadow_);
+    program.Set("uSurface", 0);
+    program.Set("uRoomHalf", bounds.half);
+    program.Set("uTable", bounds.table);
+    for (const RoomSolid& r : room) {
+        glBindTexture(GL_TEXTURE_2D, surfaces_[size_t(r.surface)]);
+        program.Set("uTile", TileMetres(r.surface));
+        program.Set("uModel", r.model);
+        program.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(r.model))));
+        program.Set("uColor", ToVec(r.color));
+        const GpuMesh& mesh = MeshOf(r.kind);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    copy(GLuint(target), roomFbo_);
+    CatchShadows(room, view);
+}
 
-    for (engine::Cloth* cloth : engine.FindObjectsOfType<engine::Cloth>()) {
-        if (!cloth->enabled() || !drawn(cloth->gameObject())) continue;
-        const auto& v = cloth->vertices();
-        const int rows = cloth->rows, cols = cloth->columns;
-        if (rows < 2 || cols < 2 || v.size() != size_t(rows) * size_t(cols)) continue;
-        const auto* shape = cloth->GetComponent<engine::ShapeRenderer>();
-        if (shape && !shape->visible) continue;
-        const engine::Color color = shape ? shape->color : engine::Color::White();
-        auto at = [&](int r, int c) { return v[size_t(r) * size_t(cols) + size_t(c)]; };
-        ++lastObjectCount_;
-        if (cloth->tubeRadiusTop > 0 || cloth->tubeRadiusBottom > 0) {
-            // A net: the strings run down and diagonally both ways, closing round the tube; each band
-            // of rows a shade darker towards the bottom, as the rim shadows the cords below it.
-            for (int r = 0; r + 1 < rows; ++r) {
-                std::vector<glm::vec3> lines;
-                for (int c = 0; c < cols; ++c) {
-                    const int next = (c + 1) % cols;
-                    for (glm::vec3 p : {at(r, c), at(r + 1, next), at(r, next), at(r + 1, c)})
-                        lines.push_back(p);
-                }
-                const float shade = 1.0f - 0.35f * float(r) / float(std::max(1, rows - 2));
-                DrawLines(lines, view, {color.r * shade, color.g * shade, color.b * shade, color.a});
-            }
-            continue;
-        }
-        std::vector<MeshVertex> tris;
-        for (int r = 0; r + 1 < rows; ++r)
-            for (int c = 0; c + 1 < cols; ++c) {
-                const glm::vec3 a = at(r, c), b = at(r, c + 1), d = at(r + 1, c), e = at(r + 1, c + 1);
-                glm::vec3 n = glm::cross(b - a, d - a);
-                n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 0, 1);
-                for (glm::vec3 p : {a, b, e, a, e, d})
-                    tris.push_back({p, n});
-            }
-        DrawTriangles(tris, view, color);
+void SceneRenderer::CatchShadows(const std::vector<RoomSolid>& room, const RenderView& view) {
+    if (quality_ != SceneQuality::High || !gameShadow_.valid) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    UseLight(catcher_, view, glm::mat4(1.0f), gameShadow_);
+    for (const RoomSolid& r : room) {
+        if (!r.catchesShadows) continue;
+        catcher_.Set("uModel", r.model);
+        catcher_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(r.model))));
+        const GpuMesh& mesh = MeshOf(r.kind);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::DrawObjects(const RenderView& view) {
+    // Drawn from a copy: sorting for transparency must not reorder what the shadows were cast from.
+    std::vector<Solid> solids = objects_;
+    DrawSolids(solids, view, gameToRoom_);
 }
 
 void SceneRenderer::DrawLines(const std::vector<glm::vec3>& lines, const RenderView& view,
@@ -398,101 +613,58 @@ void SceneRenderer::DrawLines(const std::vector<glm::vec3>& lines, const RenderV
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawTriangles(const std::vector<MeshVertex>& tris, const RenderView& view,
-                                  const engine::Color& c) {
-    if (tris.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    lit_.Use();
-    lit_.Set("uViewProj", view.projection * view.view);
-    lit_.Set("uEye", view.eye);
-    lit_.Set("uModel", glm::mat4(1.0f));
-    lit_.Set("uNormalMatrix", glm::mat3(1.0f));
-    lit_.Set("uColor", ToVec(c));
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris.size() * sizeof(MeshVertex)), tris.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glDisableVertexAttribArray(2);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tris.size()));
-    glBindVertexArray(0);
-}
-
 void SceneRenderer::DrawPlanes(const std::vector<PlaneDrawing>& planes, const RenderView& view) {
-    constexpr float GRID = 0.1f; // metres between grid lines
+    struct PlaneVertex {
+        glm::vec3 position;
+        glm::vec2 plane; // metres along the plane's own axes
+        float edge;      // 1 at the centre, 0 on the outline
+    };
+    std::vector<PlaneVertex> fan;
     for (const PlaneDrawing& plane : planes) {
         if (plane.outline.size() < 3) continue;
         const glm::vec3 n = glm::length(plane.normal) > 0 ? glm::normalize(plane.normal) : glm::vec3(0, 1, 0);
-        // Lift the drawing a little off the surface it lies on, so it does not flicker into it.
+        // Lifted a little off the surface it lies on, so it does not flicker into it.
         const glm::vec3 lift = n * 0.004f;
         glm::vec3 centre(0.0f);
         for (const glm::vec3& p : plane.outline)
             centre += p;
         centre /= float(plane.outline.size());
-
-        std::vector<MeshVertex> fill;
-        for (size_t i = 0; i < plane.outline.size(); ++i) {
-            const glm::vec3 a = plane.outline[i], b = plane.outline[(i + 1) % plane.outline.size()];
-            for (glm::vec3 p : {centre, a, b})
-                fill.push_back({p + lift, n});
-        }
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawTriangles(fill, view, {1.0f, 1.0f, 1.0f, 0.22f});
-        glDepthMask(GL_TRUE);
-
-        // Grid lines in the plane's own axes, clipped to the convex outline.
+        // World-fixed axes, so the dots stay where they are on the floor as the plane grows.
         const glm::vec3 u = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(n, glm::vec3(0, 1, 0))
                                                                 : glm::cross(n, glm::vec3(1, 0, 0)));
         const glm::vec3 w = glm::cross(n, u);
-        std::vector<glm::vec2> flat;
-        glm::vec2 lo(1e9f), hi(-1e9f);
-        for (const glm::vec3& p : plane.outline) {
-            const glm::vec2 q(glm::dot(p - centre, u), glm::dot(p - centre, w));
-            flat.push_back(q);
-            lo = glm::min(lo, q);
-            hi = glm::max(hi, q);
-        }
-        std::vector<glm::vec3> lines;
-        auto clip = [&](glm::vec2 from, glm::vec2 to) {
-            float t0 = 0, t1 = 1;
-            const glm::vec2 d = to - from;
-            for (size_t i = 0; i < flat.size(); ++i) {
-                const glm::vec2 a = flat[i], b = flat[(i + 1) % flat.size()];
-                // Inside is to the same side of every edge as the centre (the origin here).
-                glm::vec2 normal(b.y - a.y, a.x - b.x);
-                if (glm::dot(normal, -a) < 0) normal = -normal;
-                const float num = glm::dot(normal, from - a), den = glm::dot(normal, d);
-                if (std::abs(den) < 1e-9f) {
-                    if (num < 0) return;
-                    continue;
-                }
-                const float t = -num / den;
-                if (den > 0)
-                    t0 = std::max(t0, t);
-                else
-                    t1 = std::min(t1, t);
-            }
-            if (t0 >= t1) return;
-            for (float t : {t0, t1}) {
-                const glm::vec2 q = from + d * t;
-                lines.push_back(centre + u * q.x + w * q.y + lift * 2.0f);
-            }
+        auto vertex = [&](const glm::vec3& p, float edge) {
+            return PlaneVertex{p + lift, {glm::dot(p, u), glm::dot(p, w)}, edge};
         };
-        for (float x = std::ceil(lo.x / GRID) * GRID; x <= hi.x; x += GRID)
-            clip({x, lo.y}, {x, hi.y});
-        for (float y = std::ceil(lo.y / GRID) * GRID; y <= hi.y; y += GRID)
-            clip({lo.x, y}, {hi.x, y});
         for (size_t i = 0; i < plane.outline.size(); ++i) {
-            lines.push_back(plane.outline[i] + lift * 2.0f);
-            lines.push_back(plane.outline[(i + 1) % plane.outline.size()] + lift * 2.0f);
+            fan.push_back(vertex(centre, 1));
+            fan.push_back(vertex(plane.outline[i], 0));
+            fan.push_back(vertex(plane.outline[(i + 1) % plane.outline.size()], 0));
         }
-        DrawLines(lines, view, {1.0f, 1.0f, 1.0f, 0.55f});
     }
+    if (fan.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    plane_.Use();
+    plane_.Set("uViewProj", view.projection * view.view);
+    plane_.Set("uColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.75f));
+    plane_.Set("uSpacing", PLANE_DOT_SPACING);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fan.size() * sizeof(PlaneVertex)), fan.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlaneVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlaneVertex),
+                          reinterpret_cast<const void*>(offsetof(PlaneVertex, plane)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(PlaneVertex),
+                          reinterpret_cast<const void*>(offsetof(PlaneVertex, edge)));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(fan.size()));
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawPoints(const std::vector<glm::vec3>& points, const RenderView& view,

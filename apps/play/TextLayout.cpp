@@ -29,6 +29,11 @@ bool IsNumeric(const std::string& text) {
     return digit;
 }
 
+// A single character that is neither a letter nor a digit.
+bool IsSign(const std::string& text) {
+    return text.size() == 1 && !std::isalnum(static_cast<unsigned char>(text[0]));
+}
+
 // The icon a text carries: its own, or for a button's label the button's.
 std::string_view TextIcon(const engine::GameObject& object, bool iconsLoaded) {
     if (!iconsLoaded) return {};
@@ -44,14 +49,32 @@ float Width(ImFont& font, float size, const std::string& text) {
     return font.CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x;
 }
 
-// Splits text into lines that fit width at the font size; explicit newlines always break.
-std::vector<std::string> WrapLines(ImFont& font, float size, const std::string& text, float width) {
+// A paragraph's last line of one word ("it.") takes the word before it along, when the line above keeps
+// at least two words and the pair fits: a lone word under a full line reads as cut off.
+void AvoidLoneLastWord(const TextMeasure& measure, float width, std::vector<std::string>& lines,
+                       size_t paragraphStart) {
+    if (lines.size() < paragraphStart + 2) return;
+    std::string& last = lines.back();
+    std::string& above = lines[lines.size() - 2];
+    if (last.find(' ') != std::string::npos) return;
+    const size_t cut = above.rfind(' ');
+    if (cut == std::string::npos || above.find(' ') == cut) return; // the line above would keep one word
+    const std::string moved = above.substr(cut + 1) + " " + last;
+    if (width > 0 && measure(moved) > width) return;
+    last = moved;
+    above.resize(cut);
+}
+
+} // namespace
+
+std::vector<std::string> WrapText(const std::string& text, float width, const TextMeasure& measure) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string paragraph = text.substr(start, end - start);
+        const size_t paragraphStart = lines.size();
         std::string line;
         size_t i = 0;
         while (i <= paragraph.size()) {
@@ -59,7 +82,7 @@ std::vector<std::string> WrapLines(ImFont& font, float size, const std::string& 
             if (space == std::string::npos) space = paragraph.size();
             const std::string word = paragraph.substr(i, space - i);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width > 0 && Width(font, size, candidate) > width) {
+            if (!line.empty() && width > 0 && measure(candidate) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -68,9 +91,16 @@ std::vector<std::string> WrapLines(ImFont& font, float size, const std::string& 
             i = space + 1;
         }
         lines.push_back(line);
+        AvoidLoneLastWord(measure, width, lines, paragraphStart);
         start = end + 1;
     }
     return lines;
+}
+
+namespace {
+
+std::vector<std::string> WrapLines(ImFont& font, float size, const std::string& text, float width) {
+    return WrapText(text, width, [&](const std::string& line) { return Width(font, size, line); });
 }
 
 } // namespace
@@ -87,8 +117,9 @@ TextFace FaceOf(const UiFonts& fonts, const engine::GameObject& object, const en
     TextFace face;
     face.font = display ? fonts.display : fonts.text;
     face.shown = text.text;
+    // A label that is a sign of one character ("<", ">") stands for its icon: the icon alone is drawn.
     if (const std::string_view icon = TextIcon(object, fonts.icons); !icon.empty())
-        face.shown = std::string(icon) + "  " + face.shown;
+        face.shown = IsSign(face.shown) ? std::string(icon) : std::string(icon) + "  " + face.shown;
     face.size = std::max(1.0f, text.fontSize * uiScale * (display ? DISPLAY_FACE_SCALE : 1.0f));
     return face;
 }

@@ -5,6 +5,7 @@
 #include "apps/play/UiFonts.h"
 #include "engine/ui/Widgets.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct TextBlock {
     float width = 0; ///< of the widest line
     float height = 0;
 };
+
+/// The width of a line of text as it is drawn.
+using TextMeasure = std::function<float(const std::string&)>;
+/// Splits text into lines no wider than width by measure (a word wider than that gets a line of its own);
+/// explicit newlines always break, and a paragraph's last line is not one lone word under a longer line
+/// when the word before it can go along.
+std::vector<std::string> WrapText(const std::string& text, float width, const TextMeasure& measure);
 
 /// Sets text in the box (draw-list pixels: x right, y down): words wrap at the box's width and explicit
 /// newlines break; a block taller than the box shrinks (down to two fifths of its size), a word wider

@@ -1,7 +1,7 @@
 #pragma once
-// The interface's type from Debian's font packages: a clear text face (Inter), a display face for
-// titles and numbers (Bebas Neue), each with Font Awesome's icons merged in, so a label can carry an
-// icon inline. Missing packages fall back to DejaVu, then to ImGui's built-in font, with a warning.
+// The interface's type, found by family name through fontconfig: a clear text face (Inter), a display
+// face for titles and numbers (Bebas Neue), each with Font Awesome's icons merged in, so a label can carry
+// an icon inline. Missing families fall back to DejaVu Sans, then to ImGui's built-in font, with a warning.
 #include <string_view>
 
 struct ImFont;

@@ -26,7 +26,16 @@ struct Effect {
 
 struct Clip {
     int depth;
+    engine::RectBox::Rect rect; // of the snapping list that clips
 };
+
+// How much of a snapping list's item shows: whole near the list's centre, fading out towards and past the
+// list's edges, so the neighbours of the centred item trail off instead of being cut off sharply.
+float ListItemFade(const engine::RectBox::Rect& list, const engine::RectBox::Rect& item) {
+    if (list.width <= 0) return 1;
+    const float off = std::abs(item.x + item.width / 2 - (list.x + list.width / 2)) / (list.width / 2);
+    return std::clamp((1.25f - off) / 0.65f, 0.0f, 1.0f);
+}
 
 const Rgba DIALOG_TOP{0.16f, 0.18f, 0.26f, 1}, DIALOG_BOTTOM{0.08f, 0.09f, 0.14f, 1};
 const Rgba ACCENT{1.0f, 0.55f, 0.12f, 1};
@@ -231,6 +240,11 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
             clips.pop_back();
         }
         const engine::GameObject& object = *e.object;
+        if (!clips.empty() && clips.back().depth + 1 == e.depth) {
+            AnimationLook fade;
+            fade.alpha = ListItemFade(clips.back().rect, e.rect);
+            effects.push_back({e.depth, e.rect, fade});
+        }
         const engine::WidgetLook* look = LookOf(&object);
         const auto* button = object.GetComponent<engine::Button>();
         const auto* image = object.GetComponent<engine::Image>();
@@ -287,8 +301,9 @@ void UiPainter::DrawElements(const engine::Engine& engine, const std::vector<eng
         const ImVec2 p0 = topLeft(r), p1 = bottomRight(r);
 
         if (object.GetComponent<engine::SnapList>()) {
-            list.PushClipRect(p0, p1, true);
-            clips.push_back({e.depth});
+            // Across the whole screen: the items fade out at the sides rather than end at a hard edge.
+            list.PushClipRect(ImVec2(0, p0.y), ImVec2(screenSize.x, p1.y), true);
+            clips.push_back({e.depth, r});
         }
 
         if (image && image->enabled()) {

@@ -14,8 +14,8 @@ void CountingTransport::HostSession(const std::string& publicName, const std::st
                                     int maxPlayers) {
     link_->HostSession(publicName, hostName, maxPlayers);
 }
-void CountingTransport::RequestSessionList() {
-    link_->RequestSessionList();
+void CountingTransport::FindSession(const std::string& publicName) {
+    link_->FindSession(publicName);
 }
 void CountingTransport::JoinSession(const std::string& publicName) {
     link_->JoinSession(publicName);

@@ -20,7 +20,7 @@ public:
 
     void ConnectRelay() override;
     void HostSession(const std::string& publicName, const std::string& hostName, int maxPlayers) override;
-    void RequestSessionList() override;
+    void FindSession(const std::string& publicName) override;
     void JoinSession(const std::string& publicName) override;
     bool Send(platform::net::PeerId to, platform::net::Delivery delivery,
               std::span<const std::uint8_t> bytes) override;

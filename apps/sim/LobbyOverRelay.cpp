@@ -3,15 +3,14 @@
 #include "apps/GameSetup.h"
 #include "apps/sim/LobbyPhone.h"
 #include "apps/sim/PhoneProcess.h"
+#include "apps/sim/ScreenExchange.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "platform/desktop/net/RelayServer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -28,43 +27,6 @@ constexpr double SCREEN_EVERY = 0.1;
 constexpr int REPORT_AFTER_FRAMES = 60;
 // How long past its time a phone that was never told to quit waits for that.
 constexpr auto QUIT_GRACE = std::chrono::seconds(10);
-// The largest picture a joining phone's camera takes from the shared folder, pixels a side.
-constexpr int MAX_SCREEN_SIDE = 8192;
-constexpr const char* SCREEN_FILE = "host-screen.ppm";
-constexpr const char* SESSION_FILE = "session";
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
-    const std::filesystem::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    return !error;
-}
-
-std::string Ppm(const engine::RgbImage& image) {
-    std::string bytes = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
-    bytes.append(image.rgb.begin(), image.rgb.end());
-    return bytes;
-}
-
-// The host's picture from the shared folder: a binary PPM of a sane size, else nothing.
-engine::RgbImage ReadPpm(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255 || width <= 0 ||
-        height <= 0 || width > MAX_SCREEN_SIDE || height > MAX_SCREEN_SIDE)
-        return {};
-    in.get(); // the one whitespace before the pixels
-    engine::RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3)};
-    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
-    return in ? image : engine::RgbImage{};
-}
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -104,7 +66,7 @@ int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
     if (!phone->host())
         phone->HoldCameraTo(
             {.showsCode = [exchange] { return std::filesystem::exists(exchange / SESSION_FILE); },
-             .screen = [exchange](int, int) { return ReadPpm(exchange / SCREEN_FILE); }});
+             .screen = [exchange](int, int) { return ReadScreenPicture(exchange / SCREEN_FILE); }});
     phone->Launch();
 
     const auto until = Clock::now() + std::chrono::duration<double>(args.seconds);
@@ -123,8 +85,8 @@ int RunLobbyPhoneProcess(const LobbyPhoneProcessArgs& args) {
             const std::string code = phone->ShownCode();
             if (!code.empty()) {
                 const engine::Screen& screen = phone->engine().screen();
-                WriteWhole(exchange / SCREEN_FILE,
-                           Ppm(phone->ScreenPicture(screen.width / 2, screen.height / 2)));
+                WriteScreenPicture(exchange / SCREEN_FILE,
+                                   phone->ScreenPicture(screen.width / 2, screen.height / 2));
                 if (!sessionWritten) sessionWritten = WriteWhole(exchange / SESSION_FILE, code);
                 screenShownAt = now;
             }
@@ -158,28 +120,11 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
     const bool temporary = options.dataDir.empty();
     const std::filesystem::path root = temporary ? FreshLobbyFolder() : options.dataDir;
     const std::filesystem::path exchange = root / "exchange";
-    std::error_code error;
-    std::filesystem::remove_all(exchange, error);
-    std::filesystem::create_directories(exchange, error);
-    if (error) {
-        result.error = "cannot make " + exchange.string() + ": " + error.message();
-        return result;
-    }
-
+    if (!MakeExchangeFolder(exchange, result.error)) return result;
     // The relay: the one named, or one served here on a free loopback port.
-    std::unique_ptr<platform::net::RelayServer> own;
-    std::string address = relay;
-    if (address.empty()) {
-        platform::net::RelaySettings settings;
-        settings.listen.port = 0;
-        std::string why;
-        own = platform::net::RelayServer::Open(settings, why);
-        if (!own) {
-            result.error = "no relay: " + why;
-            return result;
-        }
-        address = own->address().Text();
-    }
+    RunRelay served = RunRelay::Open(relay, result.error);
+    if (served.address.empty()) return result;
+    const std::string& address = served.address;
 
     struct Child {
         std::unique_ptr<PhoneProcess> process;
@@ -221,10 +166,7 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
                            [](const Child& c) { return c.summary.has_value(); });
     };
     while (result.error.empty() && !reported() && Clock::now() < until) {
-        if (own)
-            own->Serve(5);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        served.ServeOrWait(5);
         for (Child& child : children)
             for (const std::string& line : child.process->NewLines()) {
                 if (line == "settled") child.settled = true;
@@ -254,6 +196,7 @@ LobbyRunResult RunLobbyOverRelay(const LobbyRunOptions& options, const std::stri
         result.asTheRulesSay = result.asTheRulesSay && child.kept && child.settled;
         child.process->Finish(5); // each phone stops once told to quit
     }
+    std::error_code error;
     if (temporary) std::filesystem::remove_all(root, error);
     result.summary.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     return result;

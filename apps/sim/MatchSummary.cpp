@@ -19,6 +19,28 @@ std::string Joined(const std::vector<std::string>& names) {
     return out.empty() ? "-" : out;
 }
 
+nlohmann::ordered_json PhoneObject(const MatchPhone& p) {
+    nlohmann::ordered_json phone;
+    phone["name"] = p.name;
+    phone["color"] = {Rounded(p.color[0], 1000), Rounded(p.color[1], 1000), Rounded(p.color[2], 1000),
+                      Rounded(p.color[3], 1000)};
+    phone["scores"] = p.scores;
+    phone["rounds_won"] = p.roundsWon;
+    phone["xp_gained"] = p.xpGained;
+    phone["anchor_error_cm"] = Rounded(p.anchorErrorCm, 100);
+    phone["anchor_error_deg"] = Rounded(p.anchorErrorDeg, 100);
+    phone["resolve_attempts"] = p.resolveAttempts;
+    phone["time_left_seen"] = p.timeLeftSeen;
+    phone["up_bytes_per_s"] = Rounded(p.upBytesPerS, 10);
+    phone["down_bytes_per_s"] = Rounded(p.downBytesPerS, 10);
+    phone["join_to_first_throw_s"] =
+        p.joinToFirstThrowS ? nlohmann::ordered_json(Rounded(*p.joinToFirstThrowS, 100)) : nullptr;
+    phone["lobby_at_s"] = p.lobbyAtS ? nlohmann::ordered_json(Rounded(*p.lobbyAtS, 100)) : nullptr;
+    phone["ended_in"] = p.endedIn;
+    phone["link_lost"] = p.linkLost ? nlohmann::ordered_json(*p.linkLost) : nullptr;
+    return phone;
+}
+
 } // namespace
 
 std::string MatchSummaryJson(const MatchSummary& s) {
@@ -28,27 +50,63 @@ std::string MatchSummaryJson(const MatchSummary& s) {
         j["rounds"].push_back({{"scores", r.scores}, {"winners", r.winners}});
     j["winners_agree"] = s.winnersAgree;
     j["phones"] = nlohmann::ordered_json::array();
-    for (const MatchPhone& p : s.phones) {
-        nlohmann::ordered_json phone;
-        phone["name"] = p.name;
-        phone["color"] = {Rounded(p.color[0], 1000), Rounded(p.color[1], 1000), Rounded(p.color[2], 1000),
-                          Rounded(p.color[3], 1000)};
-        phone["scores"] = p.scores;
-        phone["rounds_won"] = p.roundsWon;
-        phone["xp_gained"] = p.xpGained;
-        phone["anchor_error_cm"] = Rounded(p.anchorErrorCm, 100);
-        phone["anchor_error_deg"] = Rounded(p.anchorErrorDeg, 100);
-        phone["resolve_attempts"] = p.resolveAttempts;
-        phone["time_left_seen"] = p.timeLeftSeen;
-        phone["up_bytes_per_s"] = Rounded(p.upBytesPerS, 10);
-        phone["down_bytes_per_s"] = Rounded(p.downBytesPerS, 10);
-        phone["join_to_first_throw_s"] =
-            p.joinToFirstThrowS ? nlohmann::ordered_json(Rounded(*p.joinToFirstThrowS, 100)) : nullptr;
-        j["phones"].push_back(std::move(phone));
-    }
+    for (const MatchPhone& p : s.phones)
+        j["phones"].push_back(PhoneObject(p));
     j["frames"] = s.frames;
     j["wall_ms"] = Rounded(s.wallMs, 10);
     return j.dump();
+}
+
+std::string MatchPhoneJson(const MatchPhone& phone) {
+    return PhoneObject(phone).dump();
+}
+
+std::optional<MatchPhone> MatchPhoneFromJson(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    MatchPhone p;
+    try {
+        p.name = j.at("name").get<std::string>();
+        p.color = j.at("color").get<std::array<float, 4>>();
+        p.scores = j.at("scores").get<std::vector<int32_t>>();
+        p.roundsWon = j.at("rounds_won").get<int32_t>();
+        p.xpGained = j.at("xp_gained").get<int64_t>();
+        p.anchorErrorCm = j.at("anchor_error_cm").get<double>();
+        p.anchorErrorDeg = j.at("anchor_error_deg").get<double>();
+        p.resolveAttempts = j.at("resolve_attempts").get<int>();
+        p.timeLeftSeen = j.at("time_left_seen").get<std::vector<int32_t>>();
+        p.upBytesPerS = j.at("up_bytes_per_s").get<double>();
+        p.downBytesPerS = j.at("down_bytes_per_s").get<double>();
+        if (!j.at("join_to_first_throw_s").is_null())
+            p.joinToFirstThrowS = j.at("join_to_first_throw_s").get<double>();
+        if (!j.at("lobby_at_s").is_null()) p.lobbyAtS = j.at("lobby_at_s").get<double>();
+        p.endedIn = j.at("ended_in").get<std::string>();
+        if (!j.at("link_lost").is_null()) p.linkLost = j.at("link_lost").get<std::string>();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt; // the line came from this binary's own child; a bad one is no phone
+    }
+    return p;
+}
+
+std::vector<std::string> MatchFaults(const MatchSummary& s, int rounds) {
+    std::vector<std::string> faults;
+    for (size_t r = 0; r < s.rounds.size(); ++r)
+        for (size_t i = 1; i < s.rounds[r].winners.size(); ++i)
+            if (s.rounds[r].winners[i] != s.rounds[r].winners[0])
+                faults.push_back("round " + std::to_string(r + 1) + ": phone " + std::to_string(i + 1) +
+                                 " saw the winners " + Joined(s.rounds[r].winners[i]) + ", phone 1 saw " +
+                                 Joined(s.rounds[r].winners[0]));
+    for (size_t i = 0; i < s.phones.size(); ++i) {
+        const MatchPhone& p = s.phones[i];
+        const std::string phone = "phone " + std::to_string(i + 1);
+        if (int(p.scores.size()) < rounds)
+            faults.push_back(phone + " played " + std::to_string(p.scores.size()) + " of " +
+                             std::to_string(rounds) + " rounds");
+        if (p.endedIn != "Menu")
+            faults.push_back(phone + " ended in " + (p.endedIn.empty() ? "no scene" : p.endedIn));
+        if (p.linkLost) faults.push_back(phone + " lost its link: " + *p.linkLost);
+    }
+    return faults;
 }
 
 std::string MatchSummaryTable(const MatchSummary& s) {

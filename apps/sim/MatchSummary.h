@@ -31,6 +31,12 @@ struct MatchPhone {
     double upBytesPerS = 0, downBytesPerS = 0;
     /// Game seconds from the phone's session link up (a joining phone's join) to its first throw.
     std::optional<double> joinToFirstThrowS;
+    /// Game seconds from the phone's launch to its lobby (the host's shown, a joining phone's joined).
+    std::optional<double> lobbyAtS;
+    /// The scene the phone ended in ("Menu" when all went well).
+    std::string endedIn;
+    /// Why the phone's link or session went before its last round ended; none when it did not.
+    std::optional<std::string> linkLost;
 };
 
 struct MatchSummary {
@@ -44,8 +50,14 @@ struct MatchSummary {
 
 /// One JSON object: rounds [{scores, winners}], winners_agree, phones [{name, color, scores, rounds_won,
 /// xp_gained, anchor_error_cm, anchor_error_deg, resolve_attempts, time_left_seen, up_bytes_per_s,
-/// down_bytes_per_s, join_to_first_throw_s}], frames, wall_ms.
+/// down_bytes_per_s, join_to_first_throw_s, lobby_at_s, ended_in, link_lost}], frames, wall_ms.
 std::string MatchSummaryJson(const MatchSummary& summary);
+/// What makes a played match a failed one, a line each: winners that differ between phones, a phone
+/// that played fewer than `rounds` rounds, ended anywhere but the menu or lost its link. Empty when none.
+std::vector<std::string> MatchFaults(const MatchSummary& summary, int rounds);
+/// One phone's object of the summary, and back (none for text that is not one).
+std::string MatchPhoneJson(const MatchPhone& phone);
+std::optional<MatchPhone> MatchPhoneFromJson(const std::string& text);
 /// A line per round and a line per phone.
 std::string MatchSummaryTable(const MatchSummary& summary);
 

@@ -3,6 +3,7 @@
 #include "apps/AppContext.h"
 #include "apps/GameSetup.h"
 #include "apps/sim/CountingTransport.h"
+#include "apps/sim/LinkWatch.h"
 #include "apps/sim/MatchBot.h"
 #include "apps/sim/SharedAnchorDriver.h"
 #include "apps/sim/SimPhone.h"
@@ -73,6 +74,7 @@ struct MultiplayerMatch::Phone {
     std::shared_ptr<TrafficCount> traffic = std::make_shared<TrafficCount>();
     std::unique_ptr<platform::SimulatedPhoneCamera> camera;
     ClockWatch clock;
+    std::unique_ptr<LinkWatch> link;
     int32_t xpBefore = 0;
     bool anchorNoted = false;
 };
@@ -116,10 +118,15 @@ MultiplayerMatch::MultiplayerMatch(const MatchOptions& options)
             return;
         }
         p.game->device().SetDeviceName("Phone " + std::to_string(i + 1));
-        if (auto* layer = p.game->engine().Service<platform::net::NetworkLayer>())
-            layer->AddListener(&p.clock);
         p.hand.emplace(p.game->engine(), p.game->ar());
         p.bot = std::make_unique<MatchBot>(p.game->engine(), *p.hand, options_, i);
+        if (auto* layer = p.game->engine().Service<platform::net::NetworkLayer>()) {
+            layer->AddListener(&p.clock);
+            p.link = std::make_unique<LinkWatch>(*layer, [bot = p.bot.get(), rounds = options_.rounds] {
+                return int(bot->scores().size()) >= rounds;
+            });
+            layer->AddListener(p.link.get());
+        }
         p.xpBefore = H::GetInt_Encyrpted(H::XP);
         phones_.push_back(std::move(phone));
     }
@@ -147,8 +154,10 @@ MultiplayerMatch::~MultiplayerMatch() {
         {
             game::PhoneContext::Scope live(p.context);
             if (p.game) {
-                if (auto* layer = p.game->engine().Service<platform::net::NetworkLayer>())
+                if (auto* layer = p.game->engine().Service<platform::net::NetworkLayer>()) {
                     layer->RemoveListener(&p.clock);
+                    layer->RemoveListener(p.link.get());
+                }
                 p.game->engine().ProvideService<platform::CameraPictureSource>(nullptr);
             }
             p.bot.reset();
@@ -234,6 +243,12 @@ std::optional<MatchSummary> MultiplayerMatch::Play() {
     std::vector<int> progress(size_t(size()), -1);
     std::vector<double> since(size_t(size()), 0.0);
     std::vector<Clock::time_point> sinceWall(size_t(size()), started);
+    // Over a real relay the phones keep to real time, as phones do: the relay's limits and ENet's
+    // time-outs count wall time, and a match run faster than that floods it.
+    const bool realTime = options_.transport == "relay";
+    const Clock::duration frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine(0).fixedFrameTime));
+    Clock::time_point nextFrame = started;
     while (!Finished()) {
         const double now = engine(0).time().time;
         const Clock::time_point wall = Clock::now();
@@ -251,6 +266,7 @@ std::optional<MatchSummary> MultiplayerMatch::Play() {
             }
         }
         Step();
+        if (realTime) std::this_thread::sleep_until(nextFrame += frame);
     }
     wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return Summary();
@@ -290,6 +306,9 @@ MatchSummary MultiplayerMatch::Summary() const {
         }
         if (p->bot->lobbyAt && p->bot->firstThrowAt)
             phone.joinToFirstThrowS = *p->bot->firstThrowAt - *p->bot->lobbyAt;
+        phone.lobbyAtS = p->bot->lobbyAt;
+        phone.endedIn = p->game->engine().activeSceneName();
+        if (p->link) phone.linkLost = p->link->lost();
         s.phones.push_back(std::move(phone));
     }
     return s;

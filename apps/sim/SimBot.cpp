@@ -105,6 +105,17 @@ bool SimBot::Active(const std::string& name) const {
 
 bool SimBot::Tap(engine::GameObject* control, const std::string& name) {
     if (!control) return Fail("no button \"" + name + "\" to press");
+    // A button held back for a moment (the results panels' against a stray tap) is waited for, as a
+    // player waits for it to light up.
+    const engine::Ref<engine::GameObject> ref(control);
+    auto pressable = [&ref] {
+        const auto* button = ref ? ref->GetComponent<engine::Button>() : nullptr;
+        return !button || button->interactable;
+    };
+    if (!pressable() && !WaitFor(pressable, MAX_SECONDS_HELD_BACK, "\"" + name + "\" to be pressable"))
+        return false;
+    control = ref.get();
+    if (!control) return Fail("the button \"" + name + "\" went away");
     std::string why;
     const std::optional<glm::vec2> point = engine::TapPoint(engine_, *control, why);
     if (!point) return Fail("cannot press \"" + name + "\": " + why);

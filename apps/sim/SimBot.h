@@ -41,6 +41,8 @@ public:
     static constexpr double MAX_GAME_SECONDS = 20 * 60;
     /// Free Style is given up when no ball has been thrown for this long, seconds of game time.
     static constexpr double MAX_SECONDS_WITHOUT_A_THROW = 60;
+    /// Game seconds a press waits for a button that is shown but not yet pressable.
+    static constexpr double MAX_SECONDS_HELD_BACK = 5;
 
     SimBot(Game& game, const SimOptions& options);
     ~SimBot();

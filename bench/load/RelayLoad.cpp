@@ -207,6 +207,9 @@ int Run(const Options& o) {
     settings.listen = {"127.0.0.1", 0};
     settings.maxSessions = o.sessions;
     settings.maxPeersPerSession = o.phones;
+    // Every phone of the run comes from this machine's one address.
+    settings.maxPhonesPerAddress = MAX_RELAY_PHONES;
+    settings.maxSessionsPerAddress = o.sessions;
     std::string error;
     auto relay = RelayServer::Open(settings, error);
     if (!relay) {

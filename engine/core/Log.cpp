@@ -75,6 +75,11 @@ void Log::SetStderrLevel(LogLevel lowest) {
     State().stderrLevel = lowest;
 }
 
+bool Log::ShowsOnStderr(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    return State().toStderr && level >= State().stderrLevel;
+}
+
 bool Log::OpenFile(const std::string& path, std::string& reason) {
     DataFileOpen opened = OpenDataFile(path, DataFileMode::Append);
     std::FILE* f = opened.fd ? fdopen(opened.fd.get(), "a") : nullptr;

@@ -36,6 +36,8 @@ public:
     static void SetStderr(bool on);
     /// The lowest level the stderr sink shows (Info at start); the file and the sinks get every line.
     static void SetStderrLevel(LogLevel lowest);
+    /// True when a line of that level reaches stderr.
+    static bool ShowsOnStderr(LogLevel level);
     /// Appends every later line to the file (created when missing; a link or any other kind of file than a
     /// regular one is refused). False, with the reason, when it cannot be opened.
     static bool OpenFile(const std::string& path, std::string& reason);

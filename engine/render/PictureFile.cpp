@@ -18,7 +18,9 @@ bool SideAllowed(long long side) {
     return side >= 1 && side <= MAX_PICTURE_SIDE;
 }
 
-std::optional<RgbImage> ReadPng(const std::string& bytes, std::string& error) {
+// Decodes into pixels of the format given, bytesPerPixel each.
+std::optional<std::vector<uint8_t>> DecodePng(std::string_view bytes, png_uint_32 format, int& width,
+                                              int& height, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -31,13 +33,23 @@ std::optional<RgbImage> ReadPng(const std::string& bytes, std::string& error) {
         error = "the picture is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels on a side";
         return std::nullopt;
     }
-    png.format = PNG_FORMAT_RGB;
-    RgbImage image{int(png.width), int(png.height), std::vector<uint8_t>(PNG_IMAGE_SIZE(png))};
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+    png.format = format;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
         error = std::string("the PNG is broken (") + png.message + ")";
         png_image_free(&png);
         return std::nullopt;
     }
+    width = int(png.width);
+    height = int(png.height);
+    return pixels;
+}
+
+std::optional<RgbImage> ReadPng(const std::string& bytes, std::string& error) {
+    RgbImage image;
+    auto pixels = DecodePng(bytes, PNG_FORMAT_RGB, image.width, image.height, error);
+    if (!pixels) return std::nullopt;
+    image.rgb = std::move(*pixels);
     return image;
 }
 
@@ -98,6 +110,14 @@ std::optional<RgbImage> ReadPpm(const std::string& bytes, std::string& error) {
 }
 
 } // namespace
+
+std::optional<RgbaImage> DecodePngRgba(std::string_view bytes, std::string& error) {
+    RgbaImage image;
+    auto pixels = DecodePng(bytes, PNG_FORMAT_RGBA, image.width, image.height, error);
+    if (!pixels) return std::nullopt;
+    image.rgba = std::move(*pixels);
+    return image;
+}
 
 std::optional<RgbImage> ReadPictureFile(const std::string& path, std::string& error) {
     std::error_code ec;

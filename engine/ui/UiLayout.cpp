@@ -19,6 +19,12 @@ bool HandlesPointer(const engine::GameObject& o) {
            Has<engine::EventTrigger>(o);
 }
 
+// A shown dialog (WidgetLook.modal), which keeps every tap from what lies beneath it.
+bool IsDialog(const engine::GameObject& o) {
+    const auto* look = o.GetComponent<engine::WidgetLook>();
+    return look && look->isActiveAndEnabled() && look->modal;
+}
+
 bool CatchesPointer(const engine::GameObject& o) {
     if (HandlesPointer(o)) return true;
     const auto* image = o.GetComponent<engine::Image>();
@@ -100,6 +106,8 @@ std::vector<UiElement> CollectUiElements(const engine::Engine& engine) {
 
 engine::GameObject* HitTest(const std::vector<UiElement>& elements, glm::vec2 point) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        // Nothing beneath a dialog takes a tap, beside it neither: the player answers the dialog first.
+        if (!Contains(it->rect, point) && IsDialog(*it->object)) return nullptr;
         if (!Contains(it->rect, point) || !CatchesPointer(*it->object)) continue;
         // The event goes to the nearest handler up to the canvas, as a press on a button's label does.
         for (engine::GameObject* o = it->object; o; o = o->parent()) {
@@ -132,7 +140,8 @@ std::optional<glm::vec2> TapPoint(const engine::Engine& engine, const engine::Ga
         // Name what lies on top there, the plain panel that swallows the press included.
         const engine::GameObject* top = hit;
         for (auto it = elements.rbegin(); !top && it != elements.rend(); ++it)
-            if (Contains(it->rect, centre) && CatchesPointer(*it->object)) top = it->object;
+            if (Contains(it->rect, centre) ? CatchesPointer(*it->object) : IsDialog(*it->object))
+                top = it->object;
         std::string path = top ? top->name() : "nothing";
         for (const engine::GameObject* up = top ? top->parent() : nullptr; up && up->parent();
              up = up->parent())

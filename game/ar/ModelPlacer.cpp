@@ -25,7 +25,7 @@ std::string FloatText(float value) {
 } // namespace
 
 void ModelPlacer::Awake() {
-    if (GameStateTracker::levelData) modelToBePlaced = GameStateTracker::levelData->hoop;
+    TakeCurrentLevelHoop();
     gameMode = GameStateTracker::gameMode;
     if (!FindRootCamera()) {
         // The other platform's placer: gone before it runs, so it never places.
@@ -185,6 +185,10 @@ void ModelPlacer::FinishPlacement() {
     UnregisterRotateGesture();
     isModelPlaced = true;
     modelPlacementState = ModelPlacementState::ModelIsPlaced;
+}
+
+void ModelPlacer::TakeCurrentLevelHoop() {
+    if (GameStateTracker::levelData) modelToBePlaced = GameStateTracker::levelData->hoop;
 }
 
 void ModelPlacer::ResetPlacement() {

@@ -43,7 +43,7 @@ public:
     bool isModelCreated = false;
     bool isModelPlaced = false;
     bool IsModelPlaced() const { return isModelPlaced; }
-    /// The current level's hoop, taken when the placer is created.
+    /// The current level's hoop, taken when the placer is created and again when the hoop is placed anew.
     engine::Template modelToBePlaced;
     /// The hoop once created.
     engine::Ref<engine::GameObject> placedModel;
@@ -69,6 +69,9 @@ public:
 
     /// Back to searching: the next plane hit creates a new hoop (an earlier one stays where it is).
     void ResetPlacement();
+    /// Takes the hoop to create from the current level again: after the next Adventure level the hoop
+    /// placed anew is that level's, not the one the placer started with.
+    void TakeCurrentLevelHoop();
     /// The placing panel's confirm action: fixes the hoop (on the hosting phone the local hoop goes,
     /// the shared one comes over the network).
     void FinishPlacement();

@@ -7,8 +7,13 @@
 #include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/Hints.h"
 #include "game/modes/PointCounter.h"
+#include "game/ui/ButtonDelayedInteractionActivator.h"
 
 namespace game {
+
+void AdventureFailPanelController::OnDisable() {
+    HoldDelayedButtonsBack(gameObject());
+}
 
 void AdventureFailPanelController::Awake() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
@@ -21,7 +26,7 @@ void AdventureFailPanelController::SetPanelValues(int32_t xp) {
 }
 
 engine::Task AdventureFailPanelController::CountAfterTryAgain(int32_t xp) {
-    if (auto* text = textXP.get()) text->text = "+0";
+    if (auto* text = textXP.get()) text->text = GainedXpText(engine(), 0);
     if (tryAgain)
         if (auto* source = audioSource.get()) source->PlayOneShot(tryAgain);
     co_await engine::WaitSeconds{1.0};

@@ -21,6 +21,8 @@ public:
     engine::ClipRef scoreCounter, tryAgain;
 
     void Awake() override;
+    /// Its buttons wait again the next time the panel is shown (a tap meant for a throw must not press one).
+    void OnDisable() override;
     /// Starts the count-up of xp (after the try-again sound and 1 s) and shows a random hint.
     void SetPanelValues(int32_t xp);
     void Replay();

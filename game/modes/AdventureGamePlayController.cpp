@@ -18,6 +18,7 @@
 #include "game/services/FirstNetworkAdUnitIds.h"
 #include "game/services/FirstNetworkRewardedVideoHandler.h"
 #include "game/services/LeaderboardServiceHandler.h"
+#include "game/services/LocalizedToast.h"
 #include "game/services/TextLocalizer.h"
 #include "game/shot/BonusBehaviour.h"
 #include "game/shot/BonusSpawner.h"
@@ -76,10 +77,12 @@ void AdventureGamePlayController::Start() {
         return;
     }
     StartRound();
+    SendAnalyticsEvent(engine(), GameTypeCustomEvents::SINGLEPLAYER_PLAYED);
 }
 
 void AdventureGamePlayController::CloseIntroPanel() {
     Show(introPanel, false);
+    // The round of the first start is not counted as played: its start showed the intro and nothing else.
     StartRound();
 }
 
@@ -87,7 +90,6 @@ void AdventureGamePlayController::StartRound() {
     ShowWindInfoOnce(engine(), windInfoPanel);
     ResetGame();
     if (auto* p = player.get()) p->isPaused = true;
-    SendAnalyticsEvent(engine(), GameTypeCustomEvents::SINGLEPLAYER_PLAYED);
 }
 
 void AdventureGamePlayController::ResetGame() {
@@ -102,6 +104,8 @@ void AdventureGamePlayController::ResetGame() {
 
     for (BonusBehaviour* b : engine().FindObjectsOfType<BonusBehaviour>(true))
         engine().Destroy(&b->gameObject());
+    // The last round's streak is not this one's.
+    if (auto* p = player.get()) p->EndStreak();
     playingExtraTimeRightNow = false;
     // A video or a fail still pending from the last round must not reach this one.
     EndVideoWait();
@@ -287,7 +291,7 @@ void AdventureGamePlayController::WatchVideoForExtraTime() {
             if (!AdShowManager::CheckIfVideoLoaded(*rewardedVideoHandler)) {
                 engine::Log::Warning("The rewarded video is no longer ready; no extra time");
                 EndVideoWait();
-                CancelExtraTimeReward();
+                VideoFailedToShow();
                 return;
             }
             // The network keeps the callbacks past this scene; they reach the round only while it lives
@@ -303,7 +307,8 @@ void AdventureGamePlayController::WatchVideoForExtraTime() {
             };
             AdShowManager().ShowRewardedVideoAd(*rewardedVideoHandler,
                                                 answer(&AdventureGamePlayController::GiveExtraSeconds),
-                                                answer(&AdventureGamePlayController::CancelExtraTimeReward));
+                                                answer(&AdventureGamePlayController::VideoClosedEarly),
+                                                answer(&AdventureGamePlayController::VideoFailedToShow));
         },
         0.5);
 }
@@ -321,6 +326,20 @@ void AdventureGamePlayController::GiveExtraSeconds() {
     timeLeft = float(EXTRA_TIME);
     UpdateTimeGui();
     if (auto* music = gamePlayBackgroundMusicController.get()) music->CheckGamePlayMusic();
+}
+
+void AdventureGamePlayController::VideoClosedEarly() {
+    ShowLocalizedToast(engine(), VIDEO_CLOSED_EARLY_KEY);
+    CancelExtraTimeReward();
+}
+
+void AdventureGamePlayController::VideoFailedToShow() {
+    // Nothing will come of this video: the round ends now rather than at the time limit.
+    engine::Log::Warning("The rewarded video could not be shown; no extra time");
+    ShowLocalizedToast(engine(), VIDEO_FAILED_KEY);
+    if (auto* music = gamePlayBackgroundMusicController.get()) music->TurnDownSmoothlyGamePlayMusic(2);
+    CancelInvoke(delayedFail_);
+    OpenFailPanel();
 }
 
 void AdventureGamePlayController::CancelExtraTimeReward() {

@@ -27,6 +27,9 @@ public:
     /// Seconds the round waits for the video's result; the ad networks run no callback when a video
     /// cannot be shown, and the round then fails as on a cancel.
     static constexpr float VIDEO_RESULT_TIME_LIMIT = 60.0f;
+    /// Toasts of the extra-time video that gave no extra time: closed before its end, or not shown.
+    static constexpr const char* VIDEO_CLOSED_EARLY_KEY = "extra_time_video_closed";
+    static constexpr const char* VIDEO_FAILED_KEY = "extra_time_video_failed";
     // How readily the extra-time video is offered; 0 until the remote settings are read.
     static inline float VIDEO_AD_SCORE_RATIO = 0.0f;
     static inline float SQ1_VIDEO_PROBABILITY = 0.0f;
@@ -82,6 +85,10 @@ public:
     void GiveExtraSeconds();
     /// The video was closed early: the fail panel a second later.
     void CancelExtraTimeReward();
+    /// The video was closed before its end: says so, then as CancelExtraTimeReward.
+    void VideoClosedEarly();
+    /// The ad network could not show the video: says so, and the fail panel at once.
+    void VideoFailedToShow();
     /// Starts a fresh round of the current level.
     void ResetGame();
     /// Restarts the AR session.

@@ -7,10 +7,15 @@
 #include "game/modes/PointCounter.h"
 #include "game/modes/StarsController.h"
 #include "game/services/TextLocalizer.h"
+#include "game/ui/ButtonDelayedInteractionActivator.h"
 
 #include <string>
 
 namespace game {
+
+void AdventureSuccessPanelController::OnDisable() {
+    HoldDelayedButtonsBack(gameObject());
+}
 
 void AdventureSuccessPanelController::Awake() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();

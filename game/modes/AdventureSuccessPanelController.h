@@ -23,6 +23,8 @@ public:
     int32_t SuccesPanelStarCount = 0;
 
     void Awake() override;
+    /// Its buttons wait again the next time the panel is shown (a tap meant for a throw must not press one).
+    void OnDisable() override;
     /// timeRemaining in whole seconds; starts the count-up, after which the stars light.
     void SetPanelValues(int32_t timeRemaining, int32_t xp, bool newLevel, int32_t starCount);
     void Proceed();

@@ -70,16 +70,32 @@ bool GameIntroController::AnyPlacerPlaced() const {
 
 void GameIntroController::PlaceHoopAgain() {
     if (!isModelPlacementComplete || placingAgain_ || IsMultiplayer(GameStateTracker::gameMode)) return;
-    // The old hoop stood on the session's planes and anchors, which the reset dropped.
+    // The old hoop stood on the session's planes and anchors, which the reset dropped; so did the stand-in
+    // of the surface it stood on, which would otherwise catch a miss before the new hoop's ground does.
     for (Hoop* hoop : engine().FindObjectsOfType<Hoop>(true))
         engine().Destroy(&hoop->gameObject());
+    for (engine::GameObject* surface : engine().FindGameObjectsWithTag(ModelPlacer::INFINITE_PLANE_TAG))
+        engine().Destroy(surface);
     placingAgain_ = true;
     stateBefore_ = GameStateTracker::gameState;
     if (auto* thrower = player.get()) {
         wasPaused_ = thrower->isPaused;
         thrower->isPaused = true;
     }
+    // The round's score, clock and marks would show through the placing panels; a countdown that was
+    // running starts again once the hoop stands.
+    countdownWasShown_ = IsShown(countDownTimerPanel);
+    Show(countDownTimerPanel, false);
+    Show(PlayPanel(), false);
+    // The level may have changed since the first placement (the next Adventure level).
+    if (auto* placer = modelPlacerARCore.get()) placer->TakeCurrentLevelHoop();
+    if (auto* placer = modelPlacerARKit.get()) placer->TakeCurrentLevelHoop();
     ActivateSearchingPanel();
+}
+
+const engine::Ref<engine::GameObject>& GameIntroController::PlayPanel() const {
+    return GameStateTracker::gameMode == GameMode::FreeStyle ? freeStyleGamePlayPanel
+                                                             : adventureGamePlayPanel;
 }
 
 void GameIntroController::ContinuePlacingAgain() {
@@ -91,9 +107,12 @@ void GameIntroController::ContinuePlacingAgain() {
     // Confirmed: the round goes on where it stopped, with the ball the player had.
     Show(searchSurfacePanel, false);
     Show(placingPanel, false);
+    Show(PlayPanel(), true);
     placingAgain_ = false;
     GameStateTracker::gameState = stateBefore_;
     if (auto* thrower = player.get()) thrower->isPaused = wasPaused_;
+    // The countdown lets the thrower go when it ends.
+    if (countdownWasShown_) Show(countDownTimerPanel, true);
 }
 
 void GameIntroController::Update() {

@@ -28,6 +28,8 @@ public:
         freeStyleGamePlayPanel, multiPlayerGamePlayPanel, clientWaitingAnchorPanel, clientFindingAnchorPanel,
         clientWaitingGameStartPanel, serverHostingAnchorPanel, serverAnchorHostedPanel,
         serverWaitingToStartGamePanel, screenShotPanel;
+    /// The rounds' countdown, hidden while the hoop is placed again; found by name unless set.
+    engine::Ref<engine::GameObject> countDownTimerPanel;
     /// Shows the host's screenshot behind the hosting panels.
     engine::Ref<engine::Image> screenShotImage;
     /// The mode's play panel has been shown; the per-frame placement check is over.
@@ -68,9 +70,12 @@ private:
     bool AnyPlacerPlaced() const;
     void ContinuePlacingAgain();
     engine::GameObject* BallSelectionPanel() const;
+    /// The single-player mode's play panel.
+    const engine::Ref<engine::GameObject>& PlayPanel() const;
 
     bool placingAgain_ = false;
     bool wasPaused_ = false;
+    bool countdownWasShown_ = false;
     GameState stateBefore_ = GameState::SearchingPlane;
 };
 

@@ -8,6 +8,8 @@ void HighScoreAnimator::Awake() {
 }
 
 void HighScoreAnimator::PlayHighScoreAnimation() {
+    // The note rests hidden; shown, it hides itself after a while (a delayed deactivator on it).
+    gameObject().SetActive(true);
     if (auto* a = animator.get()) a->SetTrigger("play");
     if (auto* source = audioSource.get()) source->Play();
 }

@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::AudioSource> audioSource;
 
     void Awake() override;
-    /// Fires the "play" trigger and plays the source's sound.
+    /// Shows its object, fires the "play" trigger and plays the source's sound.
     void PlayHighScoreAnimation();
 };
 

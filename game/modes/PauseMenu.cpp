@@ -70,7 +70,10 @@ void PauseMenu::Restart() {
         return;
     }
     if (auto* round = engine().FindObjectOfType<FreeStyleGamePlayController>()) round->ZeroScore();
-    if (auto* thrower = player.get()) thrower->isPaused = wasPaused_;
+    if (auto* thrower = player.get()) {
+        thrower->EndStreak();
+        thrower->isPaused = wasPaused_;
+    }
     if (countdownWasShown_)
         if (auto* countdown = countDownTimerPanel.get()) countdown->SetActive(true);
 }

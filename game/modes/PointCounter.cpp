@@ -1,16 +1,26 @@
 #include "game/modes/PointCounter.h"
 
 #include "engine/core/Engine.h"
+#include "game/services/TextLocalizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace game {
+namespace {
+
+constexpr const char* XP_UNIT_KEY = "xp_unit";
+
+} // namespace
+
+std::string GainedXpText(engine::Engine& engine, int64_t value) {
+    return "+" + std::to_string(value) + " " + LocalizedText(engine, XP_UNIT_KEY);
+}
 
 engine::Task CountUpPoints(engine::Engine& engine, engine::Ref<engine::Text> text, int32_t xp) {
-    auto show = [&text](int64_t value) {
-        if (auto* t = text.get()) t->text = "+" + std::to_string(value);
+    auto show = [&engine, &text](int64_t value) {
+        if (auto* t = text.get()) t->text = GainedXpText(engine, value);
     };
     // 64 bits: the last step may pass a very large total.
     int64_t value = 0;

@@ -10,7 +10,10 @@
 namespace game {
 
 std::vector<CharacterRecord> DetermineWinner() {
-    const std::vector<CharacterRecord> records = CharacterObjectRegistry::AllPlayersDictionary().Records();
+    return DetermineWinner(CharacterObjectRegistry::AllPlayersDictionary().Records());
+}
+
+std::vector<CharacterRecord> DetermineWinner(const std::vector<CharacterRecord>& records) {
     int32_t m = 0;
     for (const CharacterRecord& r : records)
         m = std::max(m, r->score);

@@ -11,8 +11,10 @@ class Engine;
 
 namespace game {
 
-/// The winner step over this phone's player registry: every player with the round's highest score (all
-/// of them when nobody scored) wins it and gets roundsWon + 1. The winners, in registry order.
+/// The winner step over the players given (in registry order): every player with the round's highest
+/// score (all of them when nobody scored) wins it and gets roundsWon + 1. The winners, in that order.
+std::vector<CharacterRecord> DetermineWinner(const std::vector<CharacterRecord>& records);
+/// The winner step over this phone's whole player registry.
 std::vector<CharacterRecord> DetermineWinner();
 
 /// What a phone does with the host's MultiPlayerGamePlay: shows TimeLeft on the round's clock; at 0 or

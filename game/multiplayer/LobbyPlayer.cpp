@@ -1,5 +1,7 @@
 #include "game/multiplayer/LobbyPlayer.h"
 
+#include "game/services/TextLocalizer.h"
+
 namespace game {
 
 void LobbyPlayer::Show(const std::string& name, const engine::Color& color) {
@@ -11,7 +13,11 @@ void LobbyPlayer::Show(const std::string& name, const engine::Color& color) {
 }
 
 void LobbyPlayer::Clear() {
-    Show(EMPTY_NAME, engine::Color::White());
+    if (auto* text = playerName.get()) {
+        text->text = LocalizedText(engine(), EMPTY_NAME_KEY);
+        text->color = EMPTY_TEXT_COLOR;
+    }
+    if (auto* frame = playerFrameImage.get()) frame->color = EMPTY_FRAME_COLOR;
 }
 
 } // namespace game

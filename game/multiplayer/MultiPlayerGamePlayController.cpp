@@ -50,8 +50,9 @@ void MultiPlayerGamePlayController::Awake() {
 void MultiPlayerGamePlayController::OnDestroy() {
     // The session can end (the host closes) before this phone decided a round it has ended: its
     // winners and its XP are settled at once rather than lost with the scene.
-    if (pendingDecision_ != 0) {
-        winnersByRound.push_back(DetermineWinner());
+    if (decisionPending_) {
+        decisionPending_ = false;
+        winnersByRound.push_back(DetermineWinner(PlayersOfTheRound()));
         StoreRoundXp();
     }
     if (engine().Service<MultiplayerScoreDisplay>() == this)
@@ -74,10 +75,9 @@ void MultiPlayerGamePlayController::Start() {
 
 void MultiPlayerGamePlayController::ResetGame() {
     // A round whose winners are still to be decided is decided before the next one starts.
-    if (pendingDecision_ != 0) {
-        CancelInvoke(pendingDecision_);
-        DecideRound();
-    }
+    if (decisionPending_) DecideRound();
+    roundPlayers_.clear();
+    finalScores_.clear();
     engine::Log::Info("Resetting game at MultiPlayerGamePlayController");
     Show(EndOfroundPanel, false);
     score = 0;
@@ -95,6 +95,10 @@ void MultiPlayerGamePlayController::ResetGame() {
 }
 
 void MultiPlayerGamePlayController::Update() {
+    if (decisionPending_) {
+        waitedForScores_ += engine().time().deltaTime;
+        DecideWhenScoresAreIn();
+    }
     const Player* p = player.get();
     const bool playing = p && p->isPlayerSetupComplete && !p->isPaused && !IsShown(countDownTimerPanel);
     if (playing && IsHost()) ClockStep();
@@ -155,17 +159,65 @@ void MultiPlayerGamePlayController::EndRound() {
     if (roundOver_) return;
     roundOver_ = true;
     if (auto* p = player.get()) p->isPaused = true;
-    pendingDecision_ = Invoke(
-        [this] {
-            pendingDecision_ = 0;
-            DecideRound();
-        },
-        SCORE_SETTLE_TIME);
+    SendFinalScore();
+    roundPlayers_ = CharacterObjectRegistry::AllPlayersDictionary().Records();
+    decisionPending_ = true;
+    waitedForScores_ = 0.0f;
+    DecideWhenScoresAreIn();
+}
+
+void MultiPlayerGamePlayController::SendFinalScore() {
+    const CharacterRecord me = CharacterObjectRegistry::MyCharacter();
+    auto* layer = engine().Service<platform::net::NetworkLayer>();
+    if (!me) return;
+    if (layer && layer->IsRunning())
+        if (auto event = FinalScore::Create(*layer)) {
+            event.clientid(me->netid);
+            event.Score(score);
+            event.Send(); // reaches this phone too, in order with everyone's
+            return;
+        }
+    NoteFinalScore(me->netid, score); // no session to send through: only this phone's own is awaited
+}
+
+void MultiPlayerGamePlayController::NoteFinalScore(NetworkId id, int32_t finalScore) {
+    // Kept from whenever it comes: on the host a joining phone's can arrive before the host's own
+    // time-out event has come back to it. The next round's start clears them.
+    finalScores_[id] = finalScore;
+    if (decisionPending_) DecideWhenScoresAreIn();
+}
+
+std::vector<CharacterRecord> MultiPlayerGamePlayController::PlayersOfTheRound() const {
+    // A player's final score is its score of the round; one who left without sending it is out.
+    std::vector<CharacterRecord> players;
+    const PlayerDictionary& present = CharacterObjectRegistry::AllPlayersDictionary();
+    for (const CharacterRecord& r : roundPlayers_)
+        if (auto final = finalScores_.find(r->netid); final != finalScores_.end()) {
+            r->score = final->second;
+            players.push_back(r);
+        } else if (present.Find(r->netid)) {
+            players.push_back(r);
+        }
+    return players;
+}
+
+void MultiPlayerGamePlayController::DecideWhenScoresAreIn() {
+    const PlayerDictionary& present = CharacterObjectRegistry::AllPlayersDictionary();
+    std::string missing;
+    for (const CharacterRecord& r : roundPlayers_)
+        if (!finalScores_.contains(r->netid) && present.Find(r->netid))
+            missing += (missing.empty() ? "" : ", ") + r->userName;
+    if (!missing.empty() && waitedForScores_ < FINAL_SCORE_WAIT_TIME) return;
+    if (!missing.empty())
+        engine::Log::Warning("No final score from " + missing + " after " +
+                             std::to_string(int(FINAL_SCORE_WAIT_TIME)) +
+                             " s; the round is decided on their last scores heard");
+    DecideRound();
 }
 
 void MultiPlayerGamePlayController::DecideRound() {
-    pendingDecision_ = 0;
-    winnersByRound.push_back(DetermineWinner());
+    decisionPending_ = false;
+    winnersByRound.push_back(DetermineWinner(PlayersOfTheRound()));
     TimeIsOut();
 }
 

@@ -4,9 +4,11 @@
 // time-out (TimeLeft 0) ends the round on every phone with the winner step, the XP and the results.
 //
 // Every phone decides the winners from its own copy of the scores, and scores travel as replicated
-// state, which converges but not in step with the host's clock events. So a phone stops counting its own
-// baskets the moment the time-out reaches it and waits SCORE_SETTLE_TIME before it decides: by then the
-// last scores of all players have reached it, and every phone decides on the same numbers.
+// state, which converges but not in step with the host's clock events (under heavy loss it can still be
+// seconds behind). So a phone stops counting its own baskets the moment the time-out reaches it and
+// sends its final score as a reliable event (FinalScore); it decides once the final score of every
+// player present at the time-out has arrived, or that player has left, and every phone decides on the
+// same numbers.
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,7 @@
 #include "game/shot/RoundScoring.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace game {
@@ -28,9 +31,9 @@ class MultiPlayerGamePlayController : public RoundScoring, public MultiplayerSco
 public:
     /// The countdown panel's object name, by which the round finds it when the scene did not set it.
     static constexpr const char* COUNT_DOWN_TIMER_PANEL = "CountDownTimerPanel";
-    /// Seconds from the time-out's arrival to the winner step: several resends of a lost state update
-    /// on each of the two hops (owner to host, host to the others).
-    static constexpr float SCORE_SETTLE_TIME = 1.5f;
+    /// Longest wait for the other players' final scores, seconds: longer than a link rides out a stall,
+    /// so a phone silent for that long has left; it only ends a wait that nothing else would end.
+    static constexpr float FINAL_SCORE_WAIT_TIME = 40.0f;
     /// Seconds over which the music fades out and the ticking in, ten seconds before the end.
     static constexpr float TICK_FADE_TIME = 10.0f;
 
@@ -69,10 +72,15 @@ public:
     void UpdateScoreGui() override;
     /// Shows the whole seconds left and the bar at time ÷ totalTime.
     void UpdateTimeGui(int32_t time);
-    /// The host's time-out reached this phone: its baskets no longer count, the player pauses, and
-    /// SCORE_SETTLE_TIME later the winner step and TimeIsOut run. A second time-out in the same round
-    /// is ignored.
+    /// The host's time-out reached this phone: its baskets no longer count, the player pauses, its final
+    /// score goes to everyone, and once every player's final score is in the winner step and TimeIsOut
+    /// run. A second time-out in the same round is ignored.
     void EndRound();
+    /// A player's final score of this round arrived (this phone's own too); it stands for the player's
+    /// score in the winner step whatever its replicated score still says.
+    void NoteFinalScore(NetworkId player, int32_t finalScore);
+    /// The time-out has come and the winners wait for final scores.
+    bool awaitingFinalScores() const { return decisionPending_; }
     /// Ends the round on this phone: XP, the results panel, the whistle.
     void TimeIsOut();
     /// Between the time-out and the next round's start.
@@ -81,14 +89,23 @@ public:
 private:
     bool IsHost() const;
     void ClockStep();
+    void SendFinalScore();
+    /// Decides when every player of the time-out has a final score or has left (or the wait is over).
+    void DecideWhenScoresAreIn();
     void DecideRound();
+    /// The players the round is decided over, with their final scores in place.
+    std::vector<CharacterRecord> PlayersOfTheRound() const;
     /// Adds the round's score to the stored XP and submits the new total.
     void StoreRoundXp();
 
     /// The last whole second sent (host).
     int32_t lastSentTime_ = 0;
     bool roundOver_ = false;
-    engine::TaskId pendingDecision_ = 0;
+    bool decisionPending_ = false;
+    float waitedForScores_ = 0.0f;
+    /// The players present when the time-out reached this phone, and the final scores heard this round.
+    std::vector<CharacterRecord> roundPlayers_;
+    std::map<NetworkId, int32_t> finalScores_;
 };
 
 } // namespace game

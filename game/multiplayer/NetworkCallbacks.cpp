@@ -7,6 +7,7 @@
 #include "game/modes/GameIntroController.h"
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/DetermineWinner.h"
+#include "game/multiplayer/MultiPlayerGamePlayController.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/shot/Self.h"
 #include "platform/net/NetworkLayer.h"
@@ -43,6 +44,11 @@ void NetworkCallbacks::OnEvent(const MultiplayerResetGame&) {
 
 void NetworkCallbacks::OnEvent(const MultiPlayerGamePlay& event) {
     OnMultiPlayerGamePlay(engine(), event.TimeLeft());
+}
+
+void NetworkCallbacks::OnEvent(const FinalScore& event) {
+    if (auto* round = engine().FindObjectOfType<MultiPlayerGamePlayController>(true))
+        round->NoteFinalScore(event.clientid(), event.Score());
 }
 
 } // namespace game

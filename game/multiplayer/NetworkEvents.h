@@ -178,6 +178,21 @@ public:
     void ComboCount(int count) { Set(0, std::int32_t(count)); }
 };
 
+/// A phone's own score at the end of a round, sent once when the time-out reaches it: scores travel as
+/// replicated state, which may still be on its way, and the winners are decided from these.
+class FinalScore : public EventObject {
+public:
+    DRIBBIX_EVENT_TYPE(FinalScore)
+    struct Property {
+        static constexpr const char* clientid = "clientid";
+        static constexpr const char* Score = "Score";
+    };
+    NetworkId clientid() const { return Get<NetworkId>(0); }
+    void clientid(NetworkId id) { Set(0, id); }
+    std::int32_t Score() const { return Get<std::int32_t>(1); }
+    void Score(std::int32_t score) { Set(1, score); }
+};
+
 #undef DRIBBIX_EVENT_TYPE
 
 /// "RGBA(r, g, b, a)" with three decimals, the way the engine prints colours.

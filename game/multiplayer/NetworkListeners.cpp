@@ -15,7 +15,7 @@ void Dispatch(Listener& listener, const platform::net::NetworkEvent& e) {
 void GlobalEventListener::OnGlobalEvent(const platform::net::NetworkEvent& e) {
     Dispatch<LogEvent, LobbyCountdown, LobbyPlayerKick, ScaleScene, AnchorResolved, SetColor,
              ActivateMultiplayerGamePanel, MultiPlayerGamePlay, ActivateComboEvent, DestroyBonusEvent,
-             MultiplayerResetGame, SmokeBonusEvent>(*this, e);
+             MultiplayerResetGame, SmokeBonusEvent, FinalScore>(*this, e);
 }
 
 void EntityEventListener::OnEntityEvent(const platform::net::NetworkEvent& e) {

@@ -25,6 +25,7 @@ public:
     virtual void OnEvent(const DestroyBonusEvent&) {}
     virtual void OnEvent(const MultiplayerResetGame&) {}
     virtual void OnEvent(const SmokeBonusEvent&) {}
+    virtual void OnEvent(const FinalScore&) {}
 };
 
 class EntityEventListener : public engine::Component, public platform::net::EntityBehaviour {

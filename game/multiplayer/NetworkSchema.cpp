@@ -44,7 +44,7 @@ StateDesc State(int number, const char* name, std::vector<PropertyDesc> properti
 }
 
 enum Forms { GLOBAL = 1, ENTITY = 2, BOTH = 3 };
-enum Senders { ANYONE, SERVER_ONLY, SERVER_SENDS_ONLY };
+enum Senders { ANYONE, SERVER_ONLY, SERVER_SENDS_ONLY, FOR_ITSELF };
 
 EventDesc Event(int number, const char* name, Forms forms, Senders senders,
                 std::vector<PropertyDesc> properties) {
@@ -57,6 +57,7 @@ EventDesc Event(int number, const char* name, Forms forms, Senders senders,
     e.entity = (forms & ENTITY) != 0;
     e.serverOnly = senders == SERVER_ONLY;
     e.serverSendsOnly = senders == SERVER_SENDS_ONLY;
+    e.namesSendersEntity = senders == FOR_ITSELF;
     return e;
 }
 
@@ -99,6 +100,8 @@ platform::net::SchemaDesc Build() {
         // Anyone may create it, but only the host starts rounds: a client's copy never goes out.
         Event(T::MultiplayerResetGame, "MultiplayerResetGame", BOTH, SERVER_SENDS_ONLY, {}),
         Event(T::SmokeBonusEvent, "SmokeBonusEvent", BOTH, ANYONE, {}),
+        // Each phone for its own character only: the host drops a copy that names another's.
+        Event(T::FinalScore, "FinalScore", GLOBAL, FOR_ITSELF, {Of("clientid", NetworkId), Int32("Score")}),
     };
     for (int id = 1; id <= ENTITY_TEMPLATE_COUNT; ++id)
         schema.templates.push_back({id, std::string(EntityTemplateName(id)), EntityTemplateState(id)});

@@ -33,6 +33,8 @@ inline constexpr int Character = 27;
 inline constexpr int SelfState = 30;
 inline constexpr int TorvelState = 31;
 inline constexpr int AnchorState = 37;
+/// The game's own addition after the numbered types: each phone's final score of a round, reliable.
+inline constexpr int FinalScore = 54;
 } // namespace TypeNumbers
 
 /// The types the game never uses, by number: they are not described further and their numbers go to

@@ -12,8 +12,12 @@
 #include "game/ui/PanelShow.h"
 #include "platform/device/Device.h"
 #include "platform/net/NetworkLayer.h"
+#include "platform/net/SessionRules.h"
 
+#include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -106,6 +110,9 @@ void SessionConnector::OnCapturedQR(const std::string& code) {
     ShowLoading(LocalizedText(engine(), "joining_match"));
     Show(QRScannerMenu, false);
     capturedQR = code;
+    // The relay is asked for this one code, not for a list of every session: the list searched here
+    // holds it only once the relay's answer has come, as a session list update that searches again.
+    if (auto* layer = Layer(); layer && layer->IsClient()) layer->SearchSession(code);
     ConnectWithQR();
     StartTask(ConnectionReachability());
 }
@@ -146,6 +153,7 @@ void SessionConnector::StartClientAgain() {
     if (!layer) return;
     if (layer->IsRunning()) layer->Shutdown();
     layer->StartClient(-1);
+    if (capturedQR) layer->SearchSession(*capturedQR);
 }
 
 void SessionConnector::OnStartDone(bool ok) {
@@ -175,15 +183,52 @@ void SessionConnector::OnConnected() {
 
 void SessionConnector::OnDisconnected(const std::string& /*reason*/) {
     engine::Log::Info("Disconnected");
+    // A relay lets a phone go that has joined no session for a while; one still scanning for a code, or
+    // searching for the one it read, connects again and goes on.
+    auto* layer = Layer();
+    if (!layer || layer->IsRunning() || sessionFound || (!capturedQR && !IsShown(QRScannerMenu))) return;
+    layer->StartClient(-1);
+    if (capturedQR) layer->SearchSession(*capturedQR);
 }
 
-void SessionConnector::OnConnectFailed(const std::string& /*reason*/) {
+void SessionConnector::OnConnectFailed(const std::string& reason) {
     engine::Log::Info("Connection Failed");
+    TellRefusal(reason);
 }
 
-void SessionConnector::OnSessionConnectFailed(const std::string& /*reason*/) {
+void SessionConnector::OnSessionConnectFailed(const std::string& reason) {
     engine::Log::Info("Connection Failed");
+    if (auto* layer = Layer(); layer && layer->IsServer() && TellRefusal(reason)) return;
     ConnectAttemptFailed();
+}
+
+bool SessionConnector::TellRefusal(const std::string& reason) {
+    namespace why = platform::net::reason;
+    static constexpr std::array<std::pair<std::string_view, const char*>, 4> KEYS{{
+        {why::RELAY_FULL, "relay_full"},
+        {why::TOO_MANY_SESSIONS, "relay_full"},
+        {why::TOO_MANY_FROM_NETWORK, "too_many_from_network"},
+        {why::TOO_MANY_SESSIONS_FROM_NETWORK, "too_many_from_network"},
+    }};
+    for (const auto& [text, key] : KEYS) {
+        if (reason != text) continue;
+        engine::Log::Info("The relay turned this phone away: " + reason);
+        CancelAllInvokes();
+        StopAllTasks();
+        if (auto* scanner = camQRScanner.get()) scanner->scanQR = false;
+        Show(QRScannerMenu, false);
+        ShowLoading(LocalizedText(engine(), key));
+        StartTask(BackToMenuAfterRefusal());
+        return true;
+    }
+    return false;
+}
+
+engine::Task SessionConnector::BackToMenuAfterRefusal() {
+    co_await engine::WaitSeconds{NO_INTERNET_MESSAGE_SECONDS};
+    if (auto* layer = Layer(); layer && layer->IsRunning()) layer->Shutdown();
+    if (auto* loading = loadingScreen.get()) loading->gameObject().SetActive(false);
+    Show(MultiPlayerMenu, true);
 }
 
 void SessionConnector::OnConnectRefused(const std::string& /*reason*/) {

@@ -95,6 +95,10 @@ private:
     /// Plays the clip as audioSource would, on a source of its own that lasts as long as the clip.
     void PlayOverTheSceneChange(const engine::ClipRef& clip);
     engine::Task ConnectionReachability();
+    /// A relay that turned this phone away says why (full, too many phones or sessions from the phone's
+    /// network): the reason is shown, then the multiplayer menu comes back. False for other failures.
+    bool TellRefusal(const std::string& reason);
+    engine::Task BackToMenuAfterRefusal();
     /// The 36-character lower-case text of a random GUID, drawn from the phone's seeded source.
     std::string NewSessionName();
     void ListenTo(CameraQRScanner* scanner);

@@ -29,15 +29,6 @@ using namespace panels;
 using Buttons = engine::Ref<MainButtons>;
 using Panel = engine::Ref<engine::GameObject>;
 
-/// A hidden panel with a text and its close button.
-engine::GameObject& InfoPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
-                              const char* textKey, const char* closeName, std::function<void()> close) {
-    auto& panel = HiddenPanel(engine, canvas, name, {0.08f, 0.28f}, {0.92f, 0.72f});
-    LocalizedLabel(engine, panel, "Text", textKey, {0.05f, 0.3f}, {0.95f, 0.95f}, 40);
-    ActionButton(engine, panel, closeName, "ok", {0.25f, 0.06f}, {0.75f, 0.24f}, std::move(close));
-    return panel;
-}
-
 engine::GameObject& MainButtonPanel(engine::Engine& engine, engine::GameObject& canvas, const Buttons& menu,
                                     const engine::Ref<SceneListController>& list, const Panel& options) {
     auto& panel = Child(engine, canvas, "MainButtons", {0.1f, 0.12f}, {0.9f, 0.72f});
@@ -113,18 +104,19 @@ void BuildMenuScene(engine::Engine& engine) {
     buttons.sceneListWindow = &levelList;
     auto* loading = canvas.FindChild("LoadingScreen")->GetComponent<LoadingScreenController>();
     buttons.multiplayerMenu = &AddMultiplayerMenu(engine, canvas, buttons, mainPanel, *loading);
-    buttons.singleplayerInfo =
-        &InfoPanel(engine, canvas, "SingleplayerInfo", "single_player_info", "SingleInfoCloseButton", [menu] {
+    buttons.singleplayerInfo = &InfoPanel(
+        engine, canvas, "SingleplayerInfo", "adventure", "single_player_info",
+        [menu] {
             if (auto* m = menu.get()) m->CloseSingleInfo();
-        });
+        },
+        "SingleInfoCloseButton");
     // Closing it opens the multiplayer menu, the flag being set by now.
-    buttons.multiplayerInfo =
-        &InfoPanel(engine, canvas, "MultiplayerInfo", "multi_player_info", "MultiInfoCloseButton", [menu] {
-            auto* m = menu.get();
-            if (!m) return;
-            if (auto* info = m->multiplayerInfo.get()) info->SetActive(false);
-            m->OpenMultiplayerPanel();
-        });
+    buttons.multiplayerInfo = &InfoPanel(
+        engine, canvas, "MultiplayerInfo", "multiplayer", "multi_player_info",
+        [menu] {
+            if (auto* m = menu.get()) m->OpenMultiplayerPanel();
+        },
+        "MultiInfoCloseButton");
     auto& mainMenu = controller.AddComponent<MainMenu>();
     mainMenu.mainMenu = &mainPanel;
     mainMenu.sceneList = &levelList;

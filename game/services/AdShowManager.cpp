@@ -28,17 +28,20 @@ void AdShowManager::PreventPauseForRewardedVideolAds(FirstNetworkRewardedVideoHa
 
 void AdShowManager::ShowRewardedVideoAd(FirstNetworkRewardedVideoHandler& handler,
                                         std::function<void()> rewardCallback,
-                                        std::function<void()> cancelRewardCallback) {
+                                        std::function<void()> cancelRewardCallback,
+                                        std::function<void()> failedToShowCallback) {
     engine::Log::Info("AD SWITCH: " + std::to_string(AdSwitch));
     switch (AdSwitch) {
     case int(AdSwitches::FirstNetwork):
         engine::Log::Info("The first ad network serves the rewarded video");
-        handler.UserOptToWatchAd(std::move(rewardCallback), std::move(cancelRewardCallback));
+        handler.UserOptToWatchAd(std::move(rewardCallback), std::move(cancelRewardCallback),
+                                 std::move(failedToShowCallback));
         return;
     case int(AdSwitches::SecondNetwork):
         engine::Log::Info("The second ad network serves the rewarded video");
         SecondNetworkRewardedVideoHandler::ShowRewardedAd(handler.engine(), std::move(rewardCallback),
-                                                          std::move(cancelRewardCallback));
+                                                          std::move(cancelRewardCallback),
+                                                          std::move(failedToShowCallback));
         return;
     default:
         engine::Log::Info("No ad network serves rewarded videos");

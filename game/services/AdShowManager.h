@@ -14,10 +14,12 @@ public:
     /// When the serving network's video is ready, lets the next activity pause (the ad taking the
     /// foreground) pass without pausing the game.
     void PreventPauseForRewardedVideolAds(FirstNetworkRewardedVideoHandler& handler);
-    /// Passes the request to the serving network: at most one of the callbacks runs, after the video has
-    /// closed; neither when no network serves or its video cannot be shown.
+    /// Passes the request to the serving network: at most one of the callbacks runs, the first two after
+    /// the video has closed, failedToShowCallback (when given) when the network reports that the video
+    /// could not be played; none when no network serves or its video is not ready.
     void ShowRewardedVideoAd(FirstNetworkRewardedVideoHandler& handler, std::function<void()> rewardCallback,
-                             std::function<void()> cancelRewardCallback);
+                             std::function<void()> cancelRewardCallback,
+                             std::function<void()> failedToShowCallback = {});
 };
 
 } // namespace game

@@ -51,10 +51,12 @@ bool FirstNetworkRewardedVideoHandler::IsVideoLoaded() const {
 }
 
 void FirstNetworkRewardedVideoHandler::UserOptToWatchAd(std::function<void()> rewardCallback,
-                                                        std::function<void()> cancelRewardCallback) {
+                                                        std::function<void()> cancelRewardCallback,
+                                                        std::function<void()> failedToShowCallback) {
     if (!IsVideoLoaded()) return;
     this->rewardCallback = std::move(rewardCallback);
     this->cancelRewardCallback = std::move(cancelRewardCallback);
+    this->failedToShowCallback = std::move(failedToShowCallback);
     isVideoCompleted = false;
     showRequester_ = this;
     rewardBasedVideo->ShowRewardedVideo();
@@ -73,6 +75,7 @@ void FirstNetworkRewardedVideoHandler::Subscribe(platform::FirstAdNetwork& netwo
     subscription_.push_back(network.onAdFailedToLoad.Connect([](const std::string& message) {
         engine::Log::Warning("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
     }));
+    subscription_.push_back(network.onAdFailedToShow.Connect(&HandleRewardBasedVideoFailedToShow));
     subscription_.push_back(network.onAdOpening.Connect(
         [] { engine::Log::Info("HandleRewardBasedVideoOpened event received"); }));
     subscription_.push_back(network.onAdStarted.Connect(
@@ -95,6 +98,7 @@ void FirstNetworkRewardedVideoHandler::HandleRewardBasedVideoClosed() {
     // Taken out before running, so that one show runs at most one callback, once.
     auto reward = std::exchange(handler->rewardCallback, nullptr);
     auto cancel = std::exchange(handler->cancelRewardCallback, nullptr);
+    handler->failedToShowCallback = nullptr;
     if (handler->isVideoCompleted) {
         engine::Log::Info("Video is completed. Will run reward callback function");
         if (reward) reward();
@@ -102,6 +106,16 @@ void FirstNetworkRewardedVideoHandler::HandleRewardBasedVideoClosed() {
         engine::Log::Info("Video is not completed. Will run Cancel Reward callback function");
         if (cancel) cancel();
     }
+}
+
+void FirstNetworkRewardedVideoHandler::HandleRewardBasedVideoFailedToShow() {
+    engine::Log::Warning("HandleRewardBasedVideoFailedToShow event received");
+    FirstNetworkRewardedVideoHandler* handler = showRequester_;
+    if (!handler) return;
+    // The show is over without a close: neither of the other callbacks may run for it later.
+    handler->rewardCallback = nullptr;
+    handler->cancelRewardCallback = nullptr;
+    if (auto failed = std::exchange(handler->failedToShowCallback, nullptr)) failed();
 }
 
 } // namespace game

@@ -32,8 +32,10 @@ public:
     /// The process-wide video object holds a loaded video.
     bool IsVideoLoaded() const;
     /// Shows the loaded video; after it closes, rewardCallback runs when it was watched to the reward
-    /// point, cancelRewardCallback otherwise. Without a loaded video nothing happens and neither runs.
-    void UserOptToWatchAd(std::function<void()> rewardCallback, std::function<void()> cancelRewardCallback);
+    /// point, cancelRewardCallback otherwise; failedToShowCallback (when given) instead when the network
+    /// reports that the video could not be played. Without a loaded video nothing happens and none runs.
+    void UserOptToWatchAd(std::function<void()> rewardCallback, std::function<void()> cancelRewardCallback,
+                          std::function<void()> failedToShowCallback = {});
 
     engine::Engine& engine() const { return engine_; }
 
@@ -43,6 +45,7 @@ public:
     platform::FirstAdNetwork* rewardBasedVideo = nullptr;
     std::function<void()> rewardCallback;
     std::function<void()> cancelRewardCallback;
+    std::function<void()> failedToShowCallback;
     bool isVideoCompleted = false;
 
     /// The network's events have been subscribed (once per phone, PhoneContext).
@@ -56,6 +59,7 @@ private:
     static void Subscribe(platform::FirstAdNetwork& network);
     static void HandleRewardBasedVideoRewarded();
     static void HandleRewardBasedVideoClosed();
+    static void HandleRewardBasedVideoFailedToShow();
 
     engine::Engine& engine_;
     /// The handler of the most recent show request; null before one or once that handler is gone.

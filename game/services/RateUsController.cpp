@@ -3,25 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/services/MissingServiceLog.h"
+#include "game/services/LocalizedToast.h"
 #include "game/services/StoreLinks.h"
 #include "platform/device/Device.h"
 
 #include <string>
 
 namespace game {
-namespace {
-
-void OpenUrl(engine::Engine& engine, const std::string& url) {
-    auto* device = engine.Service<platform::Device>();
-    if (!device) {
-        LogMissingServiceOnce("device", "store and mail links are not opened");
-        return;
-    }
-    device->OpenUrl(url);
-}
-
-} // namespace
 
 void RateUsController::Start() {
     engine::Log::Info("secondsPlayedForRateUs: " + std::to_string(PlayerPrefsHandler::GetInt_Encyrpted(
@@ -47,11 +35,11 @@ void RateUsController::Make_RateUs_Done() {
 }
 
 void RateUsController::RateTheApp() {
-    OpenUrl(engine(), StorePageUrl());
+    OpenLinkAndTell(engine(), StorePageUrl(), OPENING_STORE_PAGE_KEY, STORE_PAGE_NOT_OPENED_KEY);
 }
 
 void RateUsController::ContactUs_Email() {
-    OpenUrl(engine(), SupportMailUrl());
+    OpenLinkAndTell(engine(), SupportMailUrl(), OPENING_MAIL_KEY, MAIL_NOT_OPENED_KEY);
 }
 
 } // namespace game

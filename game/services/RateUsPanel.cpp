@@ -68,9 +68,14 @@ engine::GameObject& RateUsPanel::Build(engine::Engine& engine, engine::GameObjec
         auto& panel = engine.CreateObject("RateUsPanel", &parent);
         Box(panel, {0.08f, 0.3f}, {0.92f, 0.7f});
         panel.AddComponent<engine::Image>().color = DIALOG_COLOR;
+        // A dialog like the others: dimmed behind, and nothing beneath it takes a tap.
+        panel.AddComponent<engine::WidgetLook>().modal = true;
         panel.AddComponent<engine::ShownOnTop>();
+        auto& title = engine.CreateObject("Title", &panel);
+        Box(title, {0.05f, 0.86f}, {0.95f, 0.97f});
+        LocalizedLabel(title, TITLE_KEY).fontSize = 56;
         auto& question = engine.CreateObject("Question", &panel);
-        Box(question, {0.05f, 0.72f}, {0.95f, 0.95f});
+        Box(question, {0.05f, 0.67f}, {0.95f, 0.84f});
         LocalizedLabel(question, QUESTION_KEY).fontSize = 48;
 
         auto& self = panel.AddComponent<RateUsPanel>();

@@ -21,6 +21,7 @@ class RateUsController;
 class RateUsPanel : public engine::Component {
 public:
     /// Localisation keys of the panel's texts.
+    static constexpr const char* TITLE_KEY = "rate_us_title";
     static constexpr const char* QUESTION_KEY = "rate_us_question";
     static constexpr const char* RATE_KEY = "rate_us_rate";
     static constexpr const char* FEEDBACK_KEY = "rate_us_feedback";

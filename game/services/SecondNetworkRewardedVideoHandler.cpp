@@ -17,11 +17,12 @@ platform::SecondAdNetwork* Network(engine::Engine& engine) {
     return network;
 }
 
-// Both callbacks are taken out before the chosen one runs, so that one show runs at most one, once.
+// Every callback is taken out before the chosen one runs, so that one show runs at most one, once.
 void RunOnly(std::function<void()>& chosen) {
     auto run = std::exchange(chosen, nullptr);
     SecondNetworkRewardedVideoHandler::rewardCallback = nullptr;
     SecondNetworkRewardedVideoHandler::cancelRewardCallback = nullptr;
+    SecondNetworkRewardedVideoHandler::failedToShowCallback = nullptr;
     if (run) run();
 }
 
@@ -30,6 +31,7 @@ void HandleShowResult(platform::ShowResult result) {
     switch (result) {
     case platform::ShowResult::Failed:
         engine::Log::Error("The ad failed to be shown.");
+        RunOnly(H::failedToShowCallback);
         return;
     case platform::ShowResult::Skipped:
         engine::Log::Info("The ad was skipped before reaching the end.");
@@ -51,9 +53,11 @@ bool SecondNetworkRewardedVideoHandler::IsRewardedVideoReady(engine::Engine& eng
 
 void SecondNetworkRewardedVideoHandler::ShowRewardedAd(engine::Engine& engine,
                                                        std::function<void()> rewardCallback,
-                                                       std::function<void()> cancelRewardCallback) {
+                                                       std::function<void()> cancelRewardCallback,
+                                                       std::function<void()> failedToShowCallback) {
     SecondNetworkRewardedVideoHandler::rewardCallback = std::move(rewardCallback);
     SecondNetworkRewardedVideoHandler::cancelRewardCallback = std::move(cancelRewardCallback);
+    SecondNetworkRewardedVideoHandler::failedToShowCallback = std::move(failedToShowCallback);
     if (!IsRewardedVideoReady(engine)) return;
     engine.Service<platform::SecondAdNetwork>()->Show(std::string(SECOND_NETWORK_REWARDED_VIDEO_ID),
                                                       &HandleShowResult);

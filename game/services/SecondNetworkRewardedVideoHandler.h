@@ -16,14 +16,16 @@ struct SecondNetworkRewardedVideoHandler {
 
     static inline std::function<void()> rewardCallback;
     static inline std::function<void()> cancelRewardCallback;
+    static inline std::function<void()> failedToShowCallback;
 
     /// The rewarded placement can be shown now (false without the network's service).
     static bool IsRewardedVideoReady(engine::Engine& engine);
-    /// Keeps both callbacks and shows the rewarded placement when it is ready: rewardCallback runs when it
-    /// was watched to its end, cancelRewardCallback when it was skipped; neither when it is not ready or
-    /// fails to show.
+    /// Keeps the callbacks and shows the rewarded placement when it is ready: rewardCallback runs when it
+    /// was watched to its end, cancelRewardCallback when it was skipped, failedToShowCallback (when given)
+    /// when the network reports that it failed to show; none when it is not ready.
     static void ShowRewardedAd(engine::Engine& engine, std::function<void()> rewardCallback,
-                               std::function<void()> cancelRewardCallback);
+                               std::function<void()> cancelRewardCallback,
+                               std::function<void()> failedToShowCallback = {});
 };
 
 } // namespace game

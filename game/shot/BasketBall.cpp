@@ -163,6 +163,12 @@ void BasketBall::TryComboActivation(int32_t serialBasketCount) {
     isComboActive = true;
 }
 
+void BasketBall::EndCombo() {
+    if (!isComboActive) return;
+    isComboActive = false;
+    if (normalComboParticle) normalComboParticle->Stop();
+}
+
 void BasketBall::BallHasThrown() {
     isThrown = true;
     if (isComboActive && inTheAirSound && audioSource) audioSource->PlayOneShot(inTheAirSound);

@@ -54,6 +54,8 @@ public:
     /// Makes this a combo ball once serialBasketCount reaches comboTreshold; the start-up sound marks
     /// the first combo ball of a streak.
     void TryComboActivation(int32_t serialBasketCount);
+    /// Back to a plain ball (a new round began while it was a combo ball).
+    void EndCombo();
     /// The thrower launched the ball.
     void BallHasThrown();
     /// One of the catch sounds, at half volume, when the ball is handed out.

@@ -220,6 +220,11 @@ void Player::DeactivateTooCloseToHoopPanel() {
     if (tooCloseToHoopPanel) tooCloseToHoopPanel->SetActive(false);
 }
 
+void Player::EndStreak() {
+    serialBasketCount = 0;
+    if (BasketBall* ball = currentBall.get()) ball->EndCombo();
+}
+
 void Player::OnDestroy() {
     if (!swipeRecognizer_) return;
     if (auto* gestures = engine().FindSystem<engine::Gestures>()) gestures->Remove(swipeRecognizer_);

@@ -80,6 +80,8 @@ public:
     /// Tries to switch the ball in hand into combo with the current streak.
     void ActivateBallCombo();
     void DeactivateTooCloseToHoopPanel();
+    /// A new round: no streak, and the ball in hand is no combo ball.
+    void EndStreak();
 
     void Start() override;
     void Update() override;

@@ -10,6 +10,7 @@
 #include "game/shot/BasketBall.h"
 #include "game/shot/Player.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -65,16 +66,25 @@ void BallSelectionPanelController::SetUI() {
     if (!currentBall) MakeCurrent(0);
     if (const BasketBall* ball = currentBall.get()) {
         if (auto* text = ballNameText.get()) text->text = ball->ballName;
-        const std::pair<engine::Ref<engine::Slider>*, float> bars[] = {
-            {&scoreFeatureSlider, ball->score / SCORE_BAR_FULL},
-            {&accuracyFeatureSlider, ball->accuracy},
-            {&stabilityFeatureSlider, ball->stability},
-            {&bouncingFeatureSlider, ball->bouncing},
-            {&comboFeatureSlider, ball->combo},
+        // Each bar is full at the largest value of its stat among the balls, so the bars differ as the
+        // balls do in play (stability, for one, runs well past 1).
+        const std::pair<engine::Ref<engine::Slider>*, float BasketBall::*> bars[] = {
+            {&scoreFeatureSlider, &BasketBall::score},
+            {&accuracyFeatureSlider, &BasketBall::accuracy},
+            {&stabilityFeatureSlider, &BasketBall::stability},
+            {&bouncingFeatureSlider, &BasketBall::bouncing},
+            {&comboFeatureSlider, &BasketBall::combo},
         };
-        for (const auto& [bar, value] : bars)
-            if (auto* slider = bar->get()) slider->SetValue(value);
+        for (const auto& [bar, stat] : bars) {
+            float largest = 0.0f;
+            for (const engine::Ref<BasketBall>& sample : Samples())
+                if (const BasketBall* b = sample.get()) largest = std::max(largest, b->*stat);
+            if (auto* slider = bar->get()) slider->SetValue(largest > 0.0f ? ball->*stat / largest : 0.0f);
+        }
     }
+    if (auto* button = previousBallButton.get()) button->interactable = currentIndex_ > 0;
+    if (auto* button = nextBallButton.get())
+        button->interactable = currentIndex_ + 1 < int(basketBalls.size());
     if (auto* button = selectButton.get()) button->gameObject().SetActive(true);
     SetScreenAlpha(IsMultiplayer(GameStateTracker::gameMode) ? MULTIPLAYER_BACKDROP_ALPHA
                                                              : SINGLE_PLAYER_BACKDROP_ALPHA);

@@ -25,8 +25,6 @@ class BallSelectionPanelController : public ScrollSnapReceiver {
 public:
     /// The layer named "Nothing": no object is ever put on it, so a camera that draws only it draws nothing.
     static constexpr int NOTHING_LAYER = 31;
-    /// The score bar is full at this score stat.
-    static constexpr float SCORE_BAR_FULL = 5.0f;
     /// Backdrop opacity before a single-player round and in multiplayer.
     static constexpr float SINGLE_PLAYER_BACKDROP_ALPHA = 0.5f;
     static constexpr float MULTIPLAYER_BACKDROP_ALPHA = 0.72f;
@@ -39,6 +37,9 @@ public:
     engine::Ref<engine::Slider> scoreFeatureSlider, accuracyFeatureSlider, stabilityFeatureSlider,
         bouncingFeatureSlider, comboFeatureSlider;
     engine::Ref<engine::Button> selectButton;
+    /// The arrows to the ball before and after the centred one; each can be pressed only where there is
+    /// such a ball.
+    engine::Ref<engine::Button> previousBallButton, nextBallButton;
     /// Full-screen backdrop of the panel.
     engine::Ref<engine::Image> panelBackgroundImage;
     /// The centred ball (its stats, read from a sample built from the ball's template); empty before

@@ -23,4 +23,9 @@ engine::Task ButtonDelayedInteractionActivator::ActivateButtonAfterDelay() {
         engine::Log::Warning("Delayed button activation on '" + name() + "' found no button");
 }
 
+void HoldDelayedButtonsBack(engine::GameObject& root) {
+    for (auto* activator : root.GetComponentsInChildren<ButtonDelayedInteractionActivator>(true))
+        if (auto* button = activator->GetComponent<engine::Button>()) button->interactable = false;
+}
+
 } // namespace game

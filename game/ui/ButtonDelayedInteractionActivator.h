@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class ButtonDelayedInteractionActivator : public engine::Component {
@@ -18,5 +22,9 @@ private:
     engine::Task ActivateButtonAfterDelay();
     engine::TaskId wait_ = 0;
 };
+
+/// Makes the button of every delayed activator under root (root included, inactive ones too) non-clickable
+/// again: a panel that is shown more than once holds its buttons back afresh at each showing.
+void HoldDelayedButtonsBack(engine::GameObject& root);
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/services/LocalizedToast.h"
 #include "game/services/StoreConfiguration.h"
 #include "game/services/StoreLinks.h"
 #include "platform/device/Device.h"
@@ -38,11 +39,11 @@ void OptionsWindow::OnApplicationFocus(bool focus) {
 }
 
 void OptionsWindow::RateTheApp() {
-    if (auto* device = DeviceOf(engine())) device->OpenUrl(StorePageUrl());
+    OpenLinkAndTell(engine(), StorePageUrl(), OPENING_STORE_PAGE_KEY, STORE_PAGE_NOT_OPENED_KEY);
 }
 
 void OptionsWindow::ContactUs_Email() {
-    if (auto* device = DeviceOf(engine())) device->OpenUrl(SupportMailUrl());
+    OpenLinkAndTell(engine(), SupportMailUrl(), OPENING_MAIL_KEY, MAIL_NOT_OPENED_KEY);
 }
 
 void OptionsWindow::ShareText() {
@@ -53,6 +54,7 @@ void OptionsWindow::ShareText() {
 engine::Task OptionsWindow::ShareTextInAndroid() {
     isProcessing = true;
     // The send request is Android's; elsewhere the flow only waits for the focus.
+    bool received = false;
     if (engine::Application::platform == engine::RuntimePlatform::Android) {
         if (auto* device = DeviceOf(engine())) {
             platform::SendRequest request;
@@ -60,9 +62,10 @@ engine::Task OptionsWindow::ShareTextInAndroid() {
             request.subject = SHARE_SUBJECT;
             request.text = std::string("market://details?id=") + StoreConfiguration::packageName;
             request.chooserTitle = SHARE_TITLE;
-            device->StartSendRequest(request);
+            received = device->StartSendRequest(request);
         }
     }
+    ShowLocalizedToast(engine(), received ? SHARING_KEY : SHARE_NOT_AVAILABLE_KEY);
     co_await engine::WaitUntil{[this] { return isFocus; }};
     isProcessing = false;
 }

@@ -20,10 +20,12 @@ public:
     virtual void LoadRewardedVideo(const std::string& adUnitId) = 0;
     virtual bool IsRewardedVideoLoaded() const = 0;
     /// Shows the loaded video full screen; does nothing when none is loaded or one is already shown.
+    /// A loaded video that cannot be played is reported through onAdFailedToShow.
     virtual void ShowRewardedVideo() = 0;
 
     engine::Signal<> onAdLoaded;
     engine::Signal<const std::string&> onAdFailedToLoad; ///< with the network's message
+    engine::Signal<> onAdFailedToShow; ///< a show found the loaded video unable to play; nothing opens
     engine::Signal<> onAdOpening;
     engine::Signal<> onAdStarted;
     engine::Signal<> onAdRewarded; ///< the video was watched to its reward point

@@ -5,6 +5,7 @@
 #include "engine/core/Signal.h"
 #include "platform/device/AndroidActivityCallback.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,9 +27,11 @@ public:
 
     /// Shows the message briefly over the game (Android's short toast).
     virtual void ShowToast(const std::string& message) = 0;
-    /// Hands a store, web or mail link to the system; nothing is reported back.
-    virtual void OpenUrl(const std::string& url) = 0;
-    virtual void StartSendRequest(const SendRequest& request) = 0;
+    /// Hands a store, web or mail link to the system. done, when given, runs once on the main thread,
+    /// perhaps later, with whether a program took the link (true at once where the system does not say).
+    virtual void OpenUrl(const std::string& url, std::function<void(bool opened)> done = {}) = 0;
+    /// Starts the send request; false when nothing on this device can receive it.
+    virtual bool StartSendRequest(const SendRequest& request) = 0;
     /// The activity asks this callback at every pause, replacing the one registered before; null removes it.
     virtual void SetActivityCallback(std::shared_ptr<AndroidActivityCallback> callback) = 0;
     /// Ends the application.

@@ -85,7 +85,8 @@ std::uint64_t SchemaDesc::Hash() const {
         h.Add(double(e.typeNumber));
         h.Add(e.key);
         h.Add(e.name);
-        h.Add(double(e.global + 2 * e.entity + 4 * e.serverOnly + 8 * e.serverSendsOnly));
+        h.Add(double(e.global + 2 * e.entity + 4 * e.serverOnly + 8 * e.serverSendsOnly +
+                     16 * e.namesSendersEntity));
         AddProperties(h, e.properties);
     }
     for (const TemplateDesc& t : templates) {

@@ -68,6 +68,9 @@ struct EventDesc {
     /// Anyone may create it, but only the server may send it: a client's copy is dropped (and counted by
     /// the host when it arrives).
     bool serverSendsOnly = false;
+    /// The first property is a network id of the sender's own entity: the host drops (and counts) a
+    /// client's copy that names an entity of another phone, so no phone speaks for another.
+    bool namesSendersEntity = false;
 };
 
 struct TemplateDesc {

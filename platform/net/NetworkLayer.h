@@ -54,7 +54,11 @@ public:
     virtual void SetServerSessionName(const std::string& publicName) = 0;
     /// The hosted or joined session's public name; empty when none.
     virtual const std::string& SessionName() const = 0;
-    /// The sessions of the last list update, in the relay's order.
+    /// Client: the session the list updates look for, by its public name (the code read off the host's
+    /// screen): from now on each update asks the relay for that one session. Without a name there are no
+    /// updates; the relay hands no phone the list of every session.
+    virtual void SearchSession(const std::string& publicName) = 0;
+    /// The sessions of the last list update: the one searched for, or none.
     virtual const std::vector<SessionListing>& SessionList() const = 0;
     /// Client: joins the session; connected, session connect failed or connect refused follows.
     virtual void Connect(const SessionListing& session) = 0;

@@ -23,7 +23,7 @@ public:
     /// Client: joined and accepted by the host. Server: a client was accepted.
     virtual void OnConnected() {}
     virtual void OnDisconnected(const std::string& /*reason*/) {}
-    /// No relay answered.
+    /// No relay answered, or the relay turned this phone away (the reason says which).
     virtual void OnConnectFailed(const std::string& /*reason*/) {}
     /// The relay refused to join the session.
     virtual void OnSessionConnectFailed(const std::string& /*reason*/) {}

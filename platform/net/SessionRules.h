@@ -43,11 +43,21 @@ inline constexpr std::string_view SESSION_FULL = "session full";
 inline constexpr std::string_view NOT_IN_SESSION = "not in a session";
 inline constexpr std::string_view TOO_LARGE = "datagram too large";
 inline constexpr std::string_view HOST_LEFT = "host left";
+inline constexpr std::string_view HOST_TIMED_OUT = "host timed out";
+inline constexpr std::string_view HOST_REMOVED = "host removed by the relay";
 inline constexpr std::string_view LEFT = "left";
 inline constexpr std::string_view KICKED = "kicked: ";
 inline constexpr std::string_view TIMED_OUT = "timed out";
 inline constexpr std::string_view IDLE = "idle";
 inline constexpr std::string_view RELAY_STOPPED = "relay stopped";
+inline constexpr std::string_view RELAY_FULL = "relay full";
+inline constexpr std::string_view TOO_MANY_FROM_NETWORK = "too many phones from your network";
+inline constexpr std::string_view TOO_MANY_SESSIONS_FROM_NETWORK = "too many sessions from your network";
+inline constexpr std::string_view NO_SESSION_IN_TIME = "neither hosted nor joined in time";
+inline constexpr std::string_view MESSAGE_TOO_LARGE = "message too large";
+inline constexpr std::string_view TOO_MUCH_QUEUED = "too much unacknowledged traffic";
+inline constexpr std::string_view BAD_MAGIC = "not a Dribbix phone (wrong magic number)";
+inline constexpr std::string_view RELIABLE_FLOOD = "too many reliable messages";
 } // namespace reason
 
 } // namespace platform::net

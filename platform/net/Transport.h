@@ -1,5 +1,5 @@
 #pragma once
-// A phone's link to a relay: hosting or joining a session by its public name, the session list, and
+// A phone's link to a relay: hosting, looking up or joining a session by its public name, and
 // datagrams between a session's host and its clients (clients talk only to the host). Two
 // implementations stand behind this interface: ENet over UDP to a `dribbix relay`, and an in-memory
 // hub with seeded latency, jitter, loss, duplication and reordering for deterministic runs.
@@ -33,11 +33,11 @@ struct SessionListing {
 
 enum class TransportEventKind : std::uint8_t {
     RelayConnected,      ///< the link to the relay is up
-    RelayConnectFailed,  ///< no relay answered (reason)
+    RelayConnectFailed,  ///< no relay answered, or it turned this phone away (reason)
     RelayLost,           ///< the link to the relay dropped (reason); any session is gone
     SessionCreated,      ///< HostSession succeeded
     SessionCreateFailed, ///< HostSession refused (reason: name taken, too many sessions...)
-    SessionList,         ///< an answer to RequestSessionList (sessions)
+    SessionList,         ///< an answer to FindSession (sessions: the one found, or none)
     SessionJoined,       ///< JoinSession succeeded; peer is this phone's own id
     SessionJoinFailed,   ///< JoinSession refused or unknown (reason)
     PeerJoined,          ///< host only: a client entered the session (peer)
@@ -63,8 +63,9 @@ public:
     virtual void ConnectRelay() = 0;
     /// Registers a session under a public name, this phone as its host.
     virtual void HostSession(const std::string& publicName, const std::string& hostName, int maxPlayers) = 0;
-    /// Asks for the open sessions; a SessionList event follows.
-    virtual void RequestSessionList() = 0;
+    /// Looks up one open session by its public name; a SessionList event follows with that session
+    /// alone, or empty. No phone is handed the list of every session: the names are what lets one join.
+    virtual void FindSession(const std::string& publicName) = 0;
     /// Joins a listed session as a client.
     virtual void JoinSession(const std::string& publicName) = 0;
     /// Sends one datagram: a client sends only to HOST_PEER, the host to one of its clients.

@@ -136,7 +136,10 @@ bool AnchorMatch::Fail(const std::string& what) {
 
 bool AnchorMatch::Connect(int phone) {
     test_support::HarnessPhone& p = phones[phone];
-    p.In([&] { Layer(p).StartClient(); });
+    p.In([&] {
+        Layer(p).StartClient();
+        Layer(p).SearchSession(SESSION_NAME);
+    });
     bool connected = false;
     const bool ok = phones.RunUntil(
         [&] {

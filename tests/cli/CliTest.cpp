@@ -23,12 +23,13 @@ class Cli : public test_support::BinaryTest {
 protected:
     /// Runs the binary with only the given data-folder variables set (HOME always points into the test's
     /// folder).
-    Outcome Run(const std::vector<std::string>& args,
-                const std::vector<std::string>& environment = {}) const {
+    Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                const std::string& wrapper = {}) const {
         std::string prefix =
             "env -u DRIBBIX_DATA_DIR -u XDG_DATA_HOME HOME=" + Quoted((dir_ / "home").string());
         for (const std::string& variable : environment)
             prefix += " " + Quoted(variable);
+        if (!wrapper.empty()) prefix += " " + wrapper;
         return RunBinary(args, prefix);
     }
 };
@@ -38,14 +39,15 @@ TEST_F(Cli, VersionIsTheProjectVersionAndASubcommandIsRequired) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(\d+\.\d+\.\d+\n)"))) << version.out;
     const Outcome bare = Run({});
-    EXPECT_NE(bare.exitCode, 0);
-    EXPECT_NE(bare.err.find("subcommand"), std::string::npos) << bare.err;
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_NE(bare.err.find("needs a command"), std::string::npos) << bare.err;
 }
 
 // Only the window loads the window's libraries: the other commands start without SDL and OpenGL, and
 // without the QR reader that only a lobby needs (the dynamic loader lists what it loads when LD_DEBUG
 // asks it to).
 TEST_F(Cli, CommandsWithoutAWindowLoadNoWindowLibraries) {
+    fs::create_directories(dir_ / "data");
     const std::vector<std::vector<std::string>> commands = {
         {"--version"},
         {"--data-dir", (dir_ / "data").string(), "prefs", "dump"},
@@ -62,6 +64,7 @@ TEST_F(Cli, CommandsWithoutAWindowLoadNoWindowLibraries) {
     }
 }
 
+// Every candidate folder exists, so the store appears only in the one that was chosen.
 TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
     struct Case {
         const char* name;
@@ -70,6 +73,9 @@ TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
         fs::path expected;
     };
     const fs::path option = dir_ / "option", variable = dir_ / "variable", xdg = dir_ / "xdg";
+    const fs::path home = dir_ / "home" / ".local/share/dribbix", relative = "relative-xdg";
+    for (const fs::path& folder : {option, variable, xdg / "dribbix", home, relative / "dribbix"})
+        fs::create_directories(folder);
     const std::vector<Case> cases = {
         {"option over everything",
          {"--data-dir", option.string()},
@@ -80,7 +86,9 @@ TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
          {"DRIBBIX_DATA_DIR=" + variable.string(), "XDG_DATA_HOME=" + xdg.string()},
          variable},
         {"XDG_DATA_HOME", {}, {"XDG_DATA_HOME=" + xdg.string()}, xdg / "dribbix"},
-        {"home", {}, {}, dir_ / "home" / ".local/share/dribbix"},
+        {"home", {}, {}, home},
+        // The XDG rules ignore a relative path: it would move with the working folder.
+        {"relative XDG_DATA_HOME", {}, {"XDG_DATA_HOME=" + relative.string()}, home},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +97,41 @@ TEST_F(Cli, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheDefaults) {
         const Outcome run = Run(args, c.environment);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(fs::exists(c.expected / "prefs.sqlite"));
-        fs::remove_all(c.expected);
+        EXPECT_FALSE(fs::exists(relative / "dribbix" / "prefs.sqlite"));
+        fs::remove(c.expected / "prefs.sqlite");
     }
+    fs::remove_all(relative);
+}
+
+// A command that only reads does not make a folder to read from; one that writes makes it, parents too.
+TEST_F(Cli, OnlyCommandsThatWriteCreateTheDataFolder) {
+    const fs::path missing = dir_ / "no" / "such" / "folder";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"prefs", "dump"}, {"prefs", "repair"}, {"notifications"}}) {
+        SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : ""));
+        std::vector<std::string> args = {"--data-dir", missing.string()};
+        args.insert(args.end(), command.begin(), command.end());
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("there is no data folder at " + missing.string()), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(dir_ / "no"));
+    }
+    const Outcome game = Run({"--data-dir", missing.string(), "sim", "freestyle", "--throws", "1", "--size",
+                              "table", "--seed", "1"});
+    EXPECT_EQ(game.exitCode, 0) << game.err;
+    EXPECT_TRUE(fs::exists(missing / "prefs.sqlite"));
+}
+
+// A settings file the game cannot use is said on the console, also when the game's log is not shown.
+TEST_F(Cli, ARemoteSettingsFileThatIsNoJsonIsTold) {
+    const fs::path settings = dir_ / "settings.json";
+    std::ofstream(settings) << "{ \"AdSwitch\": 0,";
+    const Outcome run = Run({"--data-dir", (dir_ / "data").string(), "--remote-settings", settings.string(),
+                             "sim", "freestyle", "--throws", "1", "--size", "table", "--seed", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Remote settings file " + settings.string() + " not used"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(Cli, TheConsoleShowsLogLinesFromTheChosenLevelAndTheLogFileKeepsThemAll) {
@@ -203,6 +244,36 @@ TEST_F(Cli, PrefsDumpShowsEveryKeyUnscrambledMissingOrDamaged) {
     ASSERT_EQ(table.exitCode, 0);
     EXPECT_NE(table.out.find("missing"), std::string::npos);
     EXPECT_NE(table.out.find("1234"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cli, PrefsDumpReadsAStoreOnAReadOnlyMountWithWhatItsLogHolds) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    {
+        auto store = std::shared_ptr<engine::PrefStore>(
+            engine::SqlitePrefStore::Open((data / "prefs.sqlite").string()));
+        ASSERT_TRUE(store);
+        engine::PlayerPrefs::SetStore(store);
+        H::SetInt_Encyrpted(H::XP, 4321); // kept in the write-ahead log beside the store
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    ASSERT_TRUE(fs::exists(data / "prefs.sqlite-wal"));
+    // A mount namespace of the test's own, with the data folder mounted read-only inside it.
+    const std::string mountReadOnly = "unshare -rm sh -c 'mount --bind \"$1\" \"$1\" && mount -o "
+                                      "remount,bind,ro \"$1\" \"$1\" && shift && exec \"$@\"' sh " +
+                                      Quoted(data.string());
+    ASSERT_EQ(std::system(("unshare -rm true 2>/dev/null")), 0)
+        << "this machine lets the test make no mount namespace (unshare -rm), which it needs";
+    const Outcome run = Run({"--data-dir", data.string(), "prefs", "dump", "--json"}, {}, mountReadOnly);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::map<std::string, nlohmann::json> byConstant;
+    for (const auto& row : nlohmann::json::parse(run.out))
+        byConstant[row["constant"]] = row;
+    EXPECT_EQ(byConstant["XP"]["value"], "4321");
 }
 
 } // namespace

@@ -49,10 +49,12 @@ protected:
         }
     }
     // Bounded: a game that waits on a FIFO is stopped and fails the test instead of hanging it.
-    Outcome FreeStyle(const std::string& prefix = "timeout 60") const {
-        return RunBinary({"--data-dir", Data().string(), "sim", "freestyle", "--size", "floor", "--ball",
-                          "classic", "--seed", "3", "--throws", "2", "--log"},
-                         prefix);
+    Outcome FreeStyle(const std::string& prefix = "timeout 60", bool log = true) const {
+        std::vector<std::string> args{
+            "--data-dir", Data().string(), "sim",    "freestyle", "--size",   "floor",
+            "--ball",     "classic",       "--seed", "3",         "--throws", "2"};
+        if (log) args.push_back("--log");
+        return RunBinary(args, prefix);
     }
     // A game that the mode bits of the files named in kept apply to. Root reads and writes any file, so
     // as root the game runs as nobody, with the rest of the folder open to it.
@@ -116,6 +118,36 @@ TEST_F(DataFolder, AGameGoesOnWithoutEveryPlantedLinkOrFifoAndTouchesNoTarget) {
                       1)
                 << run.err;
         }
+    }
+}
+
+TEST_F(DataFolder, ALogFileThatCannotBeUsedIsSaidOnceOnStderrWithoutTheConsoleLog) {
+    enum class Kind { Link, Fifo, Folder, Unreadable };
+    for (Kind kind : {Kind::Link, Kind::Fifo, Kind::Folder, Kind::Unreadable}) {
+        SCOPED_TRACE(int(kind));
+        fs::remove_all(Data());
+        fs::remove_all(dir_ / "victims");
+        fs::create_directories(Data());
+        std::string prefix = "timeout 60";
+        if (kind == Kind::Link) PlantFile("dribbix.log", Plant::Link);
+        if (kind == Kind::Fifo) PlantFile("dribbix.log", Plant::Fifo);
+        if (kind == Kind::Folder) fs::create_directory(Data() / "dribbix.log");
+        if (kind == Kind::Unreadable) {
+            std::ofstream(Data() / "dribbix.log") << "an earlier game's log\n";
+            fs::permissions(Data() / "dribbix.log", fs::perms::none);
+            if (::geteuid() == 0) { // root writes any file: the game runs as nobody
+                fs::permissions(dir_, fs::perms::all);
+                fs::permissions(Data(), fs::perms::all);
+                prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+            }
+        }
+        const Outcome run = FreeStyle(prefix, false);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream err(run.err);
+        int lines = 0;
+        for (std::string line; std::getline(err, line);)
+            lines += line.find((Data() / "dribbix.log").string() + " not used") != std::string::npos;
+        EXPECT_EQ(lines, 1) << run.err;
     }
 }
 

@@ -48,9 +48,9 @@ inline std::vector<std::string> Names(const std::vector<Row>& rows) {
         names.push_back(row.name);
     return names;
 }
-/// A row without a player.
+/// A row without a player: white, but fainter than a joined player's, so that it does not read as one.
 inline Row Empty() {
-    return {"Player", WHITE, WHITE};
+    return {"Player", game::LobbyPlayer::EMPTY_TEXT_COLOR, game::LobbyPlayer::EMPTY_FRAME_COLOR};
 }
 
 class LobbyPhones {
@@ -96,7 +96,11 @@ public:
     /// Phone i joins the host's session on its networking layer, as its connector does once the code is
     /// read; true once the host has accepted it.
     bool Connect(int i) {
-        phones_[i].In([&] { Layer(i).StartClient(); });
+        const std::string name = Session();
+        phones_[i].In([&] {
+            Layer(i).StartClient();
+            Layer(i).SearchSession(name);
+        });
         const auto listed = [&]() -> const platform::net::SessionListing* {
             for (const auto& s : Layer(i).SessionList())
                 if (s.name == Session()) return &s;

@@ -9,6 +9,7 @@
 #include "game/multiplayer/CharacterObjectRegistry.h"
 #include "game/multiplayer/NetworkStates.h"
 #include "game/services/TextLocalizer.h"
+#include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/qr/QrCodec.h"
 #include "tests/lobby/LobbyFixture.h"
 
@@ -243,6 +244,30 @@ TEST(LobbyTest, APlayerGoesByItsStoredNameElseByItsDevicesUnlessThatIsUnknown) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::CharacterBehaviour::PlayerName(c.stored, c.device), c.name) << c.device;
+}
+
+TEST(LobbyTest, AnEmptyRowReadsPlayerInThePhonesLanguageAndFaintly) {
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    for (const Case c : {Case{"en", "Player"}, Case{"de", "Spieler"}}) {
+        SCOPED_TRACE(c.language);
+        platform::DesktopLocalization localization{c.language};
+        engine::Engine engine;
+        engine.ProvideService<platform::Localization>(&localization);
+        auto& row = engine.CreateObject("Row");
+        auto& text = engine.CreateObject("Name", &row).AddComponent<engine::Text>();
+        auto& frame = row.AddComponent<engine::Image>();
+        auto& player = row.AddComponent<game::LobbyPlayer>();
+        player.playerName = &text;
+        player.playerFrameImage = &frame;
+        player.Show("Anna", WHITE);
+        player.Clear();
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_LT(text.color.a, WHITE.a);
+        EXPECT_LT(frame.color.a, text.color.a);
+    }
 }
 
 } // namespace

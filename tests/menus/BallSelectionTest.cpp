@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/ar/ARRootTemplates.h"
 #include "game/core/GameStateTracker.h"
@@ -19,13 +20,14 @@ namespace {
 
 using Panel = game::BallSelectionPanelController;
 
-engine::Template TestBall(const char* name, float score, float accuracy, game::BallPlayCustomEvents event) {
+engine::Template TestBall(const char* name, float score, float accuracy, float stability,
+                          game::BallPlayCustomEvents event) {
     return {name, [=](engine::GameObject& root) {
                 auto& ball = root.AddComponent<game::BasketBall>();
                 ball.ballName = name;
                 ball.score = score;
                 ball.accuracy = accuracy;
-                ball.stability = 0.7f;
+                ball.stability = stability;
                 ball.bouncing = 0.2f;
                 ball.combo = 0.9f;
                 ball.ballPlayCustomEvent = event;
@@ -50,8 +52,9 @@ struct BallPanel {
         player = &engine.CreateObject("Player").AddComponent<game::Player>();
         game::AddPlayBallSelection(engine);
         panel = engine.FindObjectOfType<Panel>(true);
-        panel->basketBalls = {TestBall("Full", 5.0f, 0.4f, game::BallPlayCustomEvents::BALL_FURY_PLAYED),
-                              TestBall("Half", 2.5f, 0.6f, game::BallPlayCustomEvents::BALL_ICE_PLAYED)};
+        panel->basketBalls = {
+            TestBall("Full", 5.0f, 0.4f, 2.5f, game::BallPlayCustomEvents::BALL_FURY_PLAYED),
+            TestBall("Half", 2.5f, 0.6f, 1.25f, game::BallPlayCustomEvents::BALL_ICE_PLAYED)};
     }
     ~BallPanel() {
         game::GameStateTracker::Reset();
@@ -71,13 +74,37 @@ TEST(BallSelection, TheFirstShowingShowsTheFirstBallBeforeAnyReport) {
     EXPECT_TRUE(p.log.Contains("Initializing Ball Selection panel"));
     EXPECT_EQ(p.Name(), "Full");
     EXPECT_FLOAT_EQ(p.ScoreBar(), 1.0f); // a score of 5 fills the bar
-    EXPECT_FLOAT_EQ(p.panel->accuracyFeatureSlider->value(), 0.4f);
-    EXPECT_FLOAT_EQ(p.panel->stabilityFeatureSlider->value(), 0.7f);
-    EXPECT_FLOAT_EQ(p.panel->bouncingFeatureSlider->value(), 0.2f);
-    EXPECT_FLOAT_EQ(p.panel->comboFeatureSlider->value(), 0.9f);
     EXPECT_EQ(p.camera->cullingMask, 1u << Panel::NOTHING_LAYER);
     EXPECT_EQ(p.engine.FindObjectOfType<engine::Canvas>()->renderMode,
               engine::CanvasRenderMode::ScreenSpaceCamera);
+}
+
+TEST(BallSelection, EachBarIsFullAtItsStatsLargestValueAndTheArrowsLeadOnlyToABall) {
+    struct Case {
+        int index;
+        float score, accuracy, stability, bouncing, combo;
+        bool previous, next;
+    };
+    // Stability runs past 1 (2.5 and 1.25): the bars still tell the two balls apart.
+    const Case cases[] = {{0, 1.0f, 0.4f / 0.6f, 1.0f, 1.0f, 1.0f, false, true},
+                          {1, 0.5f, 1.0f, 0.5f, 1.0f, 1.0f, true, false}};
+    BallPanel p(game::GameMode::Adventure);
+    p.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        p.panel->IndexReport(c.index);
+        EXPECT_FLOAT_EQ(p.ScoreBar(), c.score);
+        EXPECT_FLOAT_EQ(p.panel->accuracyFeatureSlider->value(), c.accuracy);
+        EXPECT_FLOAT_EQ(p.panel->stabilityFeatureSlider->value(), c.stability);
+        EXPECT_FLOAT_EQ(p.panel->bouncingFeatureSlider->value(), c.bouncing);
+        EXPECT_FLOAT_EQ(p.panel->comboFeatureSlider->value(), c.combo);
+        // No ball that way: the arrow is greyed and takes no press.
+        for (const auto& [name, pressable] :
+             {std::pair{"PreviousBallButton", c.previous}, std::pair{"NextBallButton", c.next}}) {
+            std::string why;
+            EXPECT_EQ(engine::TapPoint(p.engine, *p.engine.Find(name), why).has_value(), pressable) << name;
+        }
+    }
 }
 
 TEST(BallSelection, IndexReportsOutsideTheListChangeNothing) {

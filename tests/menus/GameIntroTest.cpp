@@ -1,19 +1,24 @@
 // The play scene's intro as the game builds it: the panels each mode passes through, from the surface
 // search to the play panel, and the host's screenshot behind the hosting panels.
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
 #include "game/ar/ModelPlacer.h"
 #include "game/hoop/Hoop.h"
 #include "game/modes/AdventureGamePlayController.h"
+#include "game/modes/FreeStyleGamePlayController.h"
 #include "game/modes/GameIntroController.h"
 #include "game/modes/LevelDeterminer.h"
 #include "game/scenes/PlaySceneParts.h"
+#include "game/services/LevelCompleteCustomEvents.h"
+#include "game/shot/BasketBall.h"
 #include "game/shot/Player.h"
 #include "game/ui/BallSelectionPanelController.h"
 #include "tests/ar/ARTestPoses.h"
 #include "tests/menus/MenuTestGame.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace menus_test {
@@ -91,17 +96,33 @@ TEST(GameIntro, SinglePlayerGoesFromTheSearchToThePlayPanelOnlyOnceAHoopStandsAn
     }
 }
 
-TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesOn) {
-    PlayScene scene(GameMode::Adventure);
+/// The hoop placed, the first ball chosen and the one-time panels closed: the round is on screen.
+void PlaceAndChooseTheBall(PlayScene& scene) {
     MenuTestGame& game = scene.game;
     scene.LookAtTheTable();
     ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 300));
     ASSERT_TRUE(game.Press("ConfirmButton"));
     ASSERT_TRUE(game.Press("SelectButton"));
     game.Frames(2);
-    if (game.Active("AdventureIntroPanel")) {
-        ASSERT_TRUE(game.PressIn("AdventureIntroPanel", "OkButton"));
+    for (const char* info : {"AdventureIntroPanel", "FreeStyleIntroPanel"}) {
+        if (game.Active(info)) {
+            ASSERT_TRUE(game.PressIn(info, "OkButton"));
+        }
     }
+}
+
+/// Places the hoop again after an AR reset.
+void PlaceAgain(PlayScene& scene) {
+    MenuTestGame& game = scene.game;
+    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
+    ASSERT_TRUE(game.Press("ConfirmButton"));
+    game.Frames(2);
+}
+
+TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesOn) {
+    PlayScene scene(GameMode::Adventure);
+    MenuTestGame& game = scene.game;
+    ASSERT_NO_FATAL_FAILURE(PlaceAndChooseTheBall(scene));
     auto* round = game.engine.FindObjectOfType<game::AdventureGamePlayController>();
     auto* thrower = game.engine.FindObjectOfType<game::Player>();
     ASSERT_TRUE(round && thrower);
@@ -125,15 +146,119 @@ TEST(GameIntro, AfterAnARResetTheRoundWaitsWhileTheHoopIsPlacedAgainAndThenGoesO
     game.Seconds(2.0);
     EXPECT_EQ(round->timeLeft, waitingAt);
 
-    ASSERT_TRUE(game.engine.RunUntil([&] { return game.Active("PlacingPanel"); }, 600));
-    ASSERT_TRUE(game.Press("ConfirmButton"));
-    game.Frames(2);
+    ASSERT_NO_FATAL_FAILURE(PlaceAgain(scene));
     EXPECT_FALSE(game.Active("PlacingPanel"));
     EXPECT_FALSE(game.Active(game::BALL_SELECTION_PANEL)) << "the ball was chosen before";
     EXPECT_FALSE(thrower->isPaused);
     EXPECT_EQ(game.engine.FindObjectsOfType<game::Hoop>().size(), 1u);
     game.Seconds(1.0);
     EXPECT_NEAR(round->timeLeft, waitingAt - 1.0f, 0.1f);
+}
+
+TEST(GameIntro, AnARResetAfterTheNextLevelPlacesThatLevelsHoopWithTheRoundHiddenMeanwhile) {
+    PlayScene scene(GameMode::Adventure);
+    MenuTestGame& game = scene.game;
+    ASSERT_NO_FATAL_FAILURE(PlaceAndChooseTheBall(scene));
+    auto* round = game.engine.FindObjectOfType<game::AdventureGamePlayController>();
+    ASSERT_NE(round, nullptr);
+    game::PlayerPrefsHandler::SetInt_Encyrpted(game::PlayerPrefsHandler::SCENE_CLASSIC_SENIOR_UNLOCKED, 1);
+    round->LoadHoop(false); // the success panel's Next level
+    ASSERT_EQ(round->levelName, "LEVEL_CLASSIC_SENIOR");
+    const std::string countdown = game::AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL;
+    EXPECT_TRUE(game.Active(countdown));
+
+    ASSERT_TRUE(game.PressIn(game::ADVENTURE_GAME_PLAY_PANEL, "ReloadButton"));
+    game.Frames(2);
+    EXPECT_TRUE(game.Active("SearchSurfacePanel"));
+    // Score, clock and their marks would show through the placing panels.
+    EXPECT_FALSE(game.Active(game::ADVENTURE_GAME_PLAY_PANEL));
+    EXPECT_FALSE(game.Active(countdown));
+    ASSERT_NO_FATAL_FAILURE(PlaceAgain(scene));
+
+    const auto hoops = game.engine.FindObjectsOfType<game::Hoop>();
+    ASSERT_EQ(hoops.size(), 1u);
+    EXPECT_EQ(hoops[0]->levelCompleteCustomEvent,
+              game::LevelCompleteCustomEvents::LEVEL_CLASSIC_SENIOR_COMPLETED)
+        << "the first level's hoop came back";
+    EXPECT_TRUE(game.Active(game::ADVENTURE_GAME_PLAY_PANEL));
+    EXPECT_TRUE(game.Active(countdown)) << "the next level's countdown runs again";
+}
+
+TEST(GameIntro, AFreeStyleMissWipesTheScoreAlsoAfterAnARReset) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "after a reset" : "first placement");
+        PlayScene scene(GameMode::FreeStyle);
+        MenuTestGame& game = scene.game;
+        ASSERT_NO_FATAL_FAILURE(PlaceAndChooseTheBall(scene));
+        if (reset) {
+            ASSERT_TRUE(game.PressIn(game::FREE_STYLE_GAME_PLAY_PANEL, "ReloadButton"));
+            ASSERT_NO_FATAL_FAILURE(PlaceAgain(scene));
+        }
+        // One found surface: the old one's stand-in would catch a miss before the new hoop's ground.
+        EXPECT_EQ(game.engine.FindGameObjectsWithTag(game::ModelPlacer::INFINITE_PLANE_TAG).size(), 1u);
+        auto* round = game.engine.FindObjectOfType<game::FreeStyleGamePlayController>();
+        auto* thrower = game.engine.FindObjectOfType<game::Player>();
+        ASSERT_TRUE(round && thrower);
+        ASSERT_TRUE(game.engine.RunUntil([&] { return thrower->currentBall && thrower->holdingBall; }, 300));
+        round->score = 7;
+        // A throw that lands on the hoop's ground behind the board, without a basket.
+        game::BasketBall* ball = thrower->currentBall.get();
+        thrower->ThrowBall(0.2f);
+        ASSERT_TRUE(ball->isThrown);
+        engine::GameObject* ground = game.engine.Find(std::string(game::Hoop::FLOOR), true);
+        ASSERT_NE(ground, nullptr);
+        ball->transform().SetPosition(ground->transform().position() + glm::vec3(0.0f, 0.05f, 0.0f));
+        ball->GetComponent<engine::Rigidbody>()->SetVelocity({0.0f, -0.5f, 0.0f});
+        game.Seconds(1.0);
+        EXPECT_TRUE(ball->didTouchFloor);
+        EXPECT_EQ(round->score, 0);
+    }
+}
+
+TEST(GameIntro, ANewRoundBeginsWithoutTheLastRoundsStreak) {
+    struct Case {
+        const char* name;
+        GameMode mode;
+        std::function<void(MenuTestGame&)> newRound;
+    };
+    auto pauseAndRestart = [](MenuTestGame& game) {
+        // The on-screen way out, for a phone without a back key.
+        ASSERT_TRUE(game.Press("PauseButton"));
+        ASSERT_TRUE(game.Active(game::PAUSE_PANEL));
+        ASSERT_TRUE(game.Press("RestartButton"));
+    };
+    auto adventure = [](MenuTestGame& game) {
+        return game.engine.FindObjectOfType<game::AdventureGamePlayController>();
+    };
+    const Case cases[] = {
+        {"next level", GameMode::Adventure,
+         [&](MenuTestGame& game) {
+             game::PlayerPrefsHandler::SetInt_Encyrpted(
+                 game::PlayerPrefsHandler::SCENE_CLASSIC_SENIOR_UNLOCKED, 1);
+             adventure(game)->LoadHoop(false);
+         }},
+        {"replay", GameMode::Adventure, [&](MenuTestGame& game) { adventure(game)->LoadHoop(true); }},
+        {"Adventure restart", GameMode::Adventure, pauseAndRestart},
+        {"Free Style restart", GameMode::FreeStyle, pauseAndRestart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene scene(c.mode);
+        MenuTestGame& game = scene.game;
+        ASSERT_NO_FATAL_FAILURE(PlaceAndChooseTheBall(scene));
+        auto* thrower = game.engine.FindObjectOfType<game::Player>();
+        ASSERT_TRUE(game.engine.RunUntil(
+            [&] { return thrower->currentBall && thrower->holdingBall && !thrower->isPaused; }, 600));
+        // A streak of three: the ball in hand is a combo ball.
+        thrower->serialBasketCount = 3;
+        thrower->currentBall->TryComboActivation(thrower->currentBall->comboTreshold);
+        ASSERT_TRUE(thrower->currentBall->isComboActive);
+
+        ASSERT_NO_FATAL_FAILURE(c.newRound(game));
+        EXPECT_EQ(thrower->serialBasketCount, 0);
+        ASSERT_TRUE(thrower->currentBall);
+        EXPECT_FALSE(thrower->currentBall->isComboActive);
+    }
 }
 
 TEST(GameIntro, AClientChoosesItsBallWhileItWaitsAndSeesTheRoomAgainOnlyWhenTheAnchorIsFound) {

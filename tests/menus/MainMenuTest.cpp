@@ -5,6 +5,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/ar/ARCoreRoot.h"
 #include "game/ar/ARKitRoot.h"
+#include "game/services/RateUsController.h"
 #include "game/ui/OptionsWindow.h"
 #include "tests/menus/MenuTestGame.h"
 
@@ -245,6 +246,7 @@ TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox)
          {"WelcomeCloseButton", "OptionsButton"},
          {"RateButton", "ShareButton", "ContactButton", "OptionsCloseButton"}},
         {"QuitWindow", {"WelcomeCloseButton"}, {"QuitYesButton", "QuitNoButton"}},
+        {"RateUsPanel", {"WelcomeCloseButton"}, {"RateButton", "FeedbackButton", "LaterButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -252,6 +254,13 @@ TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox)
         ASSERT_TRUE(game.StartMenu());
         for (const char* button : c.open)
             ASSERT_TRUE(game.Press(button));
+        if (std::string(c.window) == "RateUsPanel") {
+            // Played long enough for the rating prompt, which shows when the menu starts again.
+            game::PlayerPrefsHandler::SetInt_Encyrpted(game::PlayerPrefsHandler::SECONDS_PLAYED_FOR_RATE_US,
+                                                       game::RateUsController::RATE_US_SECONDS);
+            game.engine.LoadScene(game::SceneNames::MENU);
+            game.Frames(3);
+        }
         if (std::string(c.window) == "QuitWindow") {
             game.engine.System<engine::Input>().QueueKeyDown(engine::Key::Back);
             game.Frames(1);
@@ -273,6 +282,54 @@ TEST(MainMenu, WindowsOpenedOverTheMenuLieOnTopAreSolidAndTakeTheTapsInTheirBox)
                 up = up->parent();
             EXPECT_TRUE(!hit || up == window) << hit->name() << " takes a press at y " << y;
         }
+        // A dialog: dimmed behind, with a title, and beside it too the menu takes no tap.
+        EXPECT_TRUE(window->GetComponent<engine::WidgetLook>()->modal);
+        EXPECT_NE(window->FindChild("Title"), nullptr);
+        for (const char* below : {"AdventureButton", "OptionsButton"}) {
+            if (const engine::GameObject* button = game.engine.Find(below); button && !c.open.empty()) {
+                std::string why;
+                EXPECT_FALSE(engine::TapPoint(game.engine, *button, why)) << below << " takes a tap";
+            }
+        }
+        // Nor does the back key stack the quit window on a window opened over the menu.
+        if (std::string(c.window) == "OptionsWindow" || std::string(c.window) == "RateUsPanel") {
+            auto& input = game.engine.System<engine::Input>();
+            input.QueueKeyDown(engine::Key::Back);
+            game.Frames(1);
+            input.QueueKeyUp(engine::Key::Back);
+            game.Frames(1);
+            EXPECT_FALSE(game.Active("QuitWindow"));
+        }
+    }
+}
+
+TEST(MainMenu, RateShareAndContactSayWhatHappenedInAToast) {
+    struct Case {
+        const char* button;
+        bool systemTakesIt;
+        std::vector<std::string> toasts;
+    };
+    const Case cases[] = {
+        {"RateButton", true, {"Opening the store page..."}},
+        {"RateButton",
+         false,
+         {"Opening the store page...", "No web browser is set up to open the store page."}},
+        {"ContactButton", true, {"Opening a new e-mail..."}},
+        {"ContactButton",
+         false,
+         {"Opening a new e-mail...", "No mail program is set up to write the e-mail."}},
+        {"ShareButton", true, {"Choose where to share Dribbix."}},
+        {"ShareButton", false, {"Nothing on this device can share Dribbix."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.systemTakesIt ? " taken" : " not taken"));
+        MenuTestGame game;
+        game.device.linksOpen = game.device.sendsReceived = c.systemTakesIt;
+        ASSERT_TRUE(game.StartMenu());
+        ASSERT_TRUE(game.Press("WelcomeCloseButton"));
+        ASSERT_TRUE(game.Press("OptionsButton"));
+        ASSERT_TRUE(game.Press(c.button));
+        EXPECT_EQ(game.device.toasts, c.toasts);
     }
 }
 

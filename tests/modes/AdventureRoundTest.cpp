@@ -165,7 +165,8 @@ TEST_F(AdventureRoundTest, ClockWaitsForTheCountdownAndTheOneTimePanels) {
     ASSERT_TRUE(test_support::TapNamed(engine, "OkButton", "AdventureIntroPanel"));
     EXPECT_TRUE(Shown("AdventureWindInfoPanel"));
     EXPECT_TRUE(Shown(game::AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL));
-    EXPECT_EQ(analytics.Count("SINGLEPLAYER_PLAYED"), 1);
+    // The intro's start sends nothing else: that round is not counted as played.
+    EXPECT_EQ(analytics.Count("SINGLEPLAYER_PLAYED"), 0);
     FinishCountdown();
     engine.Run(2.0);
     EXPECT_EQ(round.timeLeft, 60.0f); // the wind information is still shown
@@ -189,6 +190,10 @@ TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
     round.IncrementScore(10.0f);
     ASSERT_TRUE(Shown("SuccessPanel"));
 
+    // A tap meant for the last throw does not press on at once: the buttons wait a second.
+    EXPECT_FALSE(test_support::TapNamed(engine, "NextButton", "SuccessPanel"));
+    EXPECT_TRUE(Shown("SuccessPanel"));
+    engine.Run(1.0);
     engine::LogCapture log;
     ASSERT_TRUE(test_support::TapNamed(engine, "NextButton", "SuccessPanel"));
     EXPECT_TRUE(log.Contains("Loading hoop."));
@@ -215,12 +220,21 @@ TEST_F(AdventureRoundTest, ResultsPanelsReplayOrMoveOnToANewHoopAtTheSamePose) {
     RunClockTo(round, -0.001f);
     ASSERT_TRUE(Shown("FailPanel"));
     const auto played = GameStateTracker::levelData;
+    engine.Run(1.0);
     ASSERT_TRUE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
     EXPECT_FALSE(Shown("FailPanel"));
     EXPECT_NE(GameStateTracker::levelData, played);
     EXPECT_EQ(round.levelName, "LEVEL_CLASSIC_SENIOR");
     EXPECT_EQ(round.timeLeft, 75.0f);
     EXPECT_EQ(engine.FindObjectsOfType<game::Hoop>().size(), 1u);
+
+    // Shown again, the panel holds its buttons back again.
+    FinishCountdown();
+    RunClockTo(round, -0.001f);
+    ASSERT_TRUE(Shown("FailPanel"));
+    EXPECT_FALSE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
+    engine.Run(1.0);
+    EXPECT_TRUE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
 }
 
 TEST_F(AdventureRoundTest, PlainClockCountsDownOnceTheThrowerIsSetUpThenLeavesForTheMenu) {

@@ -144,25 +144,54 @@ TEST_F(ExtraTimeTest, SecondTimeOutOfTheRoundNeverOffersTheVideo) {
     EXPECT_EQ(round.sqFail, 1);
 }
 
-TEST_F(ExtraTimeTest, ClosedEarlyVideoFailsTheRoundOneSecondLater) {
+TEST_F(ExtraTimeTest, ClosedEarlyVideoSaysSoAndFailsTheRoundOneSecondLater) {
     ProvideAds(platform::AdShowOutcome::ClosedEarly);
     auto& round = TimeOutCloseToFinish();
     engine::LogCapture log;
     Accept();
     ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("The ad was skipped before reaching the end."); },
                                 60 * 30));
+    EXPECT_EQ(device.toasts, std::vector<std::string>{"The video was closed before its end: no extra time."});
     ExpectFailPanelAfter(round, engine.time().time, 1.0);
 }
 
-TEST_F(ExtraTimeTest, VideoThatNeverAnswersEndsInTheFailPanelAfterTheTimeLimit) {
+class VideoFailureTest : public ExtraTimeTest, public ::testing::WithParamInterface<game::AdSwitches> {};
+
+INSTANTIATE_TEST_SUITE_P(Networks, VideoFailureTest,
+                         ::testing::Values(game::AdSwitches::FirstNetwork, game::AdSwitches::SecondNetwork));
+
+TEST_P(VideoFailureTest, AVideoTheNetworkCannotShowEndsTheRoundAtOnceWithAToast) {
     ProvideAds(platform::AdShowOutcome::FailedToShow);
+    ads->first.Initialize("app");
+    ads->first.ScriptNextShow(platform::AdShowOutcome::FailedToShow);
+    game::AdSwitch = int(GetParam());
     auto& round = TimeOutCloseToFinish();
-    engine::LogCapture log;
+    ASSERT_TRUE(Shown("VideoPanel"));
+    Accept();
+    // The request goes out half a second after the answer; its failure ends the round there and then,
+    // not at the time limit.
+    ExpectFailPanelAfter(round, engine.time().time, 0.5);
+    EXPECT_EQ(device.toasts, std::vector<std::string>{"The video could not be shown: no extra time."});
+}
+
+/// Says a video is loaded and never shows it, nor reports anything: a network that went silent.
+struct SilentFirstNetwork : platform::FirstAdNetwork {
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo(const std::string&) override {}
+    bool IsRewardedVideoLoaded() const override { return true; }
+    void ShowRewardedVideo() override {}
+};
+
+TEST_F(ExtraTimeTest, VideoThatNeverAnswersEndsInTheFailPanelAfterTheTimeLimit) {
+    SilentFirstNetwork silent;
+    engine.ProvideService<platform::FirstAdNetwork>(&silent);
+    game::AdSwitch = int(game::AdSwitches::FirstNetwork);
+    AdventureGamePlayController::VIDEO_AD_SCORE_RATIO = 0.8f;
+    auto& round = TimeOutCloseToFinish();
     Accept();
     const double acceptedAt = engine.time().time;
     const double limit = 0.5 + AdventureGamePlayController::VIDEO_RESULT_TIME_LIMIT;
     engine.Run(limit - 0.5);
-    EXPECT_TRUE(log.Contains("The ad failed to be shown."));
     EXPECT_FALSE(Shown("FailPanel"));
     EXPECT_TRUE(player->isPaused);
 
@@ -192,6 +221,7 @@ TEST_F(ExtraTimeTest, DecliningFailsAtOnceAndTheNextOfferCountsFromTenAgain) {
     EXPECT_TRUE(Shown("FailPanel"));
     EXPECT_EQ(round.sqFail, 1);
 
+    engine.Run(1.0);
     ASSERT_TRUE(test_support::TapNamed(engine, "ReplayButton", "FailPanel"));
     FinishCountdown();
     RunClockTo(round, 30.0f);

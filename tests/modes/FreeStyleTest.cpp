@@ -56,6 +56,9 @@ TEST_F(FreeStyleTest, FirstBestOfTheSceneIsCelebratedOnceLaterOnesAreStoredSilen
         EXPECT_EQ(Submitted(highScoreBoard), s.highScoreReports);
     }
     EXPECT_TRUE(engine.Find("HighScoreCelebration")->GetComponent<engine::AudioSource>()->isPlaying());
+    // The note of the new record hides itself once it has been seen.
+    engine.Run(2.1);
+    EXPECT_FALSE(Shown("HighScoreCelebration"));
     // XP grew with every basket, whether or not the run was wiped later.
     EXPECT_EQ(StoredInt(H::XP), 25 + 12 + 30 + 10);
     EXPECT_EQ(Submitted(xpBoard), 4);

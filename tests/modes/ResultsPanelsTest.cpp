@@ -20,13 +20,13 @@ protected:
         fail = engine.Find("FailPanel", true)->GetComponent<game::AdventureFailPanelController>();
     }
     std::string Text(const char* name) const { return engine.Find(name)->GetComponent<engine::Text>()->text; }
-    /// The counter's text once per frame until it shows "+" xp; the game time when it did.
+    /// The counter's text once per frame until it shows "+" xp " XP"; the game time when it did.
     std::vector<std::string> CountUp(const char* textName, int xp, double* endedAt = nullptr) {
         std::vector<std::string> shown{Text(textName)};
         engine.RunUntil(
             [&] {
                 if (Text(textName) != shown.back()) shown.push_back(Text(textName));
-                return shown.back() == "+" + std::to_string(xp);
+                return shown.back() == "+" + std::to_string(xp) + " XP";
             },
             60 * 30);
         if (endedAt) *endedAt = engine.time().time;
@@ -49,8 +49,8 @@ TEST_F(ResultsPanelsTest, PointsCountUpByTheFramesShareAndEndExactly) {
         const auto shown = CountUp("XPText", c.xp);
         ASSERT_GE(shown.size(), 2u);
         for (size_t i = 0; i + 1 < shown.size(); ++i)
-            EXPECT_EQ(shown[i], "+" + std::to_string(c.step * int(i + 1)));
-        EXPECT_EQ(shown.back(), "+" + std::to_string(c.xp));
+            EXPECT_EQ(shown[i], "+" + std::to_string(c.step * int(i + 1)) + " XP");
+        EXPECT_EQ(shown.back(), "+" + std::to_string(c.xp) + " XP");
         success->gameObject().SetActive(false);
     }
 }
@@ -104,9 +104,9 @@ TEST_F(ResultsPanelsTest, FailPanelPlaysTryAgainThenCountsAndShowsAHint) {
     auto* source = fail->audioSource.get();
     ASSERT_EQ(source->oneShotCount(), 1);
     EXPECT_EQ(source->oneShots().back().clip->name, "try_again");
-    EXPECT_EQ(Text("XPText"), "+0");
+    EXPECT_EQ(Text("XPText"), "+0 XP");
     engine.Run(0.9);
-    EXPECT_EQ(Text("XPText"), "+0");
+    EXPECT_EQ(Text("XPText"), "+0 XP");
     double ended = 0;
     CountUp("XPText", 80, &ended);
     EXPECT_EQ(source->oneShots().back().clip->name, "score_counter");

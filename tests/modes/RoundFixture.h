@@ -20,6 +20,7 @@
 #include "platform/desktop/l10n/DesktopLocalization.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "tests/core/PrefsTestStore.h"
+#include "tests/support/RecordingDevice.h"
 #include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ protected:
         engine.ProvideService<platform::Localization>(&localization);
         engine.ProvideService<platform::AnalyticsService>(&analytics);
         engine.ProvideService<platform::LeaderboardService>(&leaderboard);
+        engine.ProvideService<platform::Device>(&device);
         // A player who has seen the one-time panels; tests that need them clear the flags.
         StoreInt(H::ADVENTURE_INTRO_SHOWN, 1);
         StoreInt(H::FREE_STYLE_INTRO_SHOWN, 1);
@@ -163,6 +165,7 @@ protected:
     platform::DesktopLocalization localization{"en"};
     RecordingAnalytics analytics;
     RecordingLeaderboard leaderboard;
+    test_support::RecordingDevice device;
     engine::Engine engine;
     game::LevelDeterminer* table = nullptr;
     game::Player* player = nullptr;

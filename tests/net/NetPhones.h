@@ -115,6 +115,7 @@ public:
     /// The phone joins SESSION once it is listed; true once the host accepted it.
     bool Join(Phone& client) {
         client.layer->StartClient(-1);
+        client.layer->SearchSession(SESSION);
         if (!RunUntil([&] {
                 for (const SessionListing& s : client.layer->SessionList())
                     if (s.name == SESSION) return true;
@@ -141,7 +142,7 @@ struct HostAndClient {
     NetPhones phones;
     Phone& host = phones.Add();
     Phone& client = phones.Add();
-    HostAndClient() {
+    explicit HostAndClient(LinkConditions conditions = {}) : phones(conditions) {
         EXPECT_TRUE(phones.Host(host));
         EXPECT_TRUE(phones.Join(client));
     }

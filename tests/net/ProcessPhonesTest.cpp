@@ -1,7 +1,8 @@
 // Phones in separate processes over real sockets: `dribbix relay --listen 127.0.0.1:0` and three
 // `dribbix netphone` processes. They create characters, replicate names and scores and a global event,
-// a late joiner catches up, a phone killed with SIGKILL is detached everywhere within a few seconds, and
-// the host's departure closes the session for the rest. Every wait is bounded.
+// a late joiner catches up, a phone killed with SIGKILL is detached everywhere once the link's time-out has
+// passed, and the host's departure closes the session for the rest. Every wait is bounded.
+#include "platform/desktop/net/relay/Enet.h"
 #include "tests/support/BinaryTest.h"
 #include "tests/support/ChildProcess.h"
 
@@ -67,13 +68,16 @@ TEST(ProcessPhonesTest, ThreePhonesInTheirOwnProcessesPlayThroughARelay) {
     late->Send("character Lu");
     ASSERT_TRUE(a->Saw(" name=Lu score=0"));
 
-    // A phone killed outright is detached on every other phone within a few seconds.
+    // A phone killed outright is detached on every other phone once the link's time-out has passed (it
+    // rides out shorter silences: a phone in a tunnel comes back).
     const std::string ari = CharacterId(*host, "Ari");
     ASSERT_FALSE(ari.empty());
     a->Kill();
     const double killedAt = Now();
-    EXPECT_TRUE(host->Saw("detached " + ari, 8));
+    const double timeout = platform::net::relay::LINK_TIMEOUT_MS / 1000.0;
+    EXPECT_TRUE(host->Saw("detached " + ari, timeout + 8));
     EXPECT_TRUE(late->Saw("detached " + ari, 8));
+    EXPECT_GE(Now() - killedAt, timeout - 1.0) << "not before the time-out";
     ::testing::Test::RecordProperty("killed_phone_detached_after_s", std::to_string(Now() - killedAt));
 
     // The host leaving closes the session for the rest.

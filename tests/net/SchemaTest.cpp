@@ -235,9 +235,10 @@ TEST(SchemaTest, TypeNumbersKeysNamesAndTextFormsAreTheProtocols) {
     for (const auto& t : UNUSED_TYPES)
         numbers.insert(t.number);
     EXPECT_EQ(keys.size(), schema.states.size() + schema.events.size());
-    EXPECT_EQ(numbers.size(), 53u);
+    // The protocol's 53 numbers, then the game's own final score.
+    EXPECT_EQ(numbers.size(), 54u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 53);
+    EXPECT_EQ(*numbers.rbegin(), FinalScore::TYPE);
 
     const std::vector<std::pair<std::string, std::string>> names{
         {Character::NAME, "Character"},

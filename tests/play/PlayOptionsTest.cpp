@@ -61,5 +61,27 @@ TEST(PlayOptions, ScreenshotRequests) {
     }
 }
 
+TEST(PlayOptions, TheWindowPacesItselfToTheGamesFrameRateUnlessToldOrScripted) {
+    struct Case {
+        std::optional<int> fps;
+        int target;
+        bool scripted;
+        int paced;
+    };
+    const Case cases[] = {
+        {std::nullopt, 30, false, 30}, // the game's own 30 frames a second
+        {std::nullopt, 0, false, 0},   // no target: as fast as the display lets it
+        {std::nullopt, 30, true, 0},   // a script steps fixed frames as fast as it can
+        {60, 30, false, 60},           // --fps wins
+        {20, 30, true, 20},            // also for a script
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps.value_or(0) << " " << c.target << " " << c.scripted);
+        PlayOptions options;
+        options.fps = c.fps;
+        EXPECT_EQ(PacedFrameRate(options, c.target, c.scripted), c.paced);
+    }
+}
+
 } // namespace
 } // namespace dribbix::play

@@ -2,6 +2,7 @@
 // carousel lays its centred ball in the middle of the list, and the gallery's built-in walk parses.
 #include "apps/play/GalleryScript.h"
 #include "apps/play/InputScript.h"
+#include "apps/play/TextLayout.h"
 #include "apps/play/UiFonts.h"
 #include "engine/ui/UiLayout.h"
 #include "game/scenes/PlaySceneParts.h"
@@ -57,6 +58,30 @@ TEST(UiLook, TheCarouselCentresTheSelectedBall) {
             ASSERT_NE(next, nullptr);
             EXPECT_NEAR(next->rect.x - item->rect.x, listBox->rect.width * engine::SNAP_ITEM_WIDTH, 0.5f);
         }
+    }
+}
+
+TEST(UiLook, AWrappedTextLeavesNoWordAloneOnItsLastLine) {
+    // Every character one unit wide.
+    const dribbix::play::TextMeasure measure = [](const std::string& line) { return float(line.size()); };
+    const std::string hint = "Aim where the hoop should stand; drag sideways to turn it.";
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // As wide as all but the last word: "it." would wrap alone.
+        {hint, float(hint.size() - 4), {"Aim where the hoop should stand; drag sideways to", "turn it."}},
+        // The line above would keep one word: each keeps its own.
+        {"Nochmal spielen", 8, {"Nochmal", "spielen"}},
+        // The pair would not fit: the word stays alone.
+        {"one two three verylongword", 14, {"one two three", "verylongword"}},
+        {"first line\nlast", 40, {"first line", "last"}}, // an explicit break is the writer's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(dribbix::play::WrapText(c.text, c.width, measure), c.lines);
     }
 }
 

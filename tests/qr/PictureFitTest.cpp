@@ -1,6 +1,9 @@
 #include "platform/desktop/camera/PictureFit.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,30 @@ TEST(FitPicture, SizesAndMalformedPictures) {
             EXPECT_EQ(At(fitted, c.wantWidth / 2, fitted.height / 2), c.picture.rgb[0]);
         }
     }
+}
+
+TEST(FitPicture, ScreenPixelsInTheirOwnLayoutFitAsTheSamePictureInRgb) {
+    // A grab's BGRX rows, padded beyond the pixels, against the same picture as RGB: the same result for
+    // a screen shrunk, kept and enlarged.
+    constexpr int W = 7, H = 5, STRIDE = W * 4 + 12;
+    engine::RgbImage rgb = Flat(W, H, 0);
+    std::vector<uint8_t> bgrx(size_t(STRIDE) * H, 0xEE); // padding and X bytes that must not be read
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint8_t r = uint8_t(30 * x + y), g = uint8_t(200 - 20 * y), b = uint8_t(11 * x * y);
+            uint8_t* px = rgb.rgb.data() + (size_t(y) * W + size_t(x)) * 3;
+            px[0] = r, px[1] = g, px[2] = b;
+            uint8_t* grab = bgrx.data() + size_t(y) * STRIDE + size_t(x) * 4;
+            grab[0] = b, grab[1] = g, grab[2] = r;
+        }
+    const platform::PixelRows rows{bgrx.data(), W, H, STRIDE, 4, 2, 1, 0};
+    for (auto [width, height] : {std::pair{3, 4}, std::pair{W, H}, std::pair{16, 9}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const engine::RgbImage fitted = platform::FitPixels(rows, width, height);
+        ASSERT_TRUE(fitted.wellFormed());
+        EXPECT_EQ(fitted.rgb, platform::FitPicture(rgb, width, height).rgb);
+    }
+    EXPECT_TRUE(platform::FitPixels({nullptr, W, H, STRIDE, 4, 2, 1, 0}, 3, 4).empty());
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(CloudAnchorStoreTest, PhonesOfSeparateProcessesShareAnchorsThroughTheRelay)
 
 TEST(CloudAnchorStoreTest, WithNoRelayToAskEveryRequestIsAnsweredWithTheReason) {
     // A port nothing listens on: the link gives up after its connect time and says why.
-    auto store = net::CreateRelayCloudAnchorStore({"127.0.0.1", 9});
+    auto store = net::CreateRelayCloudAnchorStore({"127.0.0.1", 9}, 2.0);
     std::optional<CloudAnchorAnswer> answer;
     store->Host(Pose{}, [&](const CloudAnchorAnswer& a) { answer = a; });
     const double start = test_support::WallSeconds();

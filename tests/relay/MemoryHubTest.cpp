@@ -81,13 +81,15 @@ int Number(const std::vector<std::uint8_t>& data) {
 
 } // namespace
 
-TEST(MemoryHubTest, ListShowsOpenSessionsWithTheirPlayersAndAHostLeavingClosesItsSession) {
+TEST(MemoryHubTest, ALookUpFindsTheSessionWithItsPlayersAndAHostLeavingClosesItsSession) {
     HubRun run(3, 1, {.latencySeconds = 0.05});
     run.Gather(4);
-    run.phones[1]->RequestSessionList();
+    run.phones[1]->FindSession("game");
+    run.phones[1]->FindSession("another game");
     run.Settle(0.2);
     const auto lists = run.Events(1, TransportEventKind::SessionList);
-    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_TRUE(lists[1].sessions.empty());
     ASSERT_EQ(lists[0].sessions.size(), 1u);
     const SessionListing& listing = lists[0].sessions[0];
     EXPECT_EQ(listing.name, "game");

@@ -1,5 +1,6 @@
 // `dribbix relay` over loopback with real ENet links: forwarding both ways on both channels, the host's
 // leaving, kicks, the per-phone limits, idle phones, and hostile bytes dropped and counted.
+#include "platform/desktop/net/relay/Enet.h"
 #include "platform/desktop/net/relay/RelayLink.h"
 #include "platform/net/SessionRules.h"
 #include "tests/relay/LoopbackRelay.h"
@@ -56,6 +57,8 @@ std::vector<TransportEvent> Received(const Phone& phone, Delivery delivery) {
 struct RawPhone : relay::RelayLink::Handler {
     relay::RelayLink link;
     bool up = false, down = false;
+    /// Not polled: it sends what it is given but hears nothing and acknowledges nothing.
+    bool frozen = false;
     std::string why;
     std::vector<relay::Message> heard;
 
@@ -63,7 +66,9 @@ struct RawPhone : relay::RelayLink::Handler {
         : link(relay.address(), std::move(greeting)) {
         std::string error;
         EXPECT_TRUE(link.Open(error)) << error;
-        relay.alsoPolled.push_back([this](double now) { link.Poll(now, *this); });
+        relay.alsoPolled.push_back([this](double now) {
+            if (!frozen) link.Poll(now, *this);
+        });
     }
     void OnUp() override { up = true; }
     void OnDown(const std::string& reason, bool) override {
@@ -91,7 +96,7 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
 
 } // namespace
 
-TEST(RelayLoopbackTest, DatagramsTravelBetweenHostAndClientsOnBothChannelsAndTheListShowsTheSession) {
+TEST(RelayLoopbackTest, DatagramsTravelBetweenHostAndClientsOnBothChannelsAndALookUpFindsTheSession) {
     LoopbackRelay relay;
     Gathered g = Gather(relay, 2);
     constexpr int COUNT = 50;
@@ -121,32 +126,28 @@ TEST(RelayLoopbackTest, DatagramsTravelBetweenHostAndClientsOnBothChannelsAndThe
     for (const auto& e : Received(*g.host, Delivery::Unreliable))
         EXPECT_TRUE(e.peer == g.ids[0] || e.peer == g.ids[1]);
 
+    // A look-up answers the session of that name alone, and nothing for a name it does not hold (a
+    // second session is open beside it: no answer names it).
+    Phone& other = relay.AddPhone();
+    other.link->HostSession("other game", "other phone", 4);
+    ASSERT_TRUE(relay.Until([&] { return other.Saw(TransportEventKind::SessionCreated); }));
     Phone& looker = relay.AddPhone();
-    looker.link->RequestSessionList();
-    ASSERT_TRUE(relay.Until([&] { return looker.Saw(TransportEventKind::SessionList); }));
-    const auto list = looker.Events(TransportEventKind::SessionList).at(0).sessions;
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].name, "game");
-    EXPECT_EQ(list[0].hostName, "host phone");
-    EXPECT_EQ(list[0].source, "relay");
-    EXPECT_EQ(list[0].players, 3);
-    EXPECT_EQ(list[0].maxPlayers, 8);
+    for (const char* name : {"game", "no such game"})
+        looker.link->FindSession(name);
+    ASSERT_TRUE(relay.Until([&] { return looker.Events(TransportEventKind::SessionList).size() == 2; }));
+    looker.link->FindSession(""); // no session has an empty name: answered at once, without the relay
+    relay.Step();
+    const auto answers = looker.Events(TransportEventKind::SessionList);
+    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_EQ(answers[0].sessions.size(), 1u);
+    EXPECT_EQ(answers[0].sessions[0].name, "game");
+    EXPECT_EQ(answers[0].sessions[0].hostName, "host phone");
+    EXPECT_EQ(answers[0].sessions[0].source, "relay");
+    EXPECT_EQ(answers[0].sessions[0].players, 3);
+    EXPECT_EQ(answers[0].sessions[0].maxPlayers, 8);
+    EXPECT_TRUE(answers[1].sessions.empty());
+    EXPECT_TRUE(answers[2].sessions.empty());
     EXPECT_EQ(relay.relay->Counters().drops.at("unknown_peer"), 0u); // refused on the phone already
-}
-
-TEST(RelayLoopbackTest, AListLongerThanOnePacketArrivesWhole) {
-    LoopbackRelay relay;
-    constexpr int SESSIONS = 40; // five packets' worth of long names
-    for (int i = 0; i < SESSIONS; ++i) {
-        Phone& host = relay.AddPhone();
-        const std::string name = std::string(60, 'a' + i % 26) + std::to_string(1000 + i);
-        host.link->HostSession(name, std::string(MAX_NAME_BYTES, 'h'), 4);
-    }
-    ASSERT_TRUE(relay.Until([&] { return relay.relay->Counters().sessions == SESSIONS; }));
-    Phone& looker = relay.AddPhone();
-    looker.link->RequestSessionList();
-    ASSERT_TRUE(relay.Until([&] { return looker.Saw(TransportEventKind::SessionList); }));
-    EXPECT_EQ(looker.Events(TransportEventKind::SessionList).at(0).sessions.size(), std::size_t(SESSIONS));
 }
 
 TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
@@ -175,10 +176,24 @@ TEST(RelayLoopbackTest, AHostLeavingClosesItsSessionAndAKickedClientIsToldWhy) {
     EXPECT_TRUE(relay.Until([&] { return g.clients[0]->Saw(TransportEventKind::SessionCreated); }));
 }
 
-TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTimedOut) {
+TEST(RelayLoopbackTest, AClientSilentForAStallIsKeptAndOneSilentPastTheTimeOutIsToldAsTimedOut) {
     LoopbackRelay relay;
     Gathered g = Gather(relay, 2);
+    // A phone in a tunnel for 12 s: the host's messages wait for it and arrive once it is back.
     g.clients[0]->frozen = true;
+    for (int n = 0; n < 5; ++n)
+        ASSERT_TRUE(g.host->link->Send(g.ids[0], Delivery::Reliable, Numbered(n)));
+    relay.For(12.0);
+    g.clients[0]->frozen = false;
+    ASSERT_TRUE(relay.Until([&] { return Received(*g.clients[0], Delivery::Reliable).size() == 5; }, 5.0));
+    EXPECT_FALSE(g.host->Saw(TransportEventKind::PeerLeft));
+    EXPECT_FALSE(g.clients[0]->Saw(TransportEventKind::RelayLost));
+
+    // Silent for good: gone once the link's time-out has passed, and said so.
+    g.clients[0]->frozen = true;
+    const double seconds = relay::LINK_TIMEOUT_MS / 1000.0;
+    relay.For(seconds - 3.0);
+    EXPECT_FALSE(g.host->Saw(TransportEventKind::PeerLeft)) << "not before the time-out";
     ASSERT_TRUE(relay.Until([&] { return g.host->Saw(TransportEventKind::PeerLeft); }, 8.0));
     const auto left = g.host->Events(TransportEventKind::PeerLeft);
     ASSERT_EQ(left.size(), 1u);
@@ -187,20 +202,38 @@ TEST(RelayLoopbackTest, AClientThatFallsSilentWithoutLeavingIsToldToTheHostAsTim
     EXPECT_TRUE(g.host->link->Send(g.ids[1], Delivery::Reliable, Numbered(1)));
 }
 
-TEST(RelayLoopbackTest, APhoneOverItsPacketRateIsCutAndEachDropCounted) {
-    RelaySettings settings;
-    settings.maxPacketsPerSecond = 40;
-    LoopbackRelay relay(settings);
-    Gathered g = Gather(relay, 1);
-    constexpr int BURST = 100;
-    for (int n = 0; n < BURST; ++n)
-        g.clients[0]->link->Send(HOST_PEER, Delivery::Reliable, Numbered(n));
-    relay.Until([&] { return relay.Drops("rate") > 0 && Received(*g.host, Delivery::Reliable).size() > 0; });
-    relay.For(0.2);
-    const std::size_t arrived = Received(*g.host, Delivery::Reliable).size();
-    // Within one second the phone's greeting and joining count too; every packet is forwarded or counted.
-    EXPECT_LE(arrived, std::size_t(40));
-    EXPECT_EQ(arrived + relay.Drops("rate"), std::size_t(BURST));
+TEST(RelayLoopbackTest, APhoneOverItsRateLosesUnreliableDatagramsButNeverReliableOnes) {
+    constexpr int RATE = 40, BURST = 100;
+    for (const Delivery delivery : {Delivery::Unreliable, Delivery::Reliable}) {
+        const bool reliable = delivery == Delivery::Reliable;
+        SCOPED_TRACE(reliable ? "reliable" : "unreliable");
+        RelaySettings settings;
+        settings.maxPacketsPerSecond = RATE;
+        LoopbackRelay relay(settings);
+        Gathered g = Gather(relay, 1);
+        relay.For(1.1); // a fresh second, without the greeting and the join in it
+        for (int n = 0; n < BURST; ++n)
+            g.clients[0]->link->Send(HOST_PEER, delivery, Numbered(n));
+        const char* key = reliable ? "reliable_flood" : "rate";
+        relay.Until([&] { return relay.Drops(key) > 0; });
+        relay.For(0.3);
+        const auto arrived = Received(*g.host, delivery);
+        EXPECT_LE(arrived.size(), std::size_t(RATE));
+        if (!reliable) {
+            // Every datagram is forwarded or counted.
+            EXPECT_EQ(arrived.size() + relay.Drops("rate"), std::size_t(BURST));
+            continue;
+        }
+        // What ENet acknowledged is never thinned out: the flooder is let go, said so and counted,
+        // and all that was forwarded before arrived in order.
+        EXPECT_TRUE(g.clients[0]->Saw(TransportEventKind::RelayLost));
+        ASSERT_FALSE(g.clients[0]->Events(TransportEventKind::RelayLost).empty());
+        EXPECT_EQ(g.clients[0]->Events(TransportEventKind::RelayLost)[0].reason, reason::RELIABLE_FLOOD);
+        EXPECT_EQ(relay.Drops("rate"), 0u);
+        for (std::size_t n = 0; n < arrived.size(); ++n)
+            EXPECT_EQ(Number(arrived[n].data), int(n));
+        EXPECT_TRUE(g.host->Saw(TransportEventKind::PeerLeft));
+    }
 }
 
 TEST(RelayLoopbackTest, APhoneThatSaysNothingIsLetGoAndItsSessionCloses) {
@@ -217,7 +250,8 @@ TEST(RelayLoopbackTest, APhoneThatSaysNothingIsLetGoAndItsSessionCloses) {
         },
         3.0));
     EXPECT_EQ(g.host->Events(TransportEventKind::RelayLost)[0].reason, reason::IDLE);
-    EXPECT_EQ(g.clients[0]->Events(TransportEventKind::SessionClosed)[0].reason, reason::HOST_LEFT);
+    // Not "host left": the host went silent.
+    EXPECT_EQ(g.clients[0]->Events(TransportEventKind::SessionClosed)[0].reason, reason::HOST_TIMED_OUT);
     EXPECT_EQ(relay.Drops("idle"), 1u);
 }
 
@@ -248,10 +282,11 @@ TEST(RelayLoopbackTest, HostileMessagesAreDroppedAndCountedAndTheRelayGoesOn) {
         {"a name running past the end", Bytes({int(Op::Join), 10, 'a', 'b'}), relay::RELIABLE_CHANNEL,
          "malformed"},
         {"a name outside ASCII", Bytes({int(Op::Join), 2, 0xC3, 0xA9}), relay::RELIABLE_CHANNEL, "malformed"},
-        {"bytes after the last field", Bytes({int(Op::List), 0}), relay::RELIABLE_CHANNEL, "malformed"},
+        {"bytes after the last field", Bytes({int(Op::Find), 1, 'g', 0}), relay::RELIABLE_CHANNEL,
+         "malformed"},
         {"a player limit of zero", Bytes({int(Op::Host), 1, 'g', 0, 0}), relay::RELIABLE_CHANNEL,
          "malformed"},
-        {"a request on the unreliable channel", Bytes({int(Op::List)}), relay::UNRELIABLE_CHANNEL,
+        {"a request on the unreliable channel", Bytes({int(Op::Find), 1, 'g'}), relay::UNRELIABLE_CHANNEL,
          "malformed"},
         {"an anchor id with a slash", Bytes({int(Op::AnchorResolve), 1, 0, 0, 0, 3, 'a', '/', 'b'}),
          relay::RELIABLE_CHANNEL, "malformed"},
@@ -304,11 +339,105 @@ TEST(RelayLoopbackTest, HostileMessagesAreDroppedAndCountedAndTheRelayGoesOn) {
         ASSERT_TRUE(relay.Until([&] { return relay.Drops(c.counter) == before + 1; }));
     }
     // Still served: a well-formed request is answered.
-    relay::Message list;
-    list.op = Op::List;
-    ASSERT_TRUE(raw.link.Send(relay::Encode(list), relay::RELIABLE_CHANNEL));
-    EXPECT_TRUE(relay.Until([&] { return raw.Heard(Op::ListPart); }));
+    relay::Message find;
+    find.op = Op::Find;
+    find.name = "game";
+    ASSERT_TRUE(raw.link.Send(relay::Encode(find), relay::RELIABLE_CHANNEL));
+    EXPECT_TRUE(relay.Until([&] { return raw.Heard(Op::Found); }));
     EXPECT_FALSE(raw.down);
+}
+
+TEST(RelayLoopbackTest, AMessageOverTheNetworkLibrarysLimitIsCountedAndItsSenderToldAtOnce) {
+    LoopbackRelay relay;
+    RawPhone raw(relay);
+    ASSERT_TRUE(relay.Until([&] { return raw.up; }));
+    // ENet would drop it unacknowledged while its sender resends it until the link dies.
+    std::vector<std::uint8_t> huge(5000, std::uint8_t(relay::Op::Send));
+    ASSERT_TRUE(raw.link.Send(huge, relay::RELIABLE_CHANNEL));
+    ASSERT_TRUE(relay.Until([&] { return raw.down; }, 2.0));
+    EXPECT_EQ(raw.why, reason::MESSAGE_TOO_LARGE);
+    EXPECT_EQ(relay.Drops("too_large"), 1u);
+}
+
+TEST(RelayLoopbackTest, APhoneThatAcknowledgesNothingIsLetGoOnceItsQueueRunsOverItsBudget) {
+    RelaySettings settings;
+    settings.maxQueuedBytes = 64 * 1024;
+    settings.maxPacketsPerSecond = 100000;
+    LoopbackRelay relay(settings);
+    Phone& bystander = relay.AddPhone();
+    bystander.link->HostSession("game", "host phone", 4);
+    RawPhone raw(relay);
+    ASSERT_TRUE(relay.Until([&] { return raw.up && bystander.Saw(TransportEventKind::SessionCreated); }));
+    // Each look-up costs it a byte or two; each answer costs the relay a queued packet.
+    raw.frozen = true;
+    relay::Message find;
+    find.op = relay::Op::Find;
+    find.name = "game";
+    const auto request = relay::Encode(find);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(raw.link.Send(request, relay::RELIABLE_CHANNEL));
+    ASSERT_TRUE(relay.Until([&] { return relay.Drops("queue_full") == 1; }, 3.0));
+    EXPECT_EQ(relay.relay->Counters().phones, 1);
+    relay.For(0.3);
+    EXPECT_FALSE(bystander.Saw(TransportEventKind::RelayLost));
+    EXPECT_EQ(relay.Drops("queue_full"), 1u);
+}
+
+TEST(RelayLoopbackTest, OneAddressHasOnlyItsShareOfPhonesAndSessionsAndTheRefusedAreToldWhy) {
+    RelaySettings settings;
+    settings.maxPhonesPerAddress = 3;
+    settings.maxSessionsPerAddress = 2;
+    LoopbackRelay relay(settings);
+    std::vector<Phone*> hosts;
+    for (int i = 0; i < 3; ++i) {
+        hosts.push_back(&relay.AddPhone());
+        hosts.back()->link->HostSession("game " + std::to_string(i), "phone", 4);
+    }
+    ASSERT_TRUE(relay.Until([&] { return hosts[2]->Saw(TransportEventKind::SessionCreateFailed); }));
+    EXPECT_EQ(hosts[2]->Events(TransportEventKind::SessionCreateFailed)[0].reason,
+              reason::TOO_MANY_SESSIONS_FROM_NETWORK);
+    EXPECT_EQ(relay.Drops("address_sessions"), 1u);
+
+    relay.phones.push_back(std::make_unique<Phone>());
+    Phone& fourth = *relay.phones.back();
+    fourth.link = CreateRelayTransport(relay.address());
+    fourth.link->ConnectRelay();
+    ASSERT_TRUE(relay.Until([&] { return fourth.Saw(TransportEventKind::RelayConnectFailed); }));
+    EXPECT_EQ(fourth.Events(TransportEventKind::RelayConnectFailed)[0].reason, reason::TOO_MANY_FROM_NETWORK);
+    EXPECT_EQ(relay.Drops("address_phones"), 1u);
+
+    // A host that leaves gives back its place and its session's.
+    hosts[0]->link->Leave();
+    ASSERT_TRUE(relay.Until([&] { return relay.relay->Counters().phones == 2; }));
+    Phone& next = relay.AddPhone();
+    next.link->HostSession("game 3", "phone", 4);
+    EXPECT_TRUE(relay.Until([&] { return next.Saw(TransportEventKind::SessionCreated); }));
+}
+
+TEST(RelayLoopbackTest, AFullRelayTellsANewPhoneSoAndAPhoneInNoSessionIsLetGoInTime) {
+    RelaySettings settings;
+    settings.maxSessions = 1;
+    settings.maxPeersPerSession = 1; // room for 1 + 64 phones
+    settings.maxPhonesPerAddress = 100;
+    settings.joinWithinSeconds = 3.0;
+    LoopbackRelay relay(settings);
+    Phone& host = relay.AddPhone();
+    host.link->HostSession("game", "phone", 1);
+    for (int i = 1; i < 65; ++i)
+        relay.AddPhone();
+    relay.phones.push_back(std::make_unique<Phone>());
+    Phone& late = *relay.phones.back();
+    late.link = CreateRelayTransport(relay.address());
+    late.link->ConnectRelay();
+    ASSERT_TRUE(relay.Until([&] { return late.Saw(TransportEventKind::RelayConnectFailed); }));
+    EXPECT_EQ(late.Events(TransportEventKind::RelayConnectFailed)[0].reason, reason::RELAY_FULL);
+    EXPECT_EQ(relay.Drops("relay_full"), 1u);
+
+    // The 64 that only hold a place go; the host stays.
+    ASSERT_TRUE(relay.Until([&] { return relay.Drops("no_session") == 64; }, 6.0));
+    EXPECT_EQ(relay.phones[1]->Events(TransportEventKind::RelayLost).at(0).reason,
+              reason::NO_SESSION_IN_TIME);
+    EXPECT_FALSE(host.Saw(TransportEventKind::RelayLost));
 }
 
 TEST(RelayLoopbackTest, APhoneOfAnotherProtocolVersionOrWithoutAGreetingIsRefused) {
@@ -318,12 +447,20 @@ TEST(RelayLoopbackTest, APhoneOfAnotherProtocolVersionOrWithoutAGreetingIsRefuse
     hello.magic = relay::MAGIC;
     hello.version = relay::PROTOCOL_VERSION + 1;
     RawPhone newer(relay, relay::Encode(hello));
-    relay::Message list;
-    list.op = relay::Op::List;
-    RawPhone rude(relay, relay::Encode(list));
-    ASSERT_TRUE(relay.Until([&] { return newer.down && relay.Drops("not_greeted") == 1; }));
+    hello.magic = relay::MAGIC + 1;
+    hello.version = relay::PROTOCOL_VERSION;
+    RawPhone stranger(relay, relay::Encode(hello));
+    relay::Message find;
+    find.op = relay::Op::Find;
+    find.name = "game";
+    RawPhone rude(relay, relay::Encode(find));
+    ASSERT_TRUE(relay.Until([&] { return newer.down && stranger.down && relay.Drops("not_greeted") == 1; }));
     EXPECT_FALSE(newer.up);
-    EXPECT_NE(newer.why.find("protocol version 2 refused"), std::string::npos) << newer.why;
+    EXPECT_NE(newer.why.find("protocol version " + std::to_string(relay::PROTOCOL_VERSION + 1) + " refused"),
+              std::string::npos)
+        << newer.why;
     EXPECT_EQ(relay.Drops("version"), 1u);
+    EXPECT_EQ(stranger.why, reason::BAD_MAGIC);
+    EXPECT_EQ(relay.Drops("bad_magic"), 1u);
     EXPECT_FALSE(rude.up);
 }

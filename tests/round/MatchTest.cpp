@@ -7,6 +7,7 @@
 #include "tests/round/MatchFolder.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -45,6 +46,7 @@ void ExpectAPlayedMatch(const MatchSummary& s, int rounds) {
     std::iota(clock.rbegin(), clock.rend(), 0);
     ASSERT_EQ(s.rounds.size(), size_t(rounds));
     EXPECT_TRUE(s.winnersAgree);
+    EXPECT_EQ(MatchFaults(s, rounds), std::vector<std::string>{});
     for (size_t i = 0; i < s.phones.size(); ++i) {
         SCOPED_TRACE("phone " + std::to_string(i + 1));
         const MatchPhone& p = s.phones[i];
@@ -104,4 +106,45 @@ TEST(MatchTest, OverASlowLossyLinkEveryPhoneStillDecidesOnTheSameScores) {
     const auto summary = PlayWatched(match);
     ASSERT_TRUE(summary);
     ExpectAPlayedMatch(*summary, 1);
+}
+
+TEST(MatchTest, AMatchThatRanToItsEndStillFailsForWhatWentWrongOnAnyPhone) {
+    auto played = [] {
+        MatchSummary s;
+        s.rounds = {{{10, 20}, {{"Phone 2"}, {"Phone 2"}}}};
+        for (const char* name : {"Phone 1", "Phone 2"}) {
+            MatchPhone p;
+            p.name = name;
+            p.scores = {name[6] == '1' ? 10 : 20};
+            p.endedIn = "Menu";
+            s.phones.push_back(p);
+        }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MatchSummary&)> spoil;
+        std::string fault; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"all well", [](MatchSummary&) {}, ""},
+        {"winners that differ",
+         [](MatchSummary& s) {
+             s.rounds[0].winners[1] = {"Phone 1", "Phone 2"};
+         },
+         "round 1: phone 2 saw the winners Phone 1+Phone 2, phone 1 saw Phone 2"},
+        {"a round short", [](MatchSummary& s) { s.phones[1].scores.clear(); },
+         "phone 2 played 0 of 1 rounds"},
+        {"not in the menu", [](MatchSummary& s) { s.phones[0].endedIn = "LEVEL_CLASSIC"; },
+         "phone 1 ended in LEVEL_CLASSIC"},
+        {"a lost link", [](MatchSummary& s) { s.phones[1].linkLost = "the relay link was lost"; },
+         "phone 2 lost its link: the relay link was lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSummary s = played();
+        c.spoil(s);
+        const std::vector<std::string> faults = MatchFaults(s, 1);
+        EXPECT_EQ(faults, c.fault.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.fault});
+    }
 }

@@ -61,11 +61,9 @@ TEST(RoundClockTest, TheHostSendsEveryWholeSecondLeftAndEachPhoneEndsTheRoundAtZ
         const auto* bar = s.round.timeSliderFillArea.get();
         EXPECT_FLOAT_EQ(bar->transform().localScale.x, 0.0f);
 
-        // Every phone shows its results once the scores have had time to settle, not before.
+        // Every phone shows its results once the final scores are in.
         ASSERT_TRUE(s.RunUntil([&] { return s.clientHeard->timesLeft == c.sent; }, 1.0));
-        EXPECT_FALSE(s.Shown(s.host));
-        s.Run(MultiPlayerGamePlayController::SCORE_SETTLE_TIME + 0.2);
-        EXPECT_TRUE(s.Shown(s.host));
+        ASSERT_TRUE(s.RunUntil([&] { return s.Shown(s.host) && s.Shown(s.client); }, 1.0));
         EXPECT_TRUE(s.Shown(s.client));
         EXPECT_EQ(s.hostHeard->timesLeft, c.sent);
         EXPECT_EQ(s.clientHeard->timesLeft, c.sent) << "nothing more once the clock is out";
@@ -95,7 +93,7 @@ TEST(RoundClockTest, ABasketScoresIntoTheOwnCharacterUntilTheTimeOutReachesThePh
     EXPECT_TRUE(log.Contains("A basket after the time-out; not counted"));
 
     // The host's replay starts the next round on every phone with the scores back at 0.
-    s.Run(MultiPlayerGamePlayController::SCORE_SETTLE_TIME + 0.2);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Shown(s.host); }, 1.0));
     s.On<MultiPlayerSuccesspanel>(s.host).ResetGame();
     ASSERT_TRUE(s.RunUntil([&] { return !s.Shown(s.host) && !s.Shown(s.client); }));
     EXPECT_EQ(s.round.score, 0);
@@ -107,7 +105,8 @@ TEST(RoundClockTest, APhoneWhoseSceneGoesBeforeItDecidedTheRoundStillDecidesIt) 
     ClockPhones s;
     s.Start(1);
     ASSERT_TRUE(s.RunUntil([&] { return s.round.isRoundOver(); }, 3.0));
-    // The host closes at once: the scene goes within the time the scores are given to settle.
+    ASSERT_TRUE(s.round.awaitingFinalScores());
+    // The host closes at once: the scene goes before the final scores are in.
     engine::LogCapture log;
     s.host.engine.Destroy(&s.Object(s.host, MULTI_PLAYER_GAME_PLAY_PANEL));
     s.Step();

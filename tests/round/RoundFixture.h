@@ -42,7 +42,7 @@ struct RoundPhones : QuietLog, nettest::HostAndClient {
 
     game::PhoneContext clientContext;
 
-    RoundPhones() {
+    explicit RoundPhones(platform::net::LinkConditions conditions = {}) : nettest::HostAndClient(conditions) {
         Prepare(host, GameMode::Server, hostHeard);
         In(client, [&] { Prepare(client, GameMode::Client, clientHeard); });
     }

@@ -53,7 +53,7 @@ struct RecordedLaunches {
     std::vector<std::vector<std::string>> launches;
     bool succeed = true;
     platform::ProgramLauncher Launcher() {
-        return [this](const std::vector<std::string>& argv) {
+        return [this](const std::vector<std::string>& argv, std::function<void(bool)>) {
             launches.push_back(argv);
             return succeed;
         };

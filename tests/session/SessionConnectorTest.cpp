@@ -23,6 +23,7 @@
 #include "game/multiplayer/SessionWatch.h"
 #include "platform/desktop/device/DesktopDevice.h"
 #include "platform/net/NetworkLayer.h"
+#include "platform/net/SessionRules.h"
 #include "platform/qr/QrCodec.h"
 #include "tests/support/PhoneHarness.h"
 #include "tests/support/QrCameraPictures.h"
@@ -120,7 +121,10 @@ void HostDirectly(HarnessPhone& phone, const std::string& name) {
 /// Joins the listed session of that name through the layer alone.
 testing::AssertionResult JoinDirectly(PhoneHarness& phones, HarnessPhone& client, const std::string& name) {
     WithoutConnector(client);
-    client.In([&] { Layer(client).StartClient(-1); });
+    client.In([&] {
+        Layer(client).StartClient(-1);
+        Layer(client).SearchSession(name);
+    });
     const auto listed = [&] {
         return client.In([&]() -> std::optional<platform::net::SessionListing> {
             for (const auto& session : Layer(client).SessionList())
@@ -192,7 +196,9 @@ TEST(SessionConnector, HostAndJoinButtonsTakeBothPhonesIntoTheHostsSession) {
     EXPECT_EQ(phones[0].In([] { return game::GameStateTracker::gameMode; }), game::GameMode::Server);
     for (const char* line : {name.c_str(), "Connecting session", "Connected"})
         EXPECT_TRUE(phones[1].log().Contains(line)) << line;
-    EXPECT_EQ(phones[1].log().Count("Connection Attempt Left"), 0);
+    // The code is looked up only once it is read: the search at the scan finds nothing yet, the answer
+    // to the look-up connects.
+    EXPECT_EQ(phones[1].log().Count("Connection Attempt Left"), 1);
     EXPECT_EQ(phones[1].In([] { return game::GameStateTracker::gameMode; }), game::GameMode::Client);
     // The joined sound goes on playing in the lobby, which loads in the frame the phone is let in.
     EXPECT_TRUE(phones[1].In([&] {
@@ -347,6 +353,81 @@ TEST(SessionConnector, WithoutAConnectionTheMultiplayerMenuComesBack) {
         // The watch leaves the session alone.
         EXPECT_TRUE(phone.In([&] { return Layer(phone).IsRunning(); }));
         ::unsetenv("DRIBBIX_OFFLINE");
+    }
+}
+
+/// A relay that turns the phone away: its link with the reason, or (sessions) its hosting.
+class TurningAwayRelay final : public platform::net::Transport {
+public:
+    TurningAwayRelay(std::string_view why, bool sessionsOnly) : why_(why), sessionsOnly_(sessionsOnly) {}
+    void ConnectRelay() override {
+        Later(sessionsOnly_ ? Kind::RelayConnected : Kind::RelayConnectFailed, sessionsOnly_ ? "" : why_);
+    }
+    void HostSession(const std::string&, const std::string&, int) override {
+        Later(Kind::SessionCreateFailed, why_);
+    }
+    void FindSession(const std::string&) override { Later(Kind::SessionList, ""); }
+    void JoinSession(const std::string&) override { Later(Kind::SessionJoinFailed, why_); }
+    bool Send(platform::net::PeerId, platform::net::Delivery, std::span<const std::uint8_t>) override {
+        return false;
+    }
+    void Kick(platform::net::PeerId, const std::string&) override {}
+    void Leave() override {}
+    void Poll(double, std::vector<platform::net::TransportEvent>& out) override {
+        out.insert(out.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+    }
+    std::size_t MaxDatagramBytes() const override { return platform::net::MAX_DATAGRAM_BYTES; }
+
+private:
+    using Kind = platform::net::TransportEventKind;
+    void Later(Kind kind, std::string reason) {
+        pending_.push_back({.kind = kind, .reason = std::move(reason)});
+    }
+    std::string why_;
+    bool sessionsOnly_;
+    std::vector<platform::net::TransportEvent> pending_;
+};
+
+TEST(SessionConnector, APhoneTheRelayTurnsAwayIsToldWhyAndTheMultiplayerMenuComesBack) {
+    QuietLog quiet;
+    namespace why = platform::net::reason;
+    struct Case {
+        const char* button;
+        std::string_view reason;
+        bool sessionsOnly;
+        const char* language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"HostButton", why::RELAY_FULL, false, "en", "The match server is full. Please try again later."},
+        {"JoinButton", why::TOO_MANY_FROM_NETWORK, false, "de",
+         "Zu viele Handys in deinem Netzwerk spielen gerade. Bitte versuche es später noch einmal."},
+        {"HostButton", why::TOO_MANY_SESSIONS_FROM_NETWORK, true, "en",
+         "Too many phones on your network are playing. Please try again later."},
+        {"HostButton", why::TOO_MANY_SESSIONS, true, "de",
+         "Der Spielserver ist voll. Bitte versuche es später noch einmal."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + std::string(c.reason));
+        PhoneHarness phones({.phones = 1, .seed = 23, .configure = [&](int, dribbix::GameOptions& options) {
+                                 options.language = c.language;
+                                 options.transport = [&] {
+                                     return std::make_unique<TurningAwayRelay>(c.reason, c.sessionsOnly);
+                                 };
+                             }});
+        phones.Launch();
+        ASSERT_TRUE(OpenMultiplayerMenu(phones, 0));
+        HarnessPhone& phone = phones[0];
+        ASSERT_TRUE(TapOn(phone, c.button));
+        phones.Seconds(0.5);
+        EXPECT_EQ(LoadingText(phone), c.shown);
+        EXPECT_TRUE(Shown(phone, "LoadingScreen"));
+        EXPECT_FALSE(Shown(phone, "QRScannerMenu"));
+        phones.Seconds(SessionConnector::NO_INTERNET_MESSAGE_SECONDS);
+        EXPECT_TRUE(Shown(phone, "MultiplayerMenu"));
+        EXPECT_FALSE(Shown(phone, "LoadingScreen"));
+        EXPECT_FALSE(phone.In([&] { return Layer(phone).IsRunning(); }));
     }
 }
 

@@ -107,7 +107,11 @@ bool PhonesInPlay::Host() {
 bool PhonesInPlay::Join() {
     for (int i = 1; i < phones.size(); ++i) {
         platform::net::NetworkLayer& layer = Layer(i);
-        On(i, [&] { layer.StartClient(); });
+        const std::string name = Layer(0).SessionName();
+        On(i, [&] {
+            layer.StartClient();
+            layer.SearchSession(name);
+        });
         const auto listed = [&]() -> const platform::net::SessionListing* {
             for (const platform::net::SessionListing& s : layer.SessionList())
                 if (s.name == Layer(0).SessionName()) return &s;

@@ -11,9 +11,18 @@ namespace test_support {
 struct RecordingDevice : platform::Device {
     std::vector<std::string> opened;
     std::vector<platform::SendRequest> requests;
-    void ShowToast(const std::string&) override {}
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-    void StartSendRequest(const platform::SendRequest& request) override { requests.push_back(request); }
+    void ShowToast(const std::string& message) override { toasts.push_back(message); }
+    std::vector<std::string> toasts;
+    /// What the system answers about an opened link and a send request.
+    bool linksOpen = true, sendsReceived = true;
+    void OpenUrl(const std::string& url, std::function<void(bool)> done) override {
+        opened.push_back(url);
+        if (done) done(linksOpen);
+    }
+    bool StartSendRequest(const platform::SendRequest& request) override {
+        requests.push_back(request);
+        return sendsReceived;
+    }
     void SetActivityCallback(std::shared_ptr<platform::AndroidActivityCallback>) override {}
     void QuitApplication() override {}
     std::string name = "Test Phone";

@@ -50,19 +50,21 @@ engine::GameObject& AddMultiplayerMenu(engine::Engine& engine, engine::GameObjec
     const engine::Ref<MainButtons> menu(&buttons);
     const engine::Ref<engine::GameObject> main(&mainPanel);
     auto& panel = HiddenPanel(engine, canvas, "MultiplayerMenu", {0.1f, 0.25f}, {0.9f, 0.65f});
+    DialogTitle(engine, panel, "multiplayer");
     const engine::Ref<engine::GameObject> self(&panel);
-    ActionButton(engine, panel, "HostButton", "host_game", {0.05f, 0.68f}, {0.95f, 0.95f}, [menu, session] {
+    ActionButton(engine, panel, "HostButton", "host_game", {0.05f, 0.6f}, {0.95f, 0.82f}, [menu, session] {
         if (auto* m = menu.get()) m->SetGameModeServer();
         if (auto* c = session.get()) c->StartServer();
     });
-    ActionButton(engine, panel, "JoinButton", "join_game", {0.05f, 0.38f}, {0.95f, 0.65f}, [menu, session] {
+    ActionButton(engine, panel, "JoinButton", "join_game", {0.05f, 0.34f}, {0.95f, 0.56f}, [menu, session] {
         if (auto* m = menu.get()) m->SetGameModeClient();
         if (auto* c = session.get()) c->StartClient();
     });
-    ActionButton(engine, panel, "MultiplayerBackButton", "back", {0.25f, 0.05f}, {0.75f, 0.3f}, [self, main] {
-        if (auto* p = self.get()) p->SetActive(false);
-        if (auto* m = main.get()) m->SetActive(true);
-    });
+    ActionButton(engine, panel, "MultiplayerBackButton", "back", {0.25f, 0.06f}, {0.75f, 0.26f},
+                 [self, main] {
+                     if (auto* p = self.get()) p->SetActive(false);
+                     if (auto* m = main.get()) m->SetActive(true);
+                 });
 
     connector.MainMenu = &mainPanel;
     connector.MultiPlayerMenu = &panel;

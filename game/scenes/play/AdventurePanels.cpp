@@ -19,7 +19,7 @@ using Round = engine::Ref<AdventureGamePlayController>;
 
 engine::GameObject& BuildSuccessPanel(engine::Engine& engine, engine::GameObject& canvas,
                                       const Round& round) {
-    auto& panel = HiddenPanel(engine, canvas, "SuccessPanel", {0.08f, 0.22f}, {0.92f, 0.78f});
+    auto& panel = HiddenPanel(engine, canvas, "SuccessPanel", {0.08f, 0.2f}, {0.92f, 0.8f});
     auto& controller = panel.AddComponent<AdventureSuccessPanelController>();
     panel.AddComponent<engine::AudioSource>();
     controller.adventureGamePlayController = round;
@@ -55,15 +55,19 @@ engine::GameObject& BuildSuccessPanel(engine::Engine& engine, engine::GameObject
     stars.newLevelUnlocked = &badge.gameObject();
 
     engine::Ref<AdventureSuccessPanelController> self(&controller);
-    ActionButton(engine, panel, "NextButton", "next_level", {0.1f, 0.22f}, {0.9f, 0.32f}, [self] {
-        if (auto* c = self.get()) c->Proceed();
-    });
-    ActionButton(engine, panel, "ReplayButton", "replay", {0.1f, 0.11f}, {0.9f, 0.21f}, [self] {
-        if (auto* c = self.get()) c->Replay();
-    });
-    ActionButton(engine, panel, "MenuButton", "menu", {0.1f, 0.0f}, {0.9f, 0.1f}, [self] {
-        if (auto* c = self.get()) c->ExitToMenu();
-    });
+    // A margin below the last button, as above the first.
+    ClickableAfterADelay(
+        ActionButton(engine, panel, "NextButton", "next_level", {0.1f, 0.25f}, {0.9f, 0.34f}, [self] {
+            if (auto* c = self.get()) c->Proceed();
+        }));
+    ClickableAfterADelay(
+        ActionButton(engine, panel, "ReplayButton", "replay", {0.1f, 0.145f}, {0.9f, 0.235f}, [self] {
+            if (auto* c = self.get()) c->Replay();
+        }));
+    ClickableAfterADelay(
+        ActionButton(engine, panel, "MenuButton", "menu", {0.1f, 0.04f}, {0.9f, 0.13f}, [self] {
+            if (auto* c = self.get()) c->ExitToMenu();
+        }));
     return panel;
 }
 
@@ -77,46 +81,35 @@ engine::GameObject& BuildFailPanel(engine::Engine& engine, engine::GameObject& c
     LocalizedLabel(engine, panel, "Title", "time_is_up", {0.05f, 0.85f}, {0.95f, 0.97f}, 64);
     controller.textXP = &Label(engine, panel, "XPText", {0.05f, 0.7f}, {0.95f, 0.83f}, 60);
     LocalizedLabel(engine, panel, "HintTitle", "hint_title", {0.05f, 0.6f}, {0.95f, 0.68f});
-    controller.textHint = &Label(engine, panel, "HintText", {0.05f, 0.32f}, {0.95f, 0.6f}, 36);
+    controller.textHint = &Label(engine, panel, "HintText", {0.05f, 0.34f}, {0.95f, 0.6f}, 36);
 
     engine::Ref<AdventureFailPanelController> self(&controller);
-    ActionButton(engine, panel, "ReplayButton", "replay", {0.1f, 0.15f}, {0.9f, 0.28f}, [self] {
-        if (auto* c = self.get()) c->Replay();
-    });
-    ActionButton(engine, panel, "MenuButton", "menu", {0.1f, 0.01f}, {0.9f, 0.14f}, [self] {
-        if (auto* c = self.get()) c->Exit();
-    });
+    ClickableAfterADelay(
+        ActionButton(engine, panel, "ReplayButton", "replay", {0.1f, 0.18f}, {0.9f, 0.31f}, [self] {
+            if (auto* c = self.get()) c->Replay();
+        }));
+    ClickableAfterADelay(
+        ActionButton(engine, panel, "MenuButton", "menu", {0.1f, 0.04f}, {0.9f, 0.17f}, [self] {
+            if (auto* c = self.get()) c->Exit();
+        }));
     return panel;
 }
 
 engine::GameObject& BuildVideoPanel(engine::Engine& engine, engine::GameObject& canvas, const Round& round) {
-    auto& panel = HiddenPanel(engine, canvas, "VideoPanel", {0.1f, 0.35f}, {0.9f, 0.65f});
+    auto& panel = HiddenPanel(engine, canvas, "VideoPanel", {0.1f, 0.32f}, {0.9f, 0.68f});
     auto& controller = panel.AddComponent<WatchVideoController>();
     controller.adventureGamePlayController = round;
-    LocalizedLabel(engine, panel, "Question", "extra_time_question", {0.05f, 0.62f}, {0.95f, 0.95f});
-    controller.countDownText = &Label(engine, panel, "CountDownText", {0.35f, 0.38f}, {0.65f, 0.6f}, 80);
+    DialogTitle(engine, panel, "extra_time_title");
+    LocalizedLabel(engine, panel, "Question", "extra_time_question", {0.05f, 0.56f}, {0.95f, 0.83f});
+    controller.countDownText = &Label(engine, panel, "CountDownText", {0.35f, 0.33f}, {0.65f, 0.55f}, 80);
 
     engine::Ref<WatchVideoController> self(&controller);
-    ActionButton(engine, panel, "YesButton", "yes", {0.08f, 0.06f}, {0.46f, 0.32f}, [self] {
+    ActionButton(engine, panel, "YesButton", "yes", {0.08f, 0.06f}, {0.46f, 0.28f}, [self] {
         if (auto* c = self.get()) c->Yes();
     });
-    ActionButton(engine, panel, "NoButton", "no", {0.54f, 0.06f}, {0.92f, 0.32f}, [self] {
+    ActionButton(engine, panel, "NoButton", "no", {0.54f, 0.06f}, {0.92f, 0.28f}, [self] {
         if (auto* c = self.get()) c->No();
     });
-    return panel;
-}
-
-/// A one-time information panel with its OK control; onOk runs after the panel is hidden.
-engine::GameObject& BuildInfoPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
-                                   const char* key, std::function<void()> onOk) {
-    auto& panel = HiddenPanel(engine, canvas, name, {0.08f, 0.3f}, {0.92f, 0.7f});
-    LocalizedLabel(engine, panel, "Text", key, {0.05f, 0.35f}, {0.95f, 0.95f}, 40);
-    engine::Ref<engine::GameObject> self(&panel);
-    ActionButton(engine, panel, "OkButton", "ok", {0.25f, 0.06f}, {0.75f, 0.28f},
-                 [self, onOk = std::move(onOk)] {
-                     if (auto* p = self.get()) p->SetActive(false);
-                     if (onOk) onOk();
-                 });
     return panel;
 }
 
@@ -149,14 +142,17 @@ void AddPlayAdventurePanels(engine::Engine& engine) {
         ActionButton(engine, panel, "ReloadButton", "reset_ar", {0.74f, 0.02f}, {0.97f, 0.07f}, [ref] {
             if (auto* r = ref.get()) r->ReloadScene();
         });
+        PauseButton(engine, panel);
 
         round.successPanel = &BuildSuccessPanel(engine, canvas, ref);
         round.failPanel = &BuildFailPanel(engine, canvas, ref);
         round.videoPanel = &BuildVideoPanel(engine, canvas, ref);
-        round.introPanel = &BuildInfoPanel(engine, canvas, "AdventureIntroPanel", "adventure_intro", [ref] {
-            if (auto* r = ref.get()) r->CloseIntroPanel();
-        });
-        round.windInfoPanel = &BuildInfoPanel(engine, canvas, "AdventureWindInfoPanel", "wind_info", {});
+        round.introPanel =
+            &InfoPanel(engine, canvas, "AdventureIntroPanel", "adventure", "adventure_intro", [ref] {
+                if (auto* r = ref.get()) r->CloseIntroPanel();
+            });
+        round.windInfoPanel =
+            &InfoPanel(engine, canvas, "AdventureWindInfoPanel", "wind_title", "wind_info", {});
         BelowTheCountdown(*round.windInfoPanel);
         panel.SetActive(false);
     });

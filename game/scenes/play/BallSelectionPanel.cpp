@@ -57,14 +57,16 @@ void AddPlayBallSelection(engine::Engine& engine) {
                 "ball:" + controller.basketBalls[i].name;
         }
         const engine::Ref<engine::SnapList> listRef(&list);
-        ActionButton(engine, panel, "PreviousBallButton", "previous_ball", {0.02f, 0.635f}, {0.13f, 0.735f},
-                     [listRef] {
-                         if (auto* l = listRef.get()) l->SnapTo(l->selected() - 1);
-                     });
-        ActionButton(engine, panel, "NextBallButton", "next_ball", {0.87f, 0.635f}, {0.98f, 0.735f},
-                     [listRef] {
-                         if (auto* l = listRef.get()) l->SnapTo(l->selected() + 1);
-                     });
+        controller.previousBallButton = &ActionButton(engine, panel, "PreviousBallButton", "previous_ball",
+                                                      {0.02f, 0.635f}, {0.13f, 0.735f}, [listRef] {
+                                                          if (auto* l = listRef.get())
+                                                              l->SnapTo(l->selected() - 1);
+                                                      });
+        controller.nextBallButton = &ActionButton(engine, panel, "NextBallButton", "next_ball",
+                                                  {0.87f, 0.635f}, {0.98f, 0.735f}, [listRef] {
+                                                      if (auto* l = listRef.get())
+                                                          l->SnapTo(l->selected() + 1);
+                                                  });
 
         controller.ballNameText = &Label(engine, panel, "BallNameText", {0.1f, 0.495f}, {0.9f, 0.575f}, 64);
         controller.scoreFeatureSlider = &FeatureBar(engine, panel, "ScoreFeatureSlider", "feature_score", 0);

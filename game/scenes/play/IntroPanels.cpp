@@ -2,6 +2,7 @@
 #include "game/ar/ModelPlacerARCore.h"
 #include "game/ar/ModelPlacerARKit.h"
 #include "game/core/GameStateTracker.h"
+#include "game/modes/AdventureGamePlayController.h"
 #include "game/modes/GameIntroController.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/play/RoundPanelWidgets.h"
@@ -44,6 +45,7 @@ void AddPlayIntroPanels(engine::Engine& engine) {
         intro.adventureGamePlayPanel = engine.Find(ADVENTURE_GAME_PLAY_PANEL, true);
         intro.freeStyleGamePlayPanel = engine.Find(FREE_STYLE_GAME_PLAY_PANEL, true);
         intro.multiPlayerGamePlayPanel = engine.Find(MULTI_PLAYER_GAME_PLAY_PANEL, true);
+        intro.countDownTimerPanel = engine.Find(AdventureGamePlayController::COUNT_DOWN_TIMER_PANEL, true);
 
         auto& search = InstructionPanel(engine, canvas, "SearchSurfacePanel", "search_surface");
         const engine::Ref<engine::GameObject> help(engine.Find(SEARCH_HELP_PANEL, true));

@@ -28,10 +28,11 @@ void AddPlayCloudAnchors(engine::Engine& engine) {
         engine::GameObject* kit = engine.Find(MULTI_PLAYER_KIT, true);
         auto& canvas = PlaySceneCanvas(engine);
 
-        auto& error = HiddenPanel(engine, canvas, "ConnectionErrorMessage", {0.1f, 0.38f}, {0.9f, 0.62f});
-        LocalizedLabel(engine, error, "Text", "check_your_internet", {0.05f, 0.45f}, {0.95f, 0.95f}, 40);
+        auto& error = HiddenPanel(engine, canvas, "ConnectionErrorMessage", {0.1f, 0.36f}, {0.9f, 0.64f});
+        DialogTitle(engine, error, "connection_title");
+        LocalizedLabel(engine, error, "Text", "check_your_internet", {0.05f, 0.42f}, {0.95f, 0.82f}, 40);
         const engine::Ref<engine::GameObject> errorRef(&error);
-        ActionButton(engine, error, "ConnectionErrorOkButton", "ok", {0.3f, 0.08f}, {0.7f, 0.38f},
+        ActionButton(engine, error, "ConnectionErrorOkButton", "ok", {0.3f, 0.08f}, {0.7f, 0.36f},
                      [errorRef] {
                          if (auto* panel = errorRef.get()) panel->SetActive(false);
                      });

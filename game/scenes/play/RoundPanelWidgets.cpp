@@ -1,8 +1,10 @@
 #include "game/scenes/play/RoundPanelWidgets.h"
 
 #include "engine/core/Engine.h"
+#include "game/modes/PauseMenu.h"
 #include "game/scenes/play/ClickAction.h"
 #include "game/services/TextLocalizer.h"
+#include "game/ui/ButtonDelayedInteractionActivator.h"
 #include "game/ui/DialogLook.h"
 
 #include <array>
@@ -12,8 +14,11 @@
 namespace game::panels {
 namespace {
 
+// Whole seconds a results button waits after its panel is shown.
+constexpr int32_t RESULTS_BUTTON_DELAY_SECONDS = 1;
+
 // The icon a button's label carries, by the label's text key; keys not listed get none.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 28> BUTTON_ICONS{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 31> BUTTON_ICONS{{
     {"adventure", "play"},
     {"free_style", "ball"},
     {"multiplayer", "users"},
@@ -42,6 +47,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 28> BUTTON_I
     {"keep_searching", "search"},
     {"search_help_button", "info"},
     {"try_again", "refresh"},
+    {"pause", "pause"},
+    {"previous_ball", "chevron_left"},
+    {"next_ball", "forward"},
 }};
 
 std::string_view ButtonIcon(std::string_view key) {
@@ -69,6 +77,36 @@ engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& pare
     panel.AddComponent<engine::ShownOnTop>();
     panel.SetActive(false);
     return panel;
+}
+
+engine::Text& DialogTitle(engine::Engine& engine, engine::GameObject& dialog, std::string_view key) {
+    return LocalizedLabel(engine, dialog, "Title", key, {0.05f, 0.86f}, {0.95f, 0.97f}, 56);
+}
+
+engine::GameObject& InfoPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
+                              std::string_view titleKey, std::string_view textKey, std::function<void()> onOk,
+                              const char* okName) {
+    auto& panel = HiddenPanel(engine, canvas, name, {0.08f, 0.28f}, {0.92f, 0.72f});
+    DialogTitle(engine, panel, titleKey);
+    LocalizedLabel(engine, panel, "Text", textKey, {0.05f, 0.3f}, {0.95f, 0.83f}, 40);
+    engine::Ref<engine::GameObject> self(&panel);
+    ActionButton(engine, panel, okName, "ok", {0.25f, 0.06f}, {0.75f, 0.25f}, [self, onOk = std::move(onOk)] {
+        if (auto* p = self.get()) p->SetActive(false);
+        if (onOk) onOk();
+    });
+    return panel;
+}
+
+engine::Button& PauseButton(engine::Engine& engine, engine::GameObject& playPanel) {
+    return ActionButton(engine, playPanel, "PauseButton", "pause", {0.03f, 0.02f}, {0.26f, 0.07f}, [&engine] {
+        if (auto* menu = engine.FindObjectOfType<PauseMenu>()) menu->Pause();
+    });
+}
+
+void ClickableAfterADelay(engine::Button& button) {
+    button.interactable = false;
+    button.gameObject().AddComponent<ButtonDelayedInteractionActivator>().delayTimeToActivateButton =
+        RESULTS_BUTTON_DELAY_SECONDS;
 }
 
 void BelowTheCountdown(engine::GameObject& panel) {

@@ -23,6 +23,18 @@ engine::GameObject& HiddenPanel(engine::Engine& engine, engine::GameObject& pare
 /// Moves a panel shown together with the countdown (the wind information) below it, so the countdown's
 /// number is not drawn over its text.
 void BelowTheCountdown(engine::GameObject& panel);
+/// The title of a dialog in its title bar at the top of it.
+engine::Text& DialogTitle(engine::Engine& engine, engine::GameObject& dialog, std::string_view key);
+/// A hidden information dialog: a title, a text and its OK control; onOk (if any) runs after the panel is
+/// hidden.
+engine::GameObject& InfoPanel(engine::Engine& engine, engine::GameObject& canvas, const char* name,
+                              std::string_view titleKey, std::string_view textKey, std::function<void()> onOk,
+                              const char* okName = "OkButton");
+/// The round's on-screen way out (the phone may have no back key): opens the pause panel.
+engine::Button& PauseButton(engine::Engine& engine, engine::GameObject& playPanel);
+/// Holds a results button back for a second after each showing of its panel, so a tap meant for the
+/// last throw does not press it.
+void ClickableAfterADelay(engine::Button& button);
 /// A text the code fills.
 engine::Text& Label(engine::Engine& engine, engine::GameObject& parent, const char* name, glm::vec2 anchorMin,
                     glm::vec2 anchorMax, float fontSize = 44);

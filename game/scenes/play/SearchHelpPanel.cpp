@@ -34,7 +34,8 @@ void AddPlaySearchHelpPanel(engine::Engine& engine) {
         auto& help = panel.AddComponent<SearchHelpPanelController>();
         help.modelPlacerARCore = engine.FindObjectOfType<ModelPlacerARCore>(true);
         help.modelPlacerARKit = engine.FindObjectOfType<ModelPlacerARKit>(true);
-        LocalizedLabel(engine, panel, "Text", "search_help", {0.05f, 0.55f}, {0.95f, 0.95f}, 40);
+        DialogTitle(engine, panel, "search_help_title");
+        LocalizedLabel(engine, panel, "Text", "search_help", {0.05f, 0.53f}, {0.95f, 0.84f}, 40);
         const engine::Ref<SearchHelpPanelController> ref(&help);
         help.viewForSingle = &HelpView(engine, panel, "ViewForSingle", ref);
         help.viewForMulti = &HelpView(engine, panel, "ViewForMulti", ref);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace platform {
 
 DesktopFirstAdNetwork::DesktopFirstAdNetwork(SimulatedAdSettings settings) : SimulatedAdNetwork(settings) {}
@@ -37,6 +39,7 @@ void DesktopFirstAdNetwork::ShowRewardedVideo() {
     if (outcome == AdShowOutcome::FailedToShow) {
         // The loaded video stays, so the game may offer it again.
         engine::Log::Warning("First ad network: the video could not be shown");
+        failedToShow_ = true;
         return;
     }
     loaded_ = false;
@@ -56,6 +59,7 @@ void DesktopFirstAdNetwork::Tick(double now) {
             onAdFailedToLoad.Emit(load.failure);
         }
     }
+    if (std::exchange(failedToShow_, false)) onAdFailedToShow.Emit();
     if (!video_.showing()) return;
     const SimulatedAdVideo::Progress progress = video_.Advance(now);
     if (progress.opened) {

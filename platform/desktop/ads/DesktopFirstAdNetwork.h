@@ -35,6 +35,7 @@ private:
     bool initialized_ = false;
     std::optional<PendingLoad> pending_;
     bool loaded_ = false;
+    bool failedToShow_ = false; ///< a show failed; reported at the next Tick
 };
 
 } // namespace platform

@@ -25,7 +25,10 @@ std::string Quoted(const std::string& text) {
 
 DesktopDevice::DesktopDevice(std::function<void()> quit, ProgramLauncher launcher)
     : quit_(std::move(quit)), launcher_(std::move(launcher)) {
-    if (!launcher_) launcher_ = [this](const std::vector<std::string>& argv) { return spawned_.Spawn(argv); };
+    if (!launcher_)
+        launcher_ = [this](const std::vector<std::string>& argv, std::function<void(bool)> exited) {
+            return spawned_.Spawn(argv, std::move(exited));
+        };
 }
 
 void DesktopDevice::ShowToast(const std::string& message) {
@@ -52,26 +55,36 @@ std::string DesktopDevice::DesktopUrlFor(const std::string& url) {
     return {};
 }
 
-void DesktopDevice::OpenUrl(const std::string& url) {
+void DesktopDevice::OpenUrl(const std::string& url, std::function<void(bool opened)> done) {
     const std::string desktopUrl = DesktopUrlFor(url);
     if (desktopUrl.empty()) {
         engine::Log::Error("Link not opened: only http, https, mailto, market and itms-apps links without "
                            "spaces are opened, not " +
                            Quoted(url));
+        if (done) done(false);
         return;
     }
     engine::Log::Info("Opening link " + desktopUrl);
-    if (!launcher_({"xdg-open", desktopUrl}))
+    // xdg-open ends with an error when no program is set up for the link's kind.
+    auto exited = [desktopUrl, done](bool succeeded) {
+        if (!succeeded)
+            engine::Log::Warning("Link not opened, no program on this machine took it: " + desktopUrl);
+        if (done) done(succeeded);
+    };
+    if (!launcher_({"xdg-open", desktopUrl}, std::move(exited))) {
         engine::Log::Warning("Link not opened, xdg-open is not available: " + desktopUrl);
+        if (done) done(false);
+    }
 }
 
-void DesktopDevice::StartSendRequest(const SendRequest& request) {
+bool DesktopDevice::StartSendRequest(const SendRequest& request) {
     std::string line = "Send request: type " + Quoted(request.type) + ", subject " + Quoted(request.subject) +
                        ", title " + Quoted(request.title) + ", text " + Quoted(request.text);
     if (!request.targetPackage.empty()) line += ", only to " + request.targetPackage;
     line += request.chooserTitle.empty() ? ", started directly"
                                          : ", through the chooser " + Quoted(request.chooserTitle);
     engine::Log::Info(line);
+    return false;
 }
 
 void DesktopDevice::SetActivityCallback(std::shared_ptr<AndroidActivityCallback> callback) {

@@ -1,8 +1,9 @@
 #pragma once
 // The phone's system as a desktop stands in for it. Toasts become an overlay message that the front end
 // draws for SHORT_TOAST_SECONDS; links open through xdg-open, started by argument list (store links go
-// to their web pages, as no store app is installed here); send requests are logged; the activity's
-// pause is the window losing the focus or being minimised, which the front end reports.
+// to their web pages, as no store app is installed here), and a link is told as not opened when xdg-open
+// fails (no browser or mail program set up); send requests are logged, as nothing here receives them; the
+// activity's pause is the window losing the focus or being minimised, which the front end reports.
 #include "platform/desktop/device/SpawnedProcesses.h"
 #include "platform/device/Device.h"
 
@@ -16,8 +17,10 @@ class Engine;
 
 namespace platform {
 
-/// Starts a program by argument list; false when it could not be started.
-using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+/// Starts a program by argument list; false when it could not be started. exited, when given, runs later
+/// from Tick with whether the program ended with status 0.
+using ProgramLauncher =
+    std::function<bool(const std::vector<std::string>& argv, std::function<void(bool succeeded)> exited)>;
 
 class DesktopDevice final : public Device {
 public:
@@ -30,8 +33,9 @@ public:
     DesktopDevice& operator=(const DesktopDevice&) = delete;
 
     void ShowToast(const std::string& message) override;
-    void OpenUrl(const std::string& url) override;
-    void StartSendRequest(const SendRequest& request) override;
+    void OpenUrl(const std::string& url, std::function<void(bool opened)> done = {}) override;
+    /// Logs the request; false, as no application here receives send requests.
+    bool StartSendRequest(const SendRequest& request) override;
     void SetActivityCallback(std::shared_ptr<AndroidActivityCallback> callback) override;
     void QuitApplication() override;
     /// The machine's host name, unless SetDeviceName chose another.

@@ -11,7 +11,7 @@ extern char** environ;
 
 namespace platform {
 
-bool SpawnedProcesses::Spawn(const std::vector<std::string>& argv) {
+bool SpawnedProcesses::Spawn(const std::vector<std::string>& argv, std::function<void(bool)> exited) {
     if (argv.empty() || argv[0].empty()) {
         engine::Log::Error("Cannot start a program: no program named");
         return false;
@@ -27,16 +27,25 @@ bool SpawnedProcesses::Spawn(const std::vector<std::string>& argv) {
         engine::Log::Warning("Cannot start " + argv[0] + ": " + std::strerror(error));
         return false;
     }
-    pids_.push_back(pid);
+    pids_.push_back({pid, std::move(exited)});
     return true;
 }
 
 void SpawnedProcesses::Reap() {
-    std::erase_if(pids_, [](pid_t pid) {
+    std::vector<std::function<void()>> reports;
+    std::erase_if(pids_, [&reports](Spawned& spawned) {
         int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        return done == pid || done < 0; // exited, or no longer ours to wait for
+        const pid_t done = waitpid(spawned.pid, &status, WNOHANG);
+        if (done != spawned.pid && done >= 0) return false;
+        // Exited, or no longer ours to wait for (which tells nothing of how it went).
+        const bool succeeded = done == spawned.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (spawned.exited)
+            reports.push_back([exited = std::move(spawned.exited), succeeded] { exited(succeeded); });
+        return true;
     });
+    // After the list is settled: a callback may start another program.
+    for (auto& report : reports)
+        report();
 }
 
 } // namespace platform

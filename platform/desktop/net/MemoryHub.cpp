@@ -171,12 +171,13 @@ struct MemoryHub::Core {
         return out;
     }
 
-    void List(std::size_t index) {
+    void Find(std::size_t index, const std::string& name) {
         TransportEvent event;
         event.kind = TransportEventKind::SessionList;
-        if (phones[index].connected)
-            event.sessions = Listings();
-        else
+        if (phones[index].connected) {
+            for (SessionListing& listing : Listings())
+                if (listing.name == name) event.sessions.push_back(std::move(listing));
+        } else
             ++counters[std::string(reason::NOT_CONNECTED)];
         PutReliable(index, phones[index].now, conditions.latencySeconds, std::move(event));
     }
@@ -256,7 +257,7 @@ public:
     void HostSession(const std::string& publicName, const std::string& hostName, int maxPlayers) override {
         core_->Host(index_, publicName, hostName, maxPlayers);
     }
-    void RequestSessionList() override { core_->List(index_); }
+    void FindSession(const std::string& publicName) override { core_->Find(index_, publicName); }
     void JoinSession(const std::string& publicName) override { core_->Join(index_, publicName); }
     bool Send(PeerId to, Delivery delivery, std::span<const std::uint8_t> bytes) override {
         return core_->Send(index_, to, delivery, bytes);

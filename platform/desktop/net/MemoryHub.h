@@ -1,10 +1,10 @@
 #pragma once
 // A relay inside the process, for tests and headless games: it keeps sessions by public name, the
-// session list, joins and the relay's limits, and hands every phone a Transport whose datagrams travel
-// through a seeded model of a mobile network (latency, jitter, loss, duplication, reordering).
-// Time moves only through each phone's Poll(nowSeconds): a datagram leaves at its sender's last polled
-// time and is handed over by the first Poll of its receiver at or after its arrival time. The same seed
-// and the same calls in the same order give the same events.
+// look-up of one session by name, joins and the relay's limits, and hands every phone a Transport whose
+// datagrams travel through a seeded model of a mobile network (latency, jitter, loss, duplication,
+// reordering). Time moves only through each phone's Poll(nowSeconds): a datagram leaves at its sender's last
+// polled time and is handed over by the first Poll of its receiver at or after its arrival time. The same
+// seed and the same calls in the same order give the same events.
 #include "platform/net/SessionRules.h"
 #include "platform/net/Transport.h"
 

@@ -9,6 +9,8 @@ namespace platform::net {
 
 /// The port a relay takes when none is named, and where a game looks for one on its own machine.
 inline constexpr std::uint16_t DEFAULT_RELAY_PORT = 47150;
+/// How long a phone keeps trying to reach its relay before it says that none answered, wall seconds.
+inline constexpr double RELAY_CONNECT_GIVE_UP_SECONDS = 30.0;
 
 struct RelayAddress {
     std::string host = "127.0.0.1"; ///< dotted IPv4

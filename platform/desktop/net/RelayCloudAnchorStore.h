@@ -8,6 +8,9 @@
 
 namespace platform::net {
 
-std::unique_ptr<CloudAnchorStore> CreateRelayCloudAnchorStore(const RelayAddress& relay);
+/// giveUpSeconds: how long the link tries to reach the relay before requests are answered with the
+/// reason (wall time).
+std::unique_ptr<CloudAnchorStore>
+CreateRelayCloudAnchorStore(const RelayAddress& relay, double giveUpSeconds = RELAY_CONNECT_GIVE_UP_SECONDS);
 
 } // namespace platform::net

@@ -7,7 +7,9 @@
 
 namespace platform::net {
 
-/// A link to the relay at the address; nothing is sent before ConnectRelay.
-std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay);
+/// A link to the relay at the address; nothing is sent before ConnectRelay, which keeps trying for
+/// giveUpSeconds of wall time before it reports RelayConnectFailed.
+std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay,
+                                                double giveUpSeconds = RELAY_CONNECT_GIVE_UP_SECONDS);
 
 } // namespace platform::net

@@ -76,6 +76,12 @@ struct SessionLayer::Impl {
         std::vector<std::pair<NetworkId, std::uint32_t>> parts;
     };
 
+    struct EarlyState {
+        wire::StateUpdate update;
+        std::uint32_t sequence = 0;
+        double arrivedAt = 0;
+    };
+
     // What this phone owes one other phone (the host keeps one per client; a client one for the host).
     struct PeerLink {
         PeerId peer = HOST_PEER;
@@ -87,6 +93,9 @@ struct SessionLayer::Impl {
         std::vector<Message> reliable;
         std::vector<Message> unreliable;
         std::unordered_set<NetworkId> known; // host: entities this client has
+        // States from this phone that overtook their entity's creation, applied when it arrives. They
+        // stay unacknowledged, so a resend still brings what is dropped here (too many, or too old).
+        std::vector<EarlyState> early;
         // Unreliable datagrams received: the newest sequence and a bit per each of the 64 before it.
         std::uint32_t newestReceived = 0;
         std::uint64_t receivedBits = 0;
@@ -128,6 +137,7 @@ struct SessionLayer::Impl {
     std::string sessionName;
     std::string refusal; // client: why the host refused this phone, until its kick arrives
     std::vector<SessionListing> sessions;
+    std::string searchedSession; // client: the name each list update looks up
     double nextListRequest = 0;
     double nextTick = 0;
     int loadedScene = -1;
@@ -177,6 +187,9 @@ struct SessionLayer::Impl {
     // The event a message carries, handed to its listeners on this phone.
     void DeliverMessage(wire::EventMessage& message, EventForm form);
     static void ApplyUpdate(Entity& entity, wire::StateUpdate& update, std::uint32_t sequence);
+    void KeepEarly(PeerLink& link, wire::StateUpdate& update, std::uint32_t sequence);
+    /// The kept states of a just created entity, through the handler of the phone they came from.
+    void ApplyEarly(PeerLink& link, NetworkId id);
     void ForwardEvent(const wire::EventMessage& message, bool entityForm, PeerId except);
 
     void Tick();
@@ -382,6 +395,7 @@ void SessionLayer::Impl::Start(Role newRole) {
     role = newRole;
     connected = false;
     selfPeer = HOST_PEER;
+    searchedSession.clear();
     NextEntityCounter(settings.idSeed);
     transport = transports ? transports() : nullptr;
     if (!transport) {
@@ -514,7 +528,8 @@ void SessionLayer::Impl::HandleTransport(TransportEvent& event) {
         Notify([](SessionListener& l) { l.OnStartDone(true); });
         break;
     case TransportEventKind::RelayConnectFailed:
-        engine::Log::Warning("No relay answered: " + event.reason);
+        // The reason says whether no relay answered or one turned this phone away (full, too many...).
+        engine::Log::Warning("Could not connect to the relay: " + event.reason);
         role = Role::None;
         Notify([&](SessionListener& l) { l.OnConnectFailed(event.reason); });
         break;
@@ -617,7 +632,8 @@ void SessionLayer::Impl::HandleDatagram(PeerId from, Delivery delivery,
         }
     }
     // States are acknowledged only when every entity they are for is here: a state that overtook its
-    // entity's creation (or waits behind a scene load) is dropped, and its sender sends it again.
+    // entity's creation (or waits behind a scene load) is kept until the creation arrives, and its sender
+    // also sends it again in case the creation is later still.
     bool hasState = false, allKnown = true;
     for (Message& m : datagram->messages)
         if (const auto* update = std::get_if<wire::StateUpdate>(&m)) {
@@ -698,6 +714,7 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
         for (auto& [peer, other] : links)
             if (other.accepted && peer != from) SendCreate(other, *entity);
         NotifyAttached(*entity);
+        ApplyEarly(link, create->entity);
         return;
     }
     if (auto* destroy = std::get_if<wire::EntityDestroy>(&message)) {
@@ -718,7 +735,7 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
     if (auto* update = std::get_if<wire::StateUpdate>(&message)) {
         Entity* entity = Find(update->entity);
         if (!entity) {
-            ++stats.unknownEntity;
+            KeepEarly(link, *update, sequence);
             return;
         }
         if (entity->owner() != from || entity->stateDesc().typeNumber != update->stateType) {
@@ -735,6 +752,15 @@ void SessionLayer::Impl::HandleOnHost(PeerLink& link, Message& message, std::uin
             ++stats.serverOnlyFromClient;
             LogOffender(from, "sent the server-only event " + desc.name);
             return;
+        }
+        if (desc.namesSendersEntity) {
+            const auto* id = global->values.empty() ? nullptr : std::get_if<NetworkId>(&global->values[0]);
+            const Entity* named = id ? Find(*id) : nullptr;
+            if (!named || named->owner() != from) {
+                ++stats.notOwner;
+                LogOffender(from, "sent " + desc.name + " for an entity it does not own");
+                return;
+            }
         }
         ForwardEvent(*global, false, from);
         DeliverMessage(*global, EventForm::Global);
@@ -784,7 +810,11 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
         return;
     }
     if (!host.accepted) {
-        ++stats.unexpected;
+        // The host's states may overtake its welcome as they may overtake the creations behind it.
+        if (auto* update = std::get_if<wire::StateUpdate>(&message))
+            KeepEarly(host, *update, sequence);
+        else
+            ++stats.unexpected;
         return;
     }
     if (auto* load = std::get_if<wire::LoadScene>(&message)) {
@@ -796,9 +826,11 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
             ++stats.unexpected;
             return;
         }
-        if (Entity* entity =
-                Spawn(create->entity, create->owner, create->templateId, create->position, create->rotation))
+        if (Entity* entity = Spawn(create->entity, create->owner, create->templateId, create->position,
+                                   create->rotation)) {
             NotifyAttached(*entity);
+            ApplyEarly(host, create->entity);
+        }
         return;
     }
     if (auto* destroy = std::get_if<wire::EntityDestroy>(&message)) {
@@ -810,7 +842,11 @@ void SessionLayer::Impl::HandleOnClient(Message& message, std::uint32_t sequence
     }
     if (auto* update = std::get_if<wire::StateUpdate>(&message)) {
         Entity* entity = Find(update->entity);
-        if (!entity || entity->stateDesc().typeNumber != update->stateType) {
+        if (!entity) {
+            KeepEarly(host, *update, sequence);
+            return;
+        }
+        if (entity->stateDesc().typeNumber != update->stateType) {
             ++stats.unknownEntity;
             return;
         }
@@ -869,6 +905,33 @@ void SessionLayer::Impl::ApplyUpdate(Entity& entity, wire::StateUpdate& update, 
     size_t next = 0;
     for (int i = 0; i < entity.values().size(); ++i)
         if ((update.mask >> i) & 1u) entity.ApplyRemote(i, std::move(update.values[next++]), sequence);
+}
+
+void SessionLayer::Impl::KeepEarly(PeerLink& link, wire::StateUpdate& update, std::uint32_t sequence) {
+    ++stats.unknownEntity;
+    // A creation overtaken on a jittery path arrives within a few tens of milliseconds; what waits
+    // longer, or beyond this many, is left to the sender's resend.
+    constexpr std::size_t MAX_EARLY = 64;
+    const double now = Now();
+    std::erase_if(link.early,
+                  [&](const EarlyState& e) { return now - e.arrivedAt > settings.resendAfterSeconds; });
+    if (link.early.size() >= MAX_EARLY) link.early.erase(link.early.begin());
+    link.early.push_back({std::move(update), sequence, now});
+}
+
+void SessionLayer::Impl::ApplyEarly(PeerLink& link, NetworkId id) {
+    if (link.early.empty()) return;
+    std::vector<EarlyState> mine, others;
+    for (EarlyState& e : link.early)
+        (e.update.entity == id ? mine : others).push_back(std::move(e));
+    link.early = std::move(others);
+    for (EarlyState& e : mine) { // in arrival order; a property keeps the newest sequence
+        Message message = std::move(e.update);
+        if (IsServer())
+            HandleOnHost(link, message, e.sequence);
+        else
+            HandleOnClient(message, e.sequence);
+    }
 }
 
 void SessionLayer::Impl::ForwardEvent(const wire::EventMessage& message, bool entityForm, PeerId except) {
@@ -1083,6 +1146,15 @@ void SessionLayer::SetServerSessionName(const std::string& publicName) {
 const std::string& SessionLayer::SessionName() const {
     return impl_->sessionName;
 }
+void SessionLayer::SearchSession(const std::string& publicName) {
+    if (!impl_->IsClient()) {
+        engine::Log::Error("Only a started client searches for a session");
+        return;
+    }
+    impl_->searchedSession = publicName;
+    impl_->nextListRequest = impl_->Now();
+}
+
 const std::vector<SessionListing>& SessionLayer::SessionList() const {
     return impl_->sessions;
 }
@@ -1265,9 +1337,10 @@ void SessionLayer::BeginFrame() {
     d.localEvents.clear();
     for (EventHandle& event : local)
         d.DeliverEvent(*event);
-    if (d.IsClient() && d.relayUp && !d.links.contains(HOST_PEER) && d.Now() >= d.nextListRequest) {
+    if (d.IsClient() && d.relayUp && !d.searchedSession.empty() && !d.links.contains(HOST_PEER) &&
+        d.Now() >= d.nextListRequest) {
         d.nextListRequest = d.Now() + d.settings.sessionListEverySeconds;
-        d.transport->RequestSessionList();
+        d.transport->FindSession(d.searchedSession);
     }
     for (auto& e : d.entities)
         e->Smooth(d.engine.time().deltaTime, d.settings.tickRate);

@@ -40,7 +40,7 @@ struct SessionLayerSettings {
     double tickRate = 20.0;
     /// A state change not acknowledged after this many seconds is sent again.
     double resendAfterSeconds = 0.35;
-    /// A client without a session asks the relay for the list this often (seconds).
+    /// A client without a session looks up the session it searches for this often (seconds).
     double sessionListEverySeconds = 1.0;
     /// Phones a hosted session admits, the host included.
     int maxPlayers = 8;
@@ -76,6 +76,7 @@ public:
     void Shutdown() override;
     void SetServerSessionName(const std::string& publicName) override;
     const std::string& SessionName() const override;
+    void SearchSession(const std::string& publicName) override;
     const std::vector<SessionListing>& SessionList() const override;
     void Connect(const SessionListing& session) override;
     bool LoadScene(int sceneIndex) override;

@@ -14,20 +14,25 @@ namespace {
 
 constexpr const char* MODULE_UNAVAILABLE = "the QR module could not be loaded";
 
-// Next to the executable (the binary's own folder), else where the build put it (tests run from
-// folders of their own).
+// Beside the executable (the build's folders, and the installed window executable), else in the game's
+// library folder of the installed tree the executable runs from. Never a fixed path: a copied binary
+// must not pick up whatever module lies at a build's old place.
 std::vector<std::string> ModulePaths() {
     std::vector<std::string> paths;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) paths.push_back((self.parent_path() / DRIBBIX_ZXING_MODULE_NAME).string());
-    paths.emplace_back(DRIBBIX_ZXING_MODULE_BUILT);
+    if (error) return paths;
+    paths.push_back((self.parent_path() / DRIBBIX_ZXING_MODULE_NAME).string());
+    paths.push_back((self.parent_path() / DRIBBIX_PRIVATE_FROM_BIN / DRIBBIX_ZXING_MODULE_NAME)
+                        .lexically_normal()
+                        .string());
     return paths;
 }
 
 const QrCodec* LoadModule() {
-    std::string reasons;
-    for (const std::string& path : ModulePaths()) {
+    const std::vector<std::string> paths = ModulePaths();
+    std::string reasons = paths.empty() ? "the executable's own path cannot be read" : "";
+    for (const std::string& path : paths) {
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* reason = ::dlerror();

@@ -79,8 +79,8 @@ std::optional<DesktopRemoteSettings::Stamp> DesktopRemoteSettings::CurrentStamp(
 
 bool DesktopRemoteSettings::Load() {
     auto fail = [this](const std::string& reason) {
-        engine::Log::Error("Remote settings file " + path_ + " not used (" + reason +
-                           "); the last good values stay");
+        refusal_ = "Remote settings file " + path_ + " not used (" + reason + "); the last good values stay";
+        engine::Log::Error(refusal_);
         return false;
     };
     const engine::DataFileText file = engine::ReadDataFile(path_, MAX_FILE_BYTES);
@@ -111,6 +111,7 @@ bool DesktopRemoteSettings::Load() {
     for (const auto& [key, value] : values_)
         if (value.integer) lastGoodIntegers_[key] = int(value.number);
     typeErrorsReported_.clear();
+    refusal_.clear();
     engine::Log::Info("Remote settings: " + std::to_string(values_.size()) + " values read from " + path_);
     return true;
 }

@@ -38,6 +38,8 @@ public:
     void Tick(double now);
 
     const std::string& path() const { return path_; }
+    /// Why the file last read was not used (the log's line); empty when it was used or is missing.
+    const std::string& refusal() const { return refusal_; }
 
 private:
     struct Value {
@@ -59,6 +61,7 @@ private:
     std::optional<double> lastPoll_;
     std::optional<Stamp> seen_; ///< of the file last read, good or not
     bool missingReported_ = false;
+    std::string refusal_;
     std::map<std::string, Value> values_;
     std::map<std::string, int> lastGoodIntegers_; ///< of every file read, for a key turned fractional
     mutable std::set<std::string> typeErrorsReported_;

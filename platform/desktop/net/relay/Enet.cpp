@@ -2,6 +2,9 @@
 
 #include "platform/desktop/net/relay/RelayProtocol.h"
 
+#include <enet/time.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -24,11 +27,34 @@ bool ToEnetAddress(const RelayAddress& address, ENetAddress& out) {
 }
 
 void ConfigureLink(ENetPeer* peer) {
-    // A peer ENet hears nothing from (acknowledgements included) is gone after 2 to 5 seconds.
-    constexpr enet_uint32 TIMEOUT_MIN_MS = 2000, TIMEOUT_MAX_MS = 5000;
-    enet_peer_timeout(peer, 0, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
+    // A peer that acknowledges nothing for the whole time-out is gone; with the resend waits capped,
+    // the time-out alone decides, never a count of losses in a row.
+    enet_peer_timeout(peer, 0, LINK_TIMEOUT_MS, LINK_TIMEOUT_MS);
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                  ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
+void CapResendWaits(ENetHost* host) {
+    // At least a second, more on a slow path (twice its round trip), never more than a few seconds.
+    constexpr enet_uint32 CAP_MIN_MS = 1000, CAP_MAX_MS = 3000;
+    for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+        ENetList& sent = peer->sentReliableCommands;
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || enet_list_empty(&sent)) continue;
+        const enet_uint32 cap = std::clamp(2 * peer->roundTripTime, CAP_MIN_MS, CAP_MAX_MS);
+        bool capped = false;
+        for (ENetListIterator it = enet_list_begin(&sent); it != enet_list_end(&sent);
+             it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            if (command->roundTripTimeout > cap) {
+                command->roundTripTimeout = cap;
+                capped = true;
+            }
+        }
+        // ENet looks at a peer's sent messages again only at its next time-out, set from the oldest one.
+        const auto* oldest = reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&sent));
+        const enet_uint32 due = oldest->sentTime + oldest->roundTripTimeout;
+        if (capped && ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
+    }
 }
 
 bool SendBytes(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) {

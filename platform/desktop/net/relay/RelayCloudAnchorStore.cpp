@@ -13,7 +13,8 @@ using namespace relay;
 
 class RelayAnchorStore final : public CloudAnchorStore, private RelayLink::Handler {
 public:
-    explicit RelayAnchorStore(const RelayAddress& relay) : link_(relay) {}
+    RelayAnchorStore(const RelayAddress& relay, double giveUpSeconds)
+        : link_(relay, RelayLink::StandardGreeting(), giveUpSeconds) {}
 
     void Host(const Pose& roomPose, CloudAnchorDone done) override {
         Message m;
@@ -105,8 +106,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<CloudAnchorStore> CreateRelayCloudAnchorStore(const RelayAddress& relay) {
-    return std::make_unique<RelayAnchorStore>(relay);
+std::unique_ptr<CloudAnchorStore> CreateRelayCloudAnchorStore(const RelayAddress& relay,
+                                                              double giveUpSeconds) {
+    return std::make_unique<RelayAnchorStore>(relay, giveUpSeconds);
 }
 
 } // namespace platform::net

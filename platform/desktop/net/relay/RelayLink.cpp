@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "platform/desktop/net/relay/Enet.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 namespace platform::net::relay {
 namespace {
 
@@ -13,6 +17,16 @@ constexpr enet_uint32 LEAVING = 1;
 /// A session layer with nothing to replicate sends nothing, and the relay lets phones it does not hear
 /// from go: a phone waiting in a lobby says it is still here once a second of silence.
 constexpr double STILL_SECONDS = 1.0;
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f s", seconds);
+    return text;
+}
 
 } // namespace
 
@@ -26,6 +40,13 @@ std::vector<std::uint8_t> RelayLink::StandardGreeting() {
 
 bool RelayLink::Open(std::string& error) {
     Close();
+    openedAt_ = WallSeconds();
+    attempts_ = 0;
+    connectWait_ = FIRST_CONNECT_WAIT_SECONDS;
+    return Connect(error);
+}
+
+bool RelayLink::Connect(std::string& error) {
     ENetAddress address{};
     if (!StartEnet() || !ToEnetAddress(address_, address)) {
         error = "cannot reach a relay at " + address_.Text();
@@ -42,17 +63,24 @@ bool RelayLink::Open(std::string& error) {
         error = "cannot connect to " + address_.Text();
         return false;
     }
-    openedAt_ = -1.0;
+    // The connect itself keeps trying for the whole give-up time (its resends capped like any other's).
+    enet_peer_timeout(peer_, 0, LINK_TIMEOUT_MS, LINK_TIMEOUT_MS);
+    ++attempts_;
+    attemptEnds_ = std::min(WallSeconds() + connectWait_, openedAt_ + giveUpSeconds_);
     enet_host_flush(host_);
     return true;
 }
 
-void RelayLink::Close() {
-    if (peer_ && peer_->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer_, LEAVING);
+void RelayLink::Drop() {
+    if (peer_ && peer_->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer_, LEAVING);
     if (host_) enet_host_destroy(host_);
     host_ = nullptr;
     peer_ = nullptr;
     up_ = false;
+}
+
+void RelayLink::Close() {
+    Drop();
 }
 
 bool RelayLink::Send(std::span<const std::uint8_t> bytes, std::uint8_t channel) {
@@ -74,8 +102,9 @@ void RelayLink::Down(Handler& handler, const std::string& why) {
     handler.OnDown(why, wasUp);
 }
 
-void RelayLink::Poll(double nowSeconds, Handler& handler) {
-    if (host_ && openedAt_ < 0.0) openedAt_ = nowSeconds;
+void RelayLink::Poll(double /*nowSeconds*/, Handler& handler) {
+    const double now = WallSeconds();
+    if (host_) CapResendWaits(host_);
     ENetEvent event;
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
@@ -98,7 +127,7 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
                     return Down(handler, "the relay speaks protocol " + std::to_string(message->version));
                 }
                 up_ = true;
-                stillAt_ = nowSeconds;
+                stillAt_ = now;
                 sentSinceStill_ = false;
                 handler.OnUp();
             } else if (up_) {
@@ -108,21 +137,35 @@ void RelayLink::Poll(double nowSeconds, Handler& handler) {
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT:
-            return Down(handler, up_ ? "the relay link was lost" : "no relay answered at " + address_.Text());
+            if (up_) return Down(handler, "the relay link was lost");
+            attemptEnds_ = now; // this try is over: the next one follows below, while there is time
+            break;
         case ENET_EVENT_TYPE_NONE:
             break;
         }
     }
-    if (host_ && !up_ && nowSeconds - openedAt_ > CONNECT_SECONDS)
-        return Down(handler, "no relay answered at " + address_.Text());
+    if (host_ && !up_ && now >= attemptEnds_) {
+        // No answer in time: a lost connect or greeting, a relay not up yet or one far away. Tried again
+        // from a fresh socket, each wait twice the last, until the give-up time.
+        if (attemptEnds_ >= openedAt_ + giveUpSeconds_)
+            return Down(handler,
+                        "no relay answered at " + address_.Text() + " in " + SecondsText(now - openedAt_));
+        engine::Log::Info("Relay link: no answer from " + address_.Text() + " in " +
+                          SecondsText(connectWait_) + "; trying again (try " + std::to_string(attempts_ + 1) +
+                          ")");
+        Drop();
+        connectWait_ = std::min(2.0 * connectWait_, LONGEST_CONNECT_WAIT_SECONDS);
+        std::string error;
+        if (!Connect(error)) return Down(handler, error);
+    }
     if (up_ && sentSinceStill_) {
-        stillAt_ = nowSeconds; // the relay heard from us about now
+        stillAt_ = now; // the relay heard from us about now
         sentSinceStill_ = false;
-    } else if (up_ && nowSeconds - stillAt_ >= STILL_SECONDS) {
+    } else if (up_ && now - stillAt_ >= STILL_SECONDS) {
         Message still;
         still.op = Op::Still;
         SendBytes(peer_, RELIABLE_CHANNEL, Encode(still));
-        stillAt_ = nowSeconds;
+        stillAt_ = now;
     }
     if (host_) enet_host_flush(host_);
 }

@@ -42,10 +42,6 @@ public:
         bytes.insert(bytes.end(), text.begin(), text.begin() + length);
     }
     void Rest(std::span<const std::uint8_t>& rest) { bytes.insert(bytes.end(), rest.begin(), rest.end()); }
-    void Count(std::size_t& count) {
-        std::uint8_t byte = std::uint8_t(count);
-        U8(byte);
-    }
 
 private:
     template <class T> void Little(T v, int size) {
@@ -99,11 +95,6 @@ public:
     void Rest(std::span<const std::uint8_t>& rest) {
         rest = bytes_.subspan(std::min(at_, bytes_.size()));
         at_ = bytes_.size();
-    }
-    void Count(std::size_t& count) {
-        std::uint8_t byte = 0;
-        U8(byte);
-        count = byte;
     }
 
 private:
@@ -171,7 +162,9 @@ template <class Stream> bool Serialize(Stream& s, Message& m) {
     case Op::Join:
         s.Text(m.name, MAX_NAME_BYTES, false);
         return true;
-    case Op::List:
+    case Op::Find:
+        s.Text(m.name, MAX_NAME_BYTES, false);
+        return true;
     case Op::Hosted:
     case Op::Still:
         return true;
@@ -190,15 +183,10 @@ template <class Stream> bool Serialize(Stream& s, Message& m) {
         s.U32(m.peer);
         s.Text(m.text, MAX_REASON_BYTES, true);
         return true;
-    case Op::ListPart: {
+    case Op::Found:
         s.Flag(m.flag);
-        std::size_t count = m.sessions.size();
-        s.Count(count);
-        m.sessions.resize(count);
-        for (SessionListing& listing : m.sessions)
-            if (s.ok()) Listing(s, listing);
+        if (m.flag) Listing(s, m.listing);
         return true;
-    }
     case Op::Send:
     case Op::Deliver:
         s.U32(m.peer);
@@ -251,24 +239,6 @@ std::optional<Message> Decode(std::span<const std::uint8_t> bytes) {
     Message message;
     if (!Serialize(reader, message) || !reader.Done()) return std::nullopt;
     return message;
-}
-
-std::vector<std::vector<std::uint8_t>> EncodeSessionList(const std::vector<SessionListing>& sessions) {
-    // A listing costs at most 1 + 64 + 1 + 64 + 2 bytes, so a part of 9 always fits the message limit.
-    constexpr std::size_t PER_PART = 9;
-    static_assert(3 + PER_PART * (4 + 2 * MAX_NAME_BYTES) <= MAX_MESSAGE_BYTES);
-    std::vector<std::vector<std::uint8_t>> parts;
-    std::size_t at = 0;
-    do {
-        Message part;
-        part.op = Op::ListPart;
-        const std::size_t end = std::min(sessions.size(), at + PER_PART);
-        part.sessions.assign(sessions.begin() + std::ptrdiff_t(at), sessions.begin() + std::ptrdiff_t(end));
-        part.flag = end == sessions.size();
-        parts.push_back(Encode(part));
-        at = end;
-    } while (at < sessions.size());
-    return parts;
 }
 
 } // namespace platform::net::relay

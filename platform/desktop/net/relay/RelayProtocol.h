@@ -17,7 +17,8 @@
 namespace platform::net::relay {
 
 inline constexpr std::uint32_t MAGIC = 0x58425244; // "DRBX"
-inline constexpr std::uint16_t PROTOCOL_VERSION = 1;
+/// 2: a phone looks up one session by its name (Find, Found) instead of asking for the whole list.
+inline constexpr std::uint16_t PROTOCOL_VERSION = 2;
 /// Relay control and reliable datagrams share one ordered channel, so a client's datagrams never reach
 /// the host before the notice that the client joined. Unreliable datagrams go unsequenced on their own.
 inline constexpr std::uint8_t RELIABLE_CHANNEL = 0;
@@ -32,7 +33,7 @@ enum class Op : std::uint8_t {
     // phone to relay
     Hello = 1,
     Host = 2,
-    List = 3,
+    Find = 3,
     Join = 4,
     Send = 5,
     Kick = 6,
@@ -44,7 +45,7 @@ enum class Op : std::uint8_t {
     Bye = 33,
     Hosted = 34,
     HostRefused = 35,
-    ListPart = 36,
+    Found = 36,
     Joined = 37,
     JoinRefused = 38,
     PeerJoined = 39,
@@ -60,14 +61,14 @@ struct Message {
     Op op = Op::Hello;
     std::uint32_t magic = 0;
     std::uint16_t version = 0;
-    std::string name;          ///< Host, Join: the session's public name
-    std::string hostName;      ///< Host
-    std::string text;          ///< reasons; AnchorHosted and AnchorResolve: the cloud anchor id
-    int maxPlayers = 0;        ///< Host
-    PeerId peer = 0;           ///< Send: to; Deliver: from; Joined, PeerJoined, PeerLeft, Kick
-    std::uint32_t request = 0; ///< anchor requests and their answers
-    bool flag = false;         ///< ListPart: the last part; AnchorHosted: hosted; AnchorResolved: found
-    std::vector<SessionListing> sessions;  ///< ListPart
+    std::string name;                      ///< Host, Join, Find: the session's public name
+    std::string hostName;                  ///< Host
+    std::string text;                      ///< reasons; AnchorHosted and AnchorResolve: the cloud anchor id
+    int maxPlayers = 0;                    ///< Host
+    PeerId peer = 0;                       ///< Send: to; Deliver: from; Joined, PeerJoined, PeerLeft, Kick
+    std::uint32_t request = 0;             ///< anchor requests and their answers
+    bool flag = false;                     ///< Found, AnchorResolved: found; AnchorHosted: hosted
+    SessionListing listing;                ///< Found, when found
     Pose pose;                             ///< AnchorHost; AnchorResolved when found
     std::span<const std::uint8_t> payload; ///< Send, Deliver: views the decoded bytes
 };
@@ -75,8 +76,6 @@ struct Message {
 std::vector<std::uint8_t> Encode(const Message& message);
 /// The message, or none when the bytes are not one well-formed message.
 std::optional<Message> Decode(std::span<const std::uint8_t> bytes);
-/// The session list as ListPart messages, each within MAX_MESSAGE_BYTES; at least one.
-std::vector<std::vector<std::uint8_t>> EncodeSessionList(const std::vector<SessionListing>& sessions);
 
 /// Send and Deliver carry the same header, so the relay forwards a datagram by rewriting five bytes.
 void WriteDataHeader(std::uint8_t* out, Op op, PeerId peer);

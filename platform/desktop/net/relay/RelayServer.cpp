@@ -2,6 +2,7 @@
 
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 #include "platform/desktop/net/relay/Enet.h"
+#include "platform/desktop/net/relay/OversizeCheck.h"
 #include "platform/desktop/net/relay/RelayProtocol.h"
 #include "platform/net/SessionRules.h"
 
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <random>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::net {
 
@@ -20,17 +23,28 @@ namespace {
 
 // Drop and refusal counters, all shown on every status line.
 constexpr const char* DROP_KEYS[] = {
-    "malformed",      "too_large",          "rate",       "not_greeted",       "version",
-    "not_in_session", "unknown_peer",       "name_taken", "too_many_sessions", "no_such_session",
-    "session_full",   "already_in_session", "idle",       "anchor_store_full",
+    "malformed",         "too_large",       "rate",           "reliable_flood",     "not_greeted",
+    "version",           "bad_magic",       "not_in_session", "unknown_peer",       "name_taken",
+    "too_many_sessions", "no_such_session", "session_full",   "already_in_session", "idle",
+    "anchor_store_full", "relay_full",      "address_phones", "address_sessions",   "no_session",
+    "queue_full",
 };
 
 /// Time a phone has to say Hello before the relay lets it go.
 constexpr double GREETING_SECONDS = 5.0;
 /// How often the idle check walks the phones.
 constexpr double IDLE_CHECK_SECONDS = 0.25;
-/// ENet reassembles nothing bigger than this; a bigger message still arrives whole to be counted.
+/// ENet reassembles nothing bigger than this: a bigger message is dropped inside ENet as its first
+/// fragment arrives. The relay sees that fragment before ENet does (OversizeCheck), counts the message
+/// as too large and lets its sender go; messages up to this size arrive and are counted by their own
+/// check against MAX_MESSAGE_BYTES.
 constexpr std::size_t ENET_PACKET_LIMIT = 4096;
+/// Peer slots beyond the relay's phones, so that a phone that comes to a full relay is told so rather
+/// than left unanswered.
+constexpr int REFUSAL_SLOTS = 32;
+/// What ENet keeps beside a queued packet's bytes (the packet and its command), counted against a
+/// phone's queue so that many small answers weigh what they cost.
+constexpr std::size_t PACKET_OVERHEAD_BYTES = 160;
 /// Socket buffers for bursts: the relay takes in every phone's traffic on one socket, and ENet's 256 KiB
 /// hold only a few milliseconds of it; the system caps the request at its own maximum.
 constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
@@ -39,19 +53,59 @@ double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+/// Bytes queued for one phone: counted up as the relay queues a packet for it and down when ENet frees
+/// the packet (sent, for an unreliable one; acknowledged, for a reliable one). A phone that goes with
+/// packets still queued leaves its count to those packets, and the last one frees it.
+struct QueueCount {
+    std::size_t bytes = 0;
+    std::size_t packets = 0;
+    bool orphaned = false;
+
+    static std::size_t Cost(const ENetPacket* packet) { return packet->dataLength + PACKET_OVERHEAD_BYTES; }
+    static void OnFreed(ENetPacket* packet) {
+        auto* count = static_cast<QueueCount*>(packet->userData);
+        count->bytes -= Cost(packet);
+        if (--count->packets == 0 && count->orphaned) delete count;
+    }
+};
+
+class QueueCountHandle {
+public:
+    QueueCountHandle() : count_(new QueueCount) {}
+    ~QueueCountHandle() {
+        if (!count_) return;
+        if (count_->packets == 0)
+            delete count_;
+        else
+            count_->orphaned = true;
+    }
+    QueueCountHandle(QueueCountHandle&& other) noexcept : count_(std::exchange(other.count_, nullptr)) {}
+    QueueCountHandle& operator=(QueueCountHandle&&) = delete;
+    QueueCount& operator*() const { return *count_; }
+    QueueCount* get() const { return count_; }
+
+private:
+    QueueCount* count_;
+};
+
 struct Phone {
     ENetPeer* link = nullptr;
+    QueueCountHandle queued;
+    enet_uint32 address = 0;       ///< the source address, as ENet keeps it
+    double sessionlessSince = 0.0; ///< greeted and in no session since then
     bool greeted = false;
     std::string session;
     bool isHost = false;
     PeerId id = 0;
     double lastHeard = 0.0;
     double windowStart = 0.0;
-    int windowPackets = 0;
+    int windowPackets = 0;  ///< unreliable ones this second
+    int windowReliable = 0; ///< reliable ones this second
 };
 
 struct Session {
     Phone* host = nullptr;
+    enet_uint32 address = 0; ///< the host's source address
     std::string hostName;
     int maxPlayers = 0;
     std::map<PeerId, Phone*> clients;
@@ -71,7 +125,11 @@ struct RelayServer::Impl {
     PeerId nextPeer = HOST_PEER + 1;
     SimulatedCloudAnchorStore anchors{std::random_device{}()};
     RelayCounters counters;
+    int capacity = 0; ///< phones the relay serves; ENet has REFUSAL_SLOTS more peers to refuse others
+    std::unordered_map<enet_uint32, int> phonesByAddress, sessionsByAddress;
+    std::vector<ENetPeer*> oversized; ///< senders of a too large message, seen before ENet dropped it
     double lastIdleCheck = 0.0;
+    double clock = 0.0; ///< the time of the traffic or check being handled
     double statusSince = Seconds();
     std::uint64_t statusIn = 0, statusOut = 0;
 
@@ -81,9 +139,33 @@ struct RelayServer::Impl {
 
     void Drop(const char* key) { ++counters.drops[key]; }
 
+    /// Queues a packet for the phone against its queue budget; a phone past the budget is let go at the
+    /// end of this Serve (its queue freed with its link). False when the packet was not queued.
+    bool Queue(Phone& phone, std::uint8_t channel, ENetPacket* packet) {
+        QueueCount& queued = *phone.queued;
+        if (queued.bytes + QueueCount::Cost(packet) > settings.maxQueuedBytes) {
+            enet_packet_destroy(packet);
+            if (std::find(overQueued.begin(), overQueued.end(), phone.link) == overQueued.end())
+                overQueued.push_back(phone.link);
+            return false;
+        }
+        packet->userData = phone.queued.get();
+        packet->freeCallback = QueueCount::OnFreed;
+        queued.bytes += QueueCount::Cost(packet);
+        ++queued.packets;
+        if (enet_peer_send(phone.link, channel, packet) != 0) {
+            enet_packet_destroy(packet); // runs OnFreed, which takes the count back
+            return false;
+        }
+        ++counters.packetsOut;
+        return true;
+    }
+    std::vector<ENetPeer*> overQueued;
+
     void Reply(Phone& phone, const Message& message) {
         const auto bytes = Encode(message);
-        if (SendBytes(phone.link, RELIABLE_CHANNEL, bytes)) ++counters.packetsOut;
+        if (ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE))
+            Queue(phone, RELIABLE_CHANNEL, packet);
     }
     void ReplyText(Phone& phone, Op op, std::string_view text) {
         Message m;
@@ -110,12 +192,19 @@ struct RelayServer::Impl {
         if (it == sessions.end()) return;
         Session& session = it->second;
         if (phone.isHost) {
+            // Only a host that said goodbye "left"; one that went silent timed out.
+            const std::string_view closing = why == reason::LEFT ? reason::HOST_LEFT
+                                             : why == reason::TIMED_OUT || why == reason::IDLE
+                                                 ? reason::HOST_TIMED_OUT
+                                                 : reason::HOST_REMOVED;
             for (auto& [id, client] : session.clients) {
                 client->session.clear();
                 client->id = 0;
-                ReplyText(*client, Op::SessionClosed, reason::HOST_LEFT);
+                client->sessionlessSince = clock;
+                ReplyText(*client, Op::SessionClosed, closing);
             }
             sessionOrder.erase(session.order);
+            if (--sessionsByAddress[session.address] <= 0) sessionsByAddress.erase(session.address);
             sessions.erase(it);
         } else {
             session.clients.erase(phone.id);
@@ -124,12 +213,14 @@ struct RelayServer::Impl {
         phone.session.clear();
         phone.isHost = false;
         phone.id = 0;
+        phone.sessionlessSince = clock;
     }
 
     void Forget(ENetPeer* link, std::string_view why) {
         auto it = phones.find(link);
         if (it == phones.end()) return;
         LeaveSession(it->second, why);
+        if (--phonesByAddress[it->second.address] <= 0) phonesByAddress.erase(it->second.address);
         phones.erase(it);
     }
 
@@ -142,12 +233,17 @@ struct RelayServer::Impl {
 
     void Hello(Phone& phone, const Message& m) {
         if (phone.greeted) return Drop("malformed");
-        if (m.magic != MAGIC || m.version != PROTOCOL_VERSION) {
+        if (m.magic != MAGIC) {
+            Drop("bad_magic");
+            return Let(phone, reason::BAD_MAGIC);
+        }
+        if (m.version != PROTOCOL_VERSION) {
             Drop("version");
             return Let(phone, "protocol version " + std::to_string(m.version) +
                                   " refused; the relay speaks " + std::to_string(PROTOCOL_VERSION));
         }
         phone.greeted = true;
+        phone.sessionlessSince = clock;
         Message welcome;
         welcome.op = Op::Welcome;
         welcome.version = PROTOCOL_VERSION;
@@ -162,8 +258,13 @@ struct RelayServer::Impl {
         if (sessions.contains(m.name)) return refuse("name_taken", reason::NAME_TAKEN);
         if (int(sessions.size()) >= settings.maxSessions)
             return refuse("too_many_sessions", reason::TOO_MANY_SESSIONS);
+        int& fromAddress = sessionsByAddress[phone.address];
+        if (fromAddress >= settings.maxSessionsPerAddress)
+            return refuse("address_sessions", reason::TOO_MANY_SESSIONS_FROM_NETWORK);
+        ++fromAddress;
         Session& session = sessions[m.name];
         session.host = &phone;
+        session.address = phone.address;
         session.hostName = m.hostName;
         session.maxPlayers = std::clamp(m.maxPlayers, 1, settings.maxPeersPerSession);
         session.order = nextOrder++;
@@ -194,20 +295,20 @@ struct RelayServer::Impl {
         ReplyPeer(phone, Op::Joined, phone.id);
     }
 
-    void List(Phone& phone) {
-        std::vector<SessionListing> listings;
-        listings.reserve(sessions.size());
-        for (const auto& [order, name] : sessionOrder) {
-            const Session& s = sessions.at(name);
-            listings.push_back({.name = name,
-                                .hostName = s.hostName,
-                                .source = "relay",
-                                .viaRelay = true,
-                                .players = 1 + int(s.clients.size()),
-                                .maxPlayers = s.maxPlayers});
+    /// One answer of a few bytes per look-up, found or not: no phone learns of sessions it has no code of.
+    void Find(Phone& phone, const Message& m) {
+        Message answer;
+        answer.op = Op::Found;
+        if (auto it = sessions.find(m.name); it != sessions.end()) {
+            answer.flag = true;
+            answer.listing = {.name = m.name,
+                              .hostName = it->second.hostName,
+                              .source = "relay",
+                              .viaRelay = true,
+                              .players = 1 + int(it->second.clients.size()),
+                              .maxPlayers = it->second.maxPlayers};
         }
-        for (const auto& part : EncodeSessionList(listings))
-            if (SendBytes(phone.link, RELIABLE_CHANNEL, part)) ++counters.packetsOut;
+        Reply(phone, answer);
     }
 
     void Kick(Phone& phone, const Message& m) {
@@ -240,10 +341,7 @@ struct RelayServer::Impl {
         WriteDataHeader(packet->data, Op::Deliver, phone.id);
         if (!m.payload.empty())
             std::memcpy(packet->data + DATA_HEADER_BYTES, m.payload.data(), m.payload.size());
-        if (enet_peer_send(target->link, channel, packet) != 0)
-            enet_packet_destroy(packet);
-        else
-            ++counters.packetsOut;
+        Queue(*target, channel, packet);
     }
 
     void HostAnchor(Phone& phone, const Message& m) {
@@ -271,17 +369,26 @@ struct RelayServer::Impl {
         Reply(phone, answer);
     }
 
-    bool WithinRate(Phone& phone, double now) {
+    /// Counts the packet in its second: false when it is over the phone's rate for its channel.
+    bool WithinRate(Phone& phone, std::uint8_t channel, double now) {
         if (now - phone.windowStart >= 1.0) {
             phone.windowStart = now;
-            phone.windowPackets = 0;
+            phone.windowPackets = phone.windowReliable = 0;
         }
-        return ++phone.windowPackets <= settings.maxPacketsPerSecond;
+        int& count = channel == RELIABLE_CHANNEL ? phone.windowReliable : phone.windowPackets;
+        return ++count <= settings.maxPacketsPerSecond;
     }
 
     void Receive(Phone& phone, std::uint8_t channel, std::span<const std::uint8_t> bytes, double now) {
         ++counters.packetsIn;
-        if (!WithinRate(phone, now)) return Drop("rate");
+        // ENet has acknowledged a reliable message by now, so its sender counts on its arrival: the
+        // rate is kept by dropping only unreliable datagrams, and a phone over it on the reliable
+        // channel is let go instead.
+        if (!WithinRate(phone, channel, now)) {
+            Drop(channel == RELIABLE_CHANNEL ? "reliable_flood" : "rate");
+            if (channel == RELIABLE_CHANNEL && phone.greeted) Let(phone, reason::RELIABLE_FLOOD);
+            return;
+        }
         if (bytes.size() > MAX_MESSAGE_BYTES) return Drop("too_large");
         const std::optional<Message> decoded = Decode(bytes);
         if (!decoded || channel >= CHANNEL_COUNT) return Drop("malformed");
@@ -296,8 +403,8 @@ struct RelayServer::Impl {
             return Host(phone, m);
         case Op::Join:
             return Join(phone, m);
-        case Op::List:
-            return List(phone);
+        case Op::Find:
+            return Find(phone, m);
         case Op::Kick:
             return Kick(phone, m);
         case Op::Send:
@@ -314,28 +421,82 @@ struct RelayServer::Impl {
     }
 
     void CheckIdle(double now) {
+        clock = now;
         if (now - lastIdleCheck < IDLE_CHECK_SECONDS) return;
         lastIdleCheck = now;
         for (auto& [link, phone] : phones) {
             if (link->state != ENET_PEER_STATE_CONNECTED) continue;
             const double allowed =
                 phone.greeted ? settings.idleSeconds : std::min(settings.idleSeconds, GREETING_SECONDS);
-            if (now - phone.lastHeard <= allowed) continue;
-            Drop("idle");
-            Let(phone, reason::IDLE);
+            if (now - phone.lastHeard > allowed) {
+                Drop("idle");
+                Let(phone, reason::IDLE);
+            } else if (phone.greeted && phone.session.empty() &&
+                       now - phone.sessionlessSince > settings.joinWithinSeconds) {
+                Drop("no_session");
+                Let(phone, reason::NO_SESSION_IN_TIME);
+            }
         }
     }
 
-    void Handle(const ENetEvent& event, double now) {
-        switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            ConfigureLink(event.peer);
-            Phone& phone = phones[event.peer];
-            phone.link = event.peer;
-            phone.lastHeard = now;
-            phone.windowStart = now;
-            break;
+    /// Lets go at once of the phones whose queue ran over its budget and of the senders of too large
+    /// messages, each counted once. An over-budget phone's link is reset, which frees what it held.
+    void LetGoOffenders() {
+        for (ENetPeer* link : overQueued) {
+            auto it = phones.find(link);
+            if (it == phones.end()) continue;
+            Drop("queue_full");
+            enet_peer_disconnect_now(link, 0);
+            Forget(link, reason::TOO_MUCH_QUEUED);
         }
+        overQueued.clear();
+        for (ENetPeer* link : oversized) {
+            auto it = phones.find(link);
+            if (it == phones.end() || !it->second.greeted) continue;
+            Drop("too_large");
+            Let(it->second, reason::MESSAGE_TOO_LARGE);
+        }
+        oversized.clear();
+    }
+
+    /// A new link: refused with its reason when the relay or the phone's address has no room left.
+    void Admit(ENetPeer* link, double now) {
+        const enet_uint32 address = link->address.host;
+        const char* key = nullptr;
+        std::string_view why;
+        if (int(phones.size()) >= capacity) {
+            key = "relay_full";
+            why = reason::RELAY_FULL;
+        } else if (phonesByAddress[address] >= settings.maxPhonesPerAddress) {
+            key = "address_phones";
+            why = reason::TOO_MANY_FROM_NETWORK;
+        }
+        if (key) {
+            if (phonesByAddress[address] == 0) phonesByAddress.erase(address);
+            Drop(key);
+            // Not a phone of the relay: nothing it says is heard, and its slot goes once the Bye is out.
+            Message bye;
+            bye.op = Op::Bye;
+            bye.text = std::string(why);
+            SendBytes(link, RELIABLE_CHANNEL, Encode(bye));
+            enet_peer_disconnect_later(link, 0);
+            return;
+        }
+        ConfigureLink(link);
+        ++phonesByAddress[address];
+        Phone& phone = phones[link];
+        phone.link = link;
+        phone.address = address;
+        phone.lastHeard = now;
+        phone.windowStart = now;
+    }
+
+    void Handle(const ENetEvent& event, double now) {
+        clock = now;
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Admit(event.peer, now);
+            break;
         case ENET_EVENT_TYPE_RECEIVE: {
             auto it = phones.find(event.peer);
             if (it != phones.end())
@@ -353,6 +514,27 @@ struct RelayServer::Impl {
     }
 };
 
+namespace {
+
+/// The relay whose Serve runs on this thread: ENet's datagram hook has no room for it.
+thread_local RelayServer::Impl* serving = nullptr;
+
+/// Runs on every datagram before ENet reads it: notes the sender of a fragment of a too large message.
+int ENET_CALLBACK SeeOversized(ENetHost* host, ENetEvent*) {
+    if (!serving) return 0;
+    const auto peer =
+        OversizedMessagePeer({host->receivedData, host->receivedDataLength}, host->maximumPacketSize);
+    if (!peer || *peer >= host->peerCount) return 0;
+    ENetPeer* link = &host->peers[*peer];
+    if (link->address.host != host->receivedAddress.host || link->address.port != host->receivedAddress.port)
+        return 0;
+    if (std::find(serving->oversized.begin(), serving->oversized.end(), link) == serving->oversized.end())
+        serving->oversized.push_back(link);
+    return 0;
+}
+
+} // namespace
+
 RelayServer::RelayServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RelayServer::~RelayServer() = default;
 
@@ -366,20 +548,22 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelaySettings& settings, st
         error = "not an IPv4 address: " + settings.listen.host;
         return nullptr;
     }
-    // Room for every session full, and for phones that are looking at the list or still greeting.
+    // Room for every session full, and for phones that are still looking up a session or greeting.
     const int wanted = settings.maxSessions * settings.maxPeersPerSession + 64;
-    const std::size_t peerCount = std::size_t(std::clamp(wanted, 1, MAX_RELAY_PHONES));
-    ENetHost* host = enet_host_create(&address, peerCount, CHANNEL_COUNT, 0, 0);
+    const int capacity = std::clamp(wanted, 1, MAX_RELAY_PHONES - REFUSAL_SLOTS);
+    ENetHost* host = enet_host_create(&address, std::size_t(capacity + REFUSAL_SLOTS), CHANNEL_COUNT, 0, 0);
     if (!host) {
         error = "cannot listen on " + settings.listen.Text() + " (in use?)";
         return nullptr;
     }
     host->maximumPacketSize = ENET_PACKET_LIMIT;
+    host->intercept = SeeOversized;
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SOCKET_BUFFER_BYTES);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SOCKET_BUFFER_BYTES);
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->host = host;
+    impl->capacity = capacity;
     ENetAddress actual{};
     impl->bound = settings.listen;
     if (enet_socket_get_address(host->socket, &actual) == 0) impl->bound.port = actual.port;
@@ -393,6 +577,8 @@ RelayAddress RelayServer::address() const {
 }
 
 void RelayServer::Serve(int waitMilliseconds) {
+    CapResendWaits(impl_->host);
+    serving = impl_.get();
     ENetEvent event;
     int got = enet_host_service(impl_->host, &event, enet_uint32(std::max(0, waitMilliseconds)));
     const double now = Seconds();
@@ -400,6 +586,8 @@ void RelayServer::Serve(int waitMilliseconds) {
         impl_->Handle(event, now);
         got = enet_host_check_events(impl_->host, &event);
     }
+    serving = nullptr;
+    impl_->LetGoOffenders();
     impl_->CheckIdle(now);
     // What the handling queued leaves at the start of the next Serve, before it waits: ENet walks every
     // peer on each send, so a flush of its own here would cost a third more on a full relay.

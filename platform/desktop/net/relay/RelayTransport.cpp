@@ -14,7 +14,8 @@ using namespace relay;
 
 class EnetTransport final : public Transport, private RelayLink::Handler {
 public:
-    explicit EnetTransport(const RelayAddress& relay) : link_(relay) {}
+    EnetTransport(const RelayAddress& relay, double giveUpSeconds)
+        : link_(relay, RelayLink::StandardGreeting(), giveUpSeconds) {}
 
     void ConnectRelay() override {
         if (link_.IsOpen()) {
@@ -37,10 +38,13 @@ public:
         Request(m, TransportEventKind::SessionCreateFailed);
     }
 
-    void RequestSessionList() override {
+    void FindSession(const std::string& publicName) override {
         Message m;
-        m.op = Op::List;
-        if (!link_.IsUp() || !link_.Send(Encode(m), RELIABLE_CHANNEL)) Later(TransportEventKind::SessionList);
+        m.op = Op::Find;
+        m.name = publicName;
+        // A name the relay would refuse matches nothing it holds.
+        if (!IsValidSessionName(publicName) || !link_.IsUp() || !link_.Send(Encode(m), RELIABLE_CHANNEL))
+            Later(TransportEventKind::SessionList);
     }
 
     void JoinSession(const std::string& publicName) override {
@@ -139,16 +143,13 @@ private:
             if (!inSession_ || isHost_) return;
             ForgetSession();
             return Later(TransportEventKind::SessionClosed, m.text);
-        case Op::ListPart:
-            listing_.insert(listing_.end(), m.sessions.begin(), m.sessions.end());
-            if (m.flag) {
-                TransportEvent event;
-                event.kind = TransportEventKind::SessionList;
-                event.sessions = std::move(listing_);
-                listing_.clear();
-                pending_.push_back(std::move(event));
-            }
+        case Op::Found: {
+            TransportEvent event;
+            event.kind = TransportEventKind::SessionList;
+            if (m.flag) event.sessions.push_back(m.listing);
+            pending_.push_back(std::move(event));
             return;
+        }
         case Op::Deliver: {
             // Only the session's own peers are heard: an unreliable datagram can overtake the notice of
             // its sender's joining, and nothing may arrive once the session has ended here.
@@ -170,14 +171,13 @@ private:
     RelayLink link_;
     bool inSession_ = false, isHost_ = false;
     std::set<PeerId> peers_, kicked_;
-    std::vector<SessionListing> listing_;
     std::vector<TransportEvent> pending_;
 };
 
 } // namespace
 
-std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay) {
-    return std::make_unique<EnetTransport>(relay);
+std::unique_ptr<Transport> CreateRelayTransport(const RelayAddress& relay, double giveUpSeconds) {
+    return std::make_unique<EnetTransport>(relay, giveUpSeconds);
 }
 
 } // namespace platform::net
