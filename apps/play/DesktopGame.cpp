@@ -471,7 +471,7 @@ bool DesktopGame::Start() {
 bool DesktopGame::Frame() {
     if (quit_ || engine_.quitRequested()) return false;
     const Clock::time_point frameStart = Clock::now();
-    const float realDt = float(std::chrono::duration<double>(frameStart - previous).count());
+    const float realDt = float(std::chrono::duration<double>(frameStart - previous_).count());
     previous_ = frameStart;
     const float dt = script_ ? SCRIPT_FRAME_SECONDS : realDt;
 

@@ -171,6 +171,7 @@ int main() {
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     options.window.width = std::max(int(cssWidth), dribbix::play::WindowSize::MIN_SIDE);
     options.window.height = std::max(int(cssHeight), dribbix::play::WindowSize::MIN_SIDE);
+    options.fps = 0; // the browser paces the frames (its display's), the page never sleeps
     options.bots = WholeParameter("bots", 0, 0, dribbix::play::BotPhones::MAX_BOTS);
     if (!Parameter("round-time").empty()) options.roundTime = WholeParameter("round-time", 60, 5, 600);
 

@@ -20,13 +20,23 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 
 } // namespace
 
-bool SpawnedProcesses::Spawn(const std::vector<std::string>& argv) {
-    if (argv.size() == 2 && argv[0] == "xdg-open") return OpenInNewTab(argv[1].c_str()) != 0;
+bool SpawnedProcesses::Spawn(const std::vector<std::string>& argv,
+                             std::function<void(bool succeeded)> exited) {
+    if (argv.size() == 2 && argv[0] == "xdg-open" && OpenInNewTab(argv[1].c_str()) != 0) {
+        // The tab is the page's to open at once; its "exit" is told from the next Reap, as a program's is.
+        pids_.push_back({0, std::move(exited)});
+        return true;
+    }
     engine::Log::Warning("Cannot start " + (argv.empty() ? std::string("a program") : argv[0]) +
                          ": a page starts no programs");
     return false;
 }
 
-void SpawnedProcesses::Reap() {}
+void SpawnedProcesses::Reap() {
+    std::vector<Spawned> done = std::move(pids_);
+    pids_.clear();
+    for (Spawned& s : done)
+        if (s.exited) s.exited(true);
+}
 
 } // namespace platform
