@@ -106,7 +106,8 @@ bool SceneRenderer::MakeShadowMap(ShadowMap& map) {
     glGenFramebuffers(1, &map.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE; // glDrawBuffers: the one form OpenGL ES has too
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
