@@ -200,7 +200,7 @@ int main() {
     page->game = dribbix::Game::Create(page->context, gameOptions);
     if (!page->game) return 1;
     page->audio = std::make_unique<dribbix::play::AudioOutput>();
-    page->audio->Open();
+    page->audio->OpenOnThisThread();
     page->desktop = std::make_unique<dribbix::play::DesktopGame>(
         page->game->engine(), *page->window, *page->audio, options, std::nullopt, launchedAt);
     page->game->Launch();
