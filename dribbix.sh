@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and playing Dribbix on Debian.
-#   ./dribbix.sh deps | build | test | play [args] | bench [args] | fuzz | format
+#   ./dribbix.sh deps | build | test | play [args] | web [--listen ADDR:PORT] [--no-serve] | bench [args] | fuzz | format
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core sqlite3 glslang-tools
   fonts-inter fonts-bebas-neue fonts-font-awesome
   iproute2 nftables util-linux
+  emscripten dpkg-dev tcl chromium
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -114,6 +115,44 @@ run_tsan() {
   done
 }
 
+# The browser game: its libraries from Debian's sources (built once into build/web/libs), then the page
+# into build/web/game/apps/web.
+WEB_PAGE=build/web/game/apps/web
+build_web() {
+  # emscripten's JavaScript passes need Debian's node modules, which a node from elsewhere does not look in.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  DRIBBIX_JOBS=$(jobs) tools/web/build-libraries.sh build/web/libs
+  emcmake cmake -S "$ROOT" -B build/web/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DDRIBBIX_WEB_PREFIX="$ROOT/build/web/libs/prefix" >/dev/null
+  ninja -C build/web/game -j "$(jobs)" dribbix
+}
+
+run_web() { # [--listen ADDR:PORT] [--no-serve]
+  local listen=127.0.0.1:8080 serve=1
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --listen) listen=${2:?--listen wants ADDR:PORT}; shift 2 ;;
+      --no-serve) serve=0; shift ;;
+      *) echo "web: unknown option $1 (--listen ADDR:PORT, --no-serve)" >&2; return 2 ;;
+    esac
+  done
+  build_web
+  [ $serve -eq 1 ] || { echo "web: the page is in $WEB_PAGE"; return; }
+  exec python3 tools/web/serve.py "$WEB_PAGE" --listen "$listen"
+}
+
+# The page in headless Chromium, driven by puppeteer-core at the version tests/web's lock file pins.
+run_web_tests() {
+  build_web
+  if ! command -v npm >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends npm
+  fi
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node --test tests/web/page.test.mjs
+}
+
 build_fuzz() {
   configure build/fuzz "${CLANG[@]}" -DCMAKE_BUILD_TYPE=Debug "${DEBUG_LINES[@]}" \
     -DDRIBBIX_FUZZ=ON -DDRIBBIX_TESTS=OFF -DDRIBBIX_BENCH=OFF -DDRIBBIX_PLAY=OFF
@@ -182,6 +221,7 @@ case "$cmd" in
     tests/install/check_install.sh build/release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"
+    run_web_tests
     ;;
   play)
     deps
@@ -197,10 +237,11 @@ case "$cmd" in
     build_release
     "$ROOT/build/release/bench/dribbix_bench" "$@"
     ;;
+  web) deps; run_web "$@" ;;
   fuzz) deps; run_fuzz "${1:-60}" ;;
   format) check_format ;;
   *)
-    echo "usage: $0 deps|build|test|play|bench|fuzz|format" >&2
+    echo "usage: $0 deps|build|test|play|web|bench|fuzz|format" >&2
     exit 2
     ;;
 esac

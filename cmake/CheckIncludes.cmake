@@ -10,7 +10,7 @@ set(owners
   "^sqlite3\\.h" "^(engine/prefs|platform/desktop/leaderboard|tests/engine)/"
   "^enet/" "^platform/desktop/net/"
   "^ZXing/" "^platform/desktop/qr/"
-  "^(SDL2?[/._]|imgui|backends/imgui|GL/|X11/|fontconfig/)" "^apps/play/")
+  "^(SDL2?[/._]|imgui|backends/imgui|GL/|GLES3/|X11/|fontconfig/)" "^apps/play/")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp

@@ -23,6 +23,11 @@ void AudioOutput::Open() {
     });
 }
 
+void AudioOutput::OpenOnThisThread() {
+    if (opening_.joinable() || open()) return;
+    if (OpenNow()) opened_.store(true, std::memory_order_release);
+}
+
 bool AudioOutput::OpenNow() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");

@@ -25,6 +25,8 @@ public:
 
     /// Starts opening the default output; without one, one log line once the search has ended.
     void Open();
+    /// Opens it on the calling thread instead, for a browser, whose sound only its main thread can open.
+    void OpenOnThisThread();
     /// True once the device is open.
     bool open() const { return opened_.load(std::memory_order_acquire); }
     /// Mixes and queues what the device will need next; nothing until the device is open.

@@ -451,103 +451,112 @@ void DesktopGame::ChooseQuality() {
 }
 
 int DesktopGame::Run() {
+    if (!Start()) return 1;
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+bool DesktopGame::Start() {
     std::string error;
     if (!renderer_.Init(options_.highQuality.value_or(true) ? SceneQuality::High : SceneQuality::Low,
                         error)) {
         engine::Log::Error("Cannot draw the scene: " + error);
-        return 1;
+        return false;
     }
-    Clock::time_point previous = Clock::now();
-    Clock::time_point secondStart = previous;
-    int framesThisSecond = 0;
-    while (!quit_ && !engine_.quitRequested()) {
-        const Clock::time_point frameStart = Clock::now();
-        const float realDt = float(std::chrono::duration<double>(frameStart - previous).count());
-        previous = frameStart;
-        const float dt = script_ ? SCRIPT_FRAME_SECONDS : realDt;
+    previous_ = secondStart_ = Clock::now();
+    return true;
+}
 
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            HandleEvent(event);
-        if (quit_) break;
-        SyncScreen();
+bool DesktopGame::Frame() {
+    if (quit_ || engine_.quitRequested()) return false;
+    const Clock::time_point frameStart = Clock::now();
+    const float realDt = float(std::chrono::duration<double>(frameStart - previous_).count());
+    previous_ = frameStart;
+    const float dt = script_ ? SCRIPT_FRAME_SECONDS : realDt;
 
-        // Logic: the script's input for this frame, the phone's walk, one engine frame, the sound.
-        if (script_) {
-            script_->Advance(engine_.time().time, *this);
-            if (script_->failed()) {
-                engine::Log::Error("Script stopped: " + script_->failure());
-                quit_ = true;
-            }
-        }
-        phone_.Update(dt);
-        PlacePhone();
-        auto* device = dynamic_cast<platform::DesktopDevice*>(engine_.Service<platform::Device>());
-        const bool paused = device && device->gamePaused();
-        if (!paused) {
-            engine_.Step(dt);
-            if (afterStep) afterStep(dt);
-        }
-        if (audio_.open()) {
-            mixer_.Sync(engine_);
-            audio_.Feed(mixer_);
-        }
-        particles_.Update(engine_, paused ? 0.0f : engine_.time().deltaTime);
-        feedback_.Update(engine_, GameCamera(), glm::vec2(window_.drawableSize()));
-        const Clock::time_point logicEnd = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+    if (quit_) return false;
+    SyncScreen();
 
-        // Drawing, timed until the picture is finished; writing screenshots and waiting for the
-        // display are not part of it.
-        const glm::ivec2 size = window_.drawableSize();
-        ++frame_;
-        const bool drawn = size.x > 0 && size.y > 0;
-        if (drawn) {
-            Draw(realDt);
-            glFinish();
+    // Logic: the script's input for this frame, the phone's walk, one engine frame, the sound.
+    if (script_) {
+        script_->Advance(engine_.time().time, *this);
+        if (script_->failed()) {
+            engine::Log::Error("Script stopped: " + script_->failure());
+            quit_ = true;
         }
-        const Clock::time_point drawEnd = Clock::now();
-        if (drawn) {
-            WriteScreenshots();
-            window_.Present();
-        }
-        // The game's frame rate (30 on a phone, to spare its battery), not the display's or the machine's.
-        if (const int fps = PacedFrameRate(options_, engine_.time().targetFrameRate, script_.has_value());
-            fps > 0)
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / fps)));
-
-        stats_.logicMs = float(MsBetween(frameStart, logicEnd));
-        stats_.drawMs = float(MsBetween(logicEnd, drawEnd));
-        stats_.frameMs = float(MsBetween(frameStart, drawEnd));
-        const std::vector<engine::GameObject*> objects = engine_.AllObjects();
-        stats_.objects = int(std::count_if(objects.begin(), objects.end(), [](const engine::GameObject* o) {
-            return o->activeInHierarchy();
-        }));
-        stats_.shapes = renderer_.lastObjectCount();
-        stats_.particles = int(particles_.particles().size());
-        stats_.voices = int(mixer_.voiceCount());
-        stats_.scene = engine_.activeSceneName();
-        stats_.sound = audio_.open();
-        // Frames a second over the last whole second; until one has passed, from this frame alone.
-        ++framesThisSecond;
-        if (MsBetween(secondStart, drawEnd) >= 1000) {
-            stats_.fps = float(framesThisSecond * 1000.0 / MsBetween(secondStart, drawEnd));
-            framesThisSecond = 0;
-            secondStart = drawEnd;
-        } else if (stats_.fps == 0 && stats_.frameMs > 0) {
-            stats_.fps = 1000.0f / stats_.frameMs;
-        }
-        frameMs_.push_back(stats_.frameMs);
-        logicMs_.push_back(stats_.logicMs);
-        drawMs_.push_back(stats_.drawMs);
-        if (figures_.menuAfterMs < 0 && engine_.activeSceneName() == "Menu")
-            figures_.menuAfterMs = MsBetween(launchedAt_, drawEnd);
-        if (!options_.highQuality && frame_ % QUALITY_TIMED_FRAMES == 0) ChooseQuality();
-
-        // A script that has run out leaves the window to the player, unless the frames are limited.
-        if (options_.frames > 0 && frame_ >= options_.frames) break;
     }
+    phone_.Update(dt);
+    PlacePhone();
+    auto* device = dynamic_cast<platform::DesktopDevice*>(engine_.Service<platform::Device>());
+    const bool paused = device && device->gamePaused();
+    if (!paused) {
+        engine_.Step(dt);
+        if (afterStep) afterStep(dt);
+    }
+    if (audio_.open()) {
+        mixer_.Sync(engine_);
+        audio_.Feed(mixer_);
+    }
+    particles_.Update(engine_, paused ? 0.0f : engine_.time().deltaTime);
+    feedback_.Update(engine_, GameCamera(), glm::vec2(window_.drawableSize()));
+    const Clock::time_point logicEnd = Clock::now();
 
+    // Drawing, timed until the picture is finished; writing screenshots and waiting for the
+    // display are not part of it.
+    const glm::ivec2 size = window_.drawableSize();
+    ++frame_;
+    const bool drawn = size.x > 0 && size.y > 0;
+    if (drawn) {
+        Draw(realDt);
+        glFinish();
+    }
+    const Clock::time_point drawEnd = Clock::now();
+    if (drawn) {
+        WriteScreenshots();
+        window_.Present();
+    }
+    // The game's frame rate (30 on a phone, to spare its battery), not the display's or the machine's.
+    if (const int fps = PacedFrameRate(options_, engine_.time().targetFrameRate, script_.has_value());
+        fps > 0)
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(1.0 / fps)));
+
+    stats_.logicMs = float(MsBetween(frameStart, logicEnd));
+    stats_.drawMs = float(MsBetween(logicEnd, drawEnd));
+    stats_.frameMs = float(MsBetween(frameStart, drawEnd));
+    const std::vector<engine::GameObject*> objects = engine_.AllObjects();
+    stats_.objects = int(std::count_if(objects.begin(), objects.end(),
+                                       [](const engine::GameObject* o) { return o->activeInHierarchy(); }));
+    stats_.shapes = renderer_.lastObjectCount();
+    stats_.particles = int(particles_.particles().size());
+    stats_.voices = int(mixer_.voiceCount());
+    stats_.scene = engine_.activeSceneName();
+    stats_.sound = audio_.open();
+    // Frames a second over the last whole second; until one has passed, from this frame alone.
+    ++framesThisSecond_;
+    if (MsBetween(secondStart_, drawEnd) >= 1000) {
+        stats_.fps = float(framesThisSecond_ * 1000.0 / MsBetween(secondStart_, drawEnd));
+        framesThisSecond_ = 0;
+        secondStart_ = drawEnd;
+    } else if (stats_.fps == 0 && stats_.frameMs > 0) {
+        stats_.fps = 1000.0f / stats_.frameMs;
+    }
+    frameMs_.push_back(stats_.frameMs);
+    logicMs_.push_back(stats_.logicMs);
+    drawMs_.push_back(stats_.drawMs);
+    if (figures_.menuAfterMs < 0 && engine_.activeSceneName() == "Menu")
+        figures_.menuAfterMs = MsBetween(launchedAt_, drawEnd);
+    if (!options_.highQuality && frame_ % QUALITY_TIMED_FRAMES == 0) ChooseQuality();
+
+    // A script that has run out leaves the window to the player, unless the frames are limited.
+    return !(options_.frames > 0 && frame_ >= options_.frames);
+}
+
+int DesktopGame::Finish() {
     figures_.frames = frame_;
     figures_.medianFrameMs = Median(frameMs_);
     figures_.medianLogicMs = Median(logicMs_);

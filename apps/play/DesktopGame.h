@@ -53,6 +53,11 @@ public:
     /// Runs until the window closes, the game quits, the frame limit or the script's quit; the exit code
     /// (1 when the script failed or a screenshot could not be written).
     int Run();
+    /// Run in steps, for a host that owns the loop (a browser calls back once a frame): Start (false
+    /// when the scene cannot be drawn), then Frame until it returns false, then Finish for the exit code.
+    bool Start();
+    bool Frame();
+    int Finish();
     const RunFigures& figures() const { return figures_; }
     /// Runs after each frame of the game with the frame time in seconds (the bot phones' frames).
     std::function<void(float dt)> afterStep;
@@ -111,6 +116,8 @@ private:
     OverlayBox videoClose_;
     FrameStats stats_;
     int64_t frame_ = 0;
+    Clock::time_point previous_, secondStart_; // the last frame's start; the frame-rate second's
+    int framesThisSecond_ = 0;
     bool screenshotFailed_ = false;
     std::vector<std::string> scriptShots_; // written after this frame is drawn
     std::vector<double> frameMs_, logicMs_, drawMs_;

@@ -3,6 +3,7 @@
 #include "apps/play/Gl.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <vector>
 
 namespace dribbix::play {
@@ -18,9 +19,22 @@ std::string InfoLog(GLuint object, decltype(&glGetShaderiv) getParameter,
     return log.data();
 }
 
+// The source with its #version line, if it has one, replaced by the context's dialect's prologue.
+std::string InDialect(const char* source) {
+    std::string text = source;
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos && text.compare(start, 8, "#version") == 0) {
+        const size_t end = text.find('\n', start);
+        text.erase(0, end == std::string::npos ? text.size() : end + 1);
+    }
+    return GLSL_PROLOGUE + text;
+}
+
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = InDialect(source);
+    const char* lines = text.c_str();
+    glShaderSource(shader, 1, &lines, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace dribbix::play {
@@ -82,10 +83,14 @@ std::optional<engine::Color> HexColor(const std::string& token) {
                          float(value & 0xff) / 255.0f, 1.0f};
 }
 
+// Read in the classic locale, whatever the process's: std::from_chars for floating point is missing from
+// some standard libraries (the browser build's).
 std::optional<double> Number(const std::string& token) {
+    std::istringstream in(token);
+    in.imbue(std::locale::classic());
     double value = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

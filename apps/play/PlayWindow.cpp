@@ -30,8 +30,9 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
     }
     std::unique_ptr<PlayWindow> w(new PlayWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_ES_CONTEXT ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        GL_ES_CONTEXT ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -45,7 +46,8 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
     SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(GL_ES_CONTEXT ? "no WebGL2 context: " : "no OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
@@ -61,7 +63,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const WindowSize& size, bool fullSc
         error = "cannot build the interface's font atlas";
         return nullptr;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(GL_ES_CONTEXT ? "#version 300 es" : "#version 330 core")) {
         error = "cannot set up the interface renderer on this OpenGL";
         return nullptr;
     }
@@ -158,18 +160,22 @@ engine::RgbImage PlayWindow::ReadPixels() const {
     if (!framebuffer_ || size.x <= 0 || size.y <= 0) return image;
     image.width = size.x;
     image.height = size.y;
-    std::vector<uint8_t> bottomUp(size_t(size.x) * size_t(size.y) * 3);
+    // RGBA is the one read format every context has (WebGL2 guarantees no other).
+    std::vector<uint8_t> bottomUp(size_t(size.x) * size_t(size.y) * 4);
     GLint bound = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bound));
-    image.rgb.resize(bottomUp.size());
-    const size_t row = size_t(size.x) * 3;
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(bottomUp.data() + size_t(size.y - 1 - y) * row, row, image.rgb.data() + size_t(y) * row);
+    image.rgb.resize(size_t(size.x) * size_t(size.y) * 3);
+    for (int y = 0; y < size.y; ++y) {
+        const uint8_t* from = bottomUp.data() + size_t(size.y - 1 - y) * size_t(size.x) * 4;
+        uint8_t* to = image.rgb.data() + size_t(y) * size_t(size.x) * 3;
+        for (int x = 0; x < size.x; ++x, from += 4, to += 3)
+            std::copy_n(from, 3, to);
+    }
     return image;
 }
 

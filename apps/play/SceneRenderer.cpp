@@ -106,7 +106,8 @@ bool SceneRenderer::MakeShadowMap(ShadowMap& map) {
     glGenFramebuffers(1, &map.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE; // glDrawBuffers: the one form OpenGL ES has too
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
@@ -137,8 +138,11 @@ bool SceneRenderer::Init(SceneQuality quality, std::string& error) {
     quad_ = Upload(MakeQuad());
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    // OpenGL ES takes the points' size from the shader and filters cube maps across faces always.
+    if (!GL_ES_CONTEXT) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    }
     PaintSurfaces();
     return true;
 }

@@ -3,6 +3,8 @@
 // the way game code expects a destroyed object to read as null.
 #include "engine/core/Ids.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class Engine;

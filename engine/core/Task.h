@@ -9,7 +9,8 @@
 // A task belongs to the component that started it: it ends when that component is destroyed,
 // when its object is deactivated, or on StopTask/StopAllTasks. A task may co_await another Task,
 // which then runs to its end before the caller goes on.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,18 +18,25 @@
 
 namespace engine {
 
+namespace detail {
+/// Has the scheduler resume h once the task running now has suspended. Awaiting a task and finishing
+/// one hand control on this way instead of by symmetric transfer: the scheduler resumes a chain of
+/// awaited tasks in a loop, so a long chain does not grow the stack where the compiler makes no tail
+/// calls of the transfers (WebAssembly without its tail-call extension).
+void ContinueWith(coro::coroutine_handle<> h);
+} // namespace detail
+
 class Task {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                if (auto c = h.promise().continuation) detail::ContinueWith(c);
             }
             void await_resume() noexcept {}
         };
@@ -37,7 +45,7 @@ public:
         // Game code raises no exceptions; one escaping a task is a programming error.
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}
@@ -61,9 +69,9 @@ public:
 
     // Awaiting a task runs it as a nested step of the caller.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) noexcept {
+    void await_suspend(coro::coroutine_handle<> caller) noexcept {
         handle_.promise().continuation = caller;
-        return handle_;
+        detail::ContinueWith(handle_);
     }
     void await_resume() const noexcept {}
 
@@ -76,14 +84,15 @@ using TaskId = uint64_t;
 
 namespace detail {
 enum class WaitKind { Seconds, NextFrame, EndOfFrame, Until };
-void SuspendCurrentTask(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> pred);
+void SuspendCurrentTask(coro::coroutine_handle<> h, WaitKind kind, double seconds,
+                        std::function<bool()> pred);
 } // namespace detail
 
 /// Resumes on the first later frame at which this many seconds of game time have passed (0 waits one frame).
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
+    void await_suspend(coro::coroutine_handle<> h) const {
         detail::SuspendCurrentTask(h, detail::WaitKind::Seconds, seconds, {});
     }
     void await_resume() const noexcept {}
@@ -92,7 +101,7 @@ struct WaitSeconds {
 /// Resumes in the next frame, after the components' Update.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
+    void await_suspend(coro::coroutine_handle<> h) const {
         detail::SuspendCurrentTask(h, detail::WaitKind::NextFrame, 0, {});
     }
     void await_resume() const noexcept {}
@@ -101,7 +110,7 @@ struct NextFrame {
 /// Resumes at the end of the current frame, after LateUpdate.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
+    void await_suspend(coro::coroutine_handle<> h) const {
         detail::SuspendCurrentTask(h, detail::WaitKind::EndOfFrame, 0, {});
     }
     void await_resume() const noexcept {}
@@ -111,7 +120,7 @@ struct EndOfFrame {
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
+    void await_suspend(coro::coroutine_handle<> h) const {
         detail::SuspendCurrentTask(h, detail::WaitKind::Until, 0, condition);
     }
     void await_resume() const noexcept {}

@@ -11,6 +11,8 @@ struct Running {
 };
 // Stack of the tasks being resumed: a task may start another task synchronously.
 thread_local std::vector<Running> tRunning;
+// The coroutine to resume next, once the one running has suspended (see detail::ContinueWith).
+thread_local coro::coroutine_handle<> tNext;
 
 } // namespace
 
@@ -93,12 +95,17 @@ int TaskScheduler::Count(ObjectId owner) const {
     return n;
 }
 
-void TaskScheduler::Resume(Entry& e, std::coroutine_handle<> h) {
+void TaskScheduler::Resume(Entry& e, coro::coroutine_handle<> h) {
     ++busy_;
     e.running = true;
     e.resumePoint = {};
     tRunning.push_back({this, &e});
+    const coro::coroutine_handle<> outer = std::exchange(tNext, {});
     h.resume();
+    // The chain of awaited tasks, one after another at this depth; a task killed meanwhile goes no further.
+    while (tNext && !e.dead)
+        std::exchange(tNext, {}).resume();
+    tNext = outer;
     tRunning.pop_back();
     e.running = false;
     if (e.root && e.root.done()) e.dead = true;
@@ -165,7 +172,12 @@ void TaskScheduler::RunEndOfFramePhase(int64_t frame) {
 
 namespace detail {
 
-void SuspendCurrentTask(std::coroutine_handle<> h, WaitKind kind, double seconds,
+void ContinueWith(coro::coroutine_handle<> h) {
+    assert(!tRunning.empty() && !tNext && "a task was awaited outside the engine's scheduler");
+    tNext = h;
+}
+
+void SuspendCurrentTask(coro::coroutine_handle<> h, WaitKind kind, double seconds,
                         std::function<bool()> pred) {
     assert(!tRunning.empty() && "a task waited outside the engine's scheduler");
     if (tRunning.empty()) return;

@@ -35,13 +35,13 @@ public:
     void RunEndOfFramePhase(int64_t frame);
 
 private:
-    friend void detail::SuspendCurrentTask(std::coroutine_handle<>, detail::WaitKind, double,
+    friend void detail::SuspendCurrentTask(coro::coroutine_handle<>, detail::WaitKind, double,
                                            std::function<bool()>);
     struct Entry {
         TaskId id = 0;
         ObjectId owner = kNoObject;
         Task::Handle root;
-        std::coroutine_handle<> resumePoint;
+        coro::coroutine_handle<> resumePoint;
         detail::WaitKind kind = detail::WaitKind::NextFrame;
         double wakeTime = 0;
         int64_t suspendedFrame = 0;
@@ -51,7 +51,7 @@ private:
         bool dead = false;
     };
 
-    void Resume(Entry& e, std::coroutine_handle<> h);
+    void Resume(Entry& e, coro::coroutine_handle<> h);
     void Kill(Entry& e);
     template <class Pred> void KillWhere(Pred pred);
     void Reap();

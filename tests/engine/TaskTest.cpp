@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace engine;
 using enginetest::AddRecorded;
 using enginetest::EventLog;
@@ -60,7 +64,51 @@ RecordingComponent& QuietHost(Engine& e, EventLog& log, const std::string& label
     return r;
 }
 
+// The address of this call's frame: equal at two points when the stack is as deep at both.
+[[gnu::noinline]] uintptr_t StackMark() {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+Task FinishAtOnce(std::vector<uintptr_t>& marks) {
+    marks.push_back(StackMark());
+    co_return;
+}
+
+Task AwaitInTurn(int times, std::vector<uintptr_t>& marks) {
+    for (int i = 0; i < times; ++i)
+        co_await FinishAtOnce(marks);
+}
+
+Task AwaitNested(int depth, std::vector<uintptr_t>& marks) {
+    if (depth > 0) co_await AwaitNested(depth - 1, marks);
+    marks.push_back(StackMark());
+}
+
 } // namespace
+
+TEST(Tasks, LongChainsOfAwaitedTasksKeepTheStackFlat) {
+    struct Case {
+        const char* name;
+        std::function<Task(std::vector<uintptr_t>&)> task;
+    };
+    const Case cases[] = {
+        {"a hundred thousand tasks awaited in turn",
+         [](std::vector<uintptr_t>& marks) { return AwaitInTurn(100000, marks); }},
+        {"ten thousand tasks each awaiting the next",
+         [](std::vector<uintptr_t>& marks) { return AwaitNested(10000, marks); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        Engine e;
+        auto& host = QuietHost(e, log, "host");
+        std::vector<uintptr_t> marks;
+        host.StartTask(c.task(marks));
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), marks.front()), std::ptrdiff_t(marks.size()))
+            << "the stack grew along the chain";
+    }
+}
 
 TEST(Tasks, WaitsResumeOnTheExpectedFrameAtSixtyFramesASecond) {
     struct Case {

@@ -5,6 +5,7 @@
 #include "platform/desktop/net/RelayServer.h"
 #include "platform/desktop/net/RelayTransport.h"
 
+#include <atomic>
 #include <thread>
 
 namespace platform::net {
@@ -13,15 +14,20 @@ namespace platform::net {
 /// phones of other games are told it stopped.
 struct RelayAccess::Embedded {
     std::unique_ptr<RelayServer> relay;
-    std::jthread thread;
+    std::atomic<bool> stopping{false};
+    std::thread thread; // started last, once the members it uses exist
 
     explicit Embedded(std::unique_ptr<RelayServer> server) : relay(std::move(server)) {
-        thread = std::jthread([this](std::stop_token stop) {
+        thread = std::thread([this] {
             constexpr int WAIT_MS = 10;
-            while (!stop.stop_requested())
+            while (!stopping.load(std::memory_order_relaxed))
                 relay->Serve(WAIT_MS);
             relay->Close();
         });
+    }
+    ~Embedded() {
+        stopping = true;
+        thread.join();
     }
 };
 

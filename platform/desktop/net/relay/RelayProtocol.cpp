@@ -1,9 +1,9 @@
 #include "platform/desktop/net/relay/RelayProtocol.h"
 
+#include "engine/core/BitCast.h"
 #include "platform/desktop/ar/SimulatedCloudAnchorStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace platform::net::relay {
@@ -25,7 +25,7 @@ public:
     void U16(std::uint16_t& v) { Little(v, 2); }
     void U32(std::uint32_t& v) { Little(v, 4); }
     void F32(float& v) {
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+        std::uint32_t bits = engine::BitCast<std::uint32_t>(v);
         U32(bits);
     }
     void Small(int& v, int min, int max) {
@@ -68,7 +68,7 @@ public:
     void U16(std::uint16_t& v) { v = std::uint16_t(Little(2)); }
     void U32(std::uint32_t& v) { v = std::uint32_t(Little(4)); }
     void F32(float& v) {
-        v = std::bit_cast<float>(std::uint32_t(Little(4)));
+        v = engine::BitCast<float>(std::uint32_t(Little(4)));
         Require(std::isfinite(v));
     }
     void Small(int& v, int min, int max) {

@@ -11,6 +11,7 @@
 #include "platform/net/NetSchema.h"
 #include "platform/net/PropertyValue.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <variant>

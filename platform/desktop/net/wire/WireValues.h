@@ -3,12 +3,12 @@
 // and measure streams, so encoder and decoder cannot drift. Every read checks its range: a ranged
 // integer above its maximum, a float that is not finite, a quantised value outside its declared range
 // or a text that is too long or not ASCII fails the read.
+#include "engine/core/BitCast.h"
 #include "platform/desktop/net/wire/BitStream.h"
 #include "platform/net/NetSchema.h"
 #include "platform/net/PropertyValue.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -68,10 +68,10 @@ template <class Stream> bool SerializeU64(Stream& s, std::uint64_t& value) {
 /// Full precision; a read fails on NaN or infinity, so a write sends 0 for them (one bad value must not
 /// cost the whole datagram its other messages).
 template <class Stream> bool SerializeFloat(Stream& s, float& value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(std::isfinite(value) ? value : 0.0f);
+    std::uint32_t bits = engine::BitCast<std::uint32_t>(std::isfinite(value) ? value : 0.0f);
     if (!s.Bits(bits, 32)) return false;
     if constexpr (Stream::IsReading) {
-        value = std::bit_cast<float>(bits);
+        value = engine::BitCast<float>(bits);
         if (!std::isfinite(value)) return false;
     }
     return true;
@@ -169,9 +169,9 @@ template <class Stream> bool SerializeValue(Stream& s, PropertyValue& value, con
     case PropertyKind::Integer: {
         auto& v = std::get<std::int32_t>(value);
         if (desc.intBits < 32) return SerializeInt(s, v, desc.clampMin, desc.clampMax);
-        std::uint32_t raw = std::bit_cast<std::uint32_t>(v);
+        std::uint32_t raw = engine::BitCast<std::uint32_t>(v);
         if (!s.Bits(raw, 32)) return false;
-        v = std::bit_cast<std::int32_t>(raw);
+        v = engine::BitCast<std::int32_t>(raw);
         return true;
     }
     case PropertyKind::Bool:

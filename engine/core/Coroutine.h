@@ -1,0 +1,19 @@
+#pragma once
+// The standard coroutine types under one name. Some standard libraries (emscripten's libc++, which the
+// browser build uses) still ship them only as <experimental/coroutine>; clang's C++20 coroutines work
+// with either.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+} // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace engine::coro
+#endif
