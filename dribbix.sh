@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and playing Dribbix on Debian.
-#   ./dribbix.sh deps | build | test | play [args] | web [--listen ADDR:PORT] [--no-serve] | bench [args] | fuzz | format
+#   ./dribbix.sh deps | build | test | play [args] | web [--listen ADDR:PORT] [--no-serve] | web-test | bench [args] | fuzz | format
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -221,8 +221,9 @@ case "$cmd" in
     tests/install/check_install.sh build/release
     run_tsan
     run_fuzz "${DRIBBIX_FUZZ_SECONDS:-5}"
-    run_web_tests
     ;;
+  # The browser stage stays out of `test` until a fresh build of its libraries is timed on a 2-core machine.
+  web-test) deps; run_web_tests ;;
   play)
     deps
     build_release
@@ -241,7 +242,7 @@ case "$cmd" in
   fuzz) deps; run_fuzz "${1:-60}" ;;
   format) check_format ;;
   *)
-    echo "usage: $0 deps|build|test|play|web|bench|fuzz|format" >&2
+    echo "usage: $0 deps|build|test|play|web|web-test|bench|fuzz|format" >&2
     exit 2
     ;;
 esac
