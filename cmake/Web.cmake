@@ -48,17 +48,8 @@ set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_he
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_headers})
 
-file(GLOB_RECURSE dribbix_all_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
-  ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp
-  ${PROJECT_SOURCE_DIR}/apps/*.h ${PROJECT_SOURCE_DIR}/apps/*.cpp)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/include_check.stamp
-  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${CMAKE_BINARY_DIR}/include_check.stamp
-          -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-  DEPENDS ${dribbix_all_sources} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-  COMMENT "Checking where third-party headers are included")
-add_custom_target(dribbix_include_check DEPENDS ${CMAKE_BINARY_DIR}/include_check.stamp)
+include(${PROJECT_SOURCE_DIR}/cmake/IncludeCheckTarget.cmake)
+dribbix_add_include_check(engine platform game apps)
 
 add_subdirectory(engine)
 add_subdirectory(platform/web)
